@@ -1,0 +1,87 @@
+#include "engine/core/console.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+
+#include "engine/io/value.hpp"
+
+namespace engine {
+
+struct ConsoleCapture::State {
+    mutable std::mutex mutex;
+    std::vector<std::string> lines;
+};
+
+namespace {
+
+std::mutex g_mutex;
+bool g_stdout = true;
+std::vector<ConsoleCapture::State*>& captures() {
+    static std::vector<ConsoleCapture::State*> list;
+    return list;
+}
+
+}  // namespace
+
+namespace console {
+
+void print_line(std::string_view line) {
+    std::lock_guard lock(g_mutex);
+    if (g_stdout) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+    for (auto* c : captures()) {
+        std::lock_guard inner(c->mutex);
+        c->lines.emplace_back(line);
+    }
+}
+
+void set_stdout_enabled(bool enabled) {
+    std::lock_guard lock(g_mutex);
+    g_stdout = enabled;
+}
+
+std::string part_text(double v) { return format_number(v); }
+std::string part_text(int64_t v) { return format_number(v); }
+
+}  // namespace console
+
+ConsoleCapture::ConsoleCapture() : state_(std::make_unique<State>()) {
+    std::lock_guard lock(g_mutex);
+    captures().push_back(state_.get());
+}
+
+ConsoleCapture::~ConsoleCapture() {
+    {
+        std::lock_guard lock(g_mutex);
+        std::erase(captures(), state_.get());
+    }
+}
+
+std::vector<std::string> ConsoleCapture::lines() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->lines;
+}
+
+bool ConsoleCapture::contains(std::string_view line) const {
+    std::lock_guard lock(state_->mutex);
+    return std::find(state_->lines.begin(), state_->lines.end(), line) != state_->lines.end();
+}
+
+std::vector<std::string> ConsoleCapture::matching(std::string_view prefix) const {
+    std::lock_guard lock(state_->mutex);
+    std::vector<std::string> out;
+    for (const auto& l : state_->lines)
+        if (l.starts_with(prefix)) out.push_back(l);
+    return out;
+}
+
+void ConsoleCapture::clear() {
+    std::lock_guard lock(state_->mutex);
+    state_->lines.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+// Console lines: plain text lines written to standard output and to any capture that listens
+// (tests read what the game printed). A line made of several parts joins them without separators.
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+namespace console {
+
+// Writes one line. Thread-safe.
+void print_line(std::string_view line);
+
+// Standard output can be silenced (benchmarks, quiet tests); captures still see every line.
+void set_stdout_enabled(bool enabled);
+
+std::string part_text(double v);
+std::string part_text(int64_t v);
+inline std::string part_text(std::string_view v) { return std::string(v); }
+inline std::string part_text(const std::string& v) { return v; }
+inline std::string part_text(const char* v) { return v ? std::string(v) : std::string(); }
+inline std::string part_text(char v) { return std::string(1, v); }
+inline std::string part_text(bool v) { return v ? "true" : "false"; }
+template <std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, int64_t>)
+std::string part_text(T v) {
+    return part_text(static_cast<int64_t>(v));
+}
+inline std::string part_text(float v) { return part_text(static_cast<double>(v)); }
+
+}  // namespace console
+
+// print("World: Recibidos ", 10, " recursos precargados")
+template <class... Parts>
+void print(const Parts&... parts) {
+    std::string line;
+    ((line += console::part_text(parts)), ...);
+    console::print_line(line);
+}
+
+// Records every console line written while it exists.
+class ConsoleCapture {
+public:
+    ConsoleCapture();
+    ~ConsoleCapture();
+    ConsoleCapture(const ConsoleCapture&) = delete;
+    ConsoleCapture& operator=(const ConsoleCapture&) = delete;
+
+    std::vector<std::string> lines() const;
+    bool contains(std::string_view line) const;
+    // Lines that start with `prefix`.
+    std::vector<std::string> matching(std::string_view prefix) const;
+    void clear();
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace engine

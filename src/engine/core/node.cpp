@@ -1,0 +1,192 @@
+#include "engine/core/node.hpp"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/core/scene_tree.hpp"
+
+namespace engine {
+
+Node::Node(std::string name) : name_(name.empty() ? std::string("Node") : std::move(name)) { bind_anchor(this); }
+
+Node::~Node() {
+    // Handles and connections see the node as gone before its children are torn down.
+    anchor()->node = nullptr;
+    if (tree_ && walk_epoch_ == tree_->walk_epoch_ && walk_slot_ < tree_->walk_list_.size() &&
+        tree_->walk_list_[walk_slot_] == this)
+        tree_->walk_list_[walk_slot_] = nullptr;
+    children_.clear();
+}
+
+void Node::set_name(std::string name) {
+    if (name.empty()) name = "Node";
+    name_ = parent_ ? parent_->unique_child_name(name, this) : std::move(name);
+}
+
+std::size_t Node::index_in_parent() const {
+    if (!parent_) return 0;
+    const auto& siblings = parent_->children_;
+    for (std::size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].get() == this) return i;
+    return 0;
+}
+
+bool Node::is_ancestor_of(const Node* other) const {
+    for (const Node* n = other ? other->parent_ : nullptr; n; n = n->parent_)
+        if (n == this) return true;
+    return false;
+}
+
+std::string Node::unique_child_name(std::string_view wanted, const Node* ignore) const {
+    auto taken = [&](std::string_view candidate) {
+        return std::any_of(children_.begin(), children_.end(), [&](const std::unique_ptr<Node>& c) {
+            return c.get() != ignore && c->name_ == candidate;
+        });
+    };
+    if (!taken(wanted)) return std::string(wanted);
+    for (int n = 2;; ++n) {
+        std::string candidate = std::string(wanted) + "@" + std::to_string(n);
+        if (!taken(candidate)) return candidate;
+    }
+}
+
+Node* Node::add_child(std::unique_ptr<Node> child) {
+    if (!child || child.get() == this || child->parent_ || child->is_ancestor_of(this)) return nullptr;
+    Node* raw = child.get();
+    raw->name_ = unique_child_name(raw->name_, nullptr);
+    raw->parent_ = this;
+    children_.push_back(std::move(child));
+    if (tree_) {
+        raw->propagate_enter(tree_);
+        raw->propagate_ready();
+    }
+    if (raw->queued_free_ && tree_) tree_->queue_delete(raw);
+    return raw;
+}
+
+std::unique_ptr<Node> Node::remove_child(Node* child) {
+    if (!child || child->parent_ != this) return nullptr;
+    if (tree_) child->propagate_exit();
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [child](const std::unique_ptr<Node>& c) { return c.get() == child; });
+    if (it == children_.end()) return nullptr;
+    std::unique_ptr<Node> owned = std::move(*it);
+    children_.erase(it);
+    owned->parent_ = nullptr;
+    return owned;
+}
+
+void Node::move_child(Node* child, std::size_t index) {
+    if (!child || child->parent_ != this) return;
+    const std::size_t from = child->index_in_parent();
+    index = std::min(index, children_.size() - 1);
+    if (from == index) return;
+    std::unique_ptr<Node> owned = std::move(children_[from]);
+    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(from));
+    children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+}
+
+void Node::reparent(Node* new_parent, bool keep_global) {
+    if (!new_parent || new_parent == parent_ || new_parent == this || is_ancestor_of(new_parent)) return;
+    const std::optional<Transform2D> global = keep_global ? global_transform_for_reparent() : std::nullopt;
+    std::unique_ptr<Node> self = parent_ ? parent_->remove_child(this) : nullptr;
+    if (!self) return;  // a root-less node is owned by someone else; it cannot be moved from here
+    new_parent->add_child(std::move(self));
+    if (global) restore_global_transform(*global);
+}
+
+Node* Node::find_child(std::string_view name) const {
+    for (const auto& c : children_)
+        if (c->name_ == name) return c.get();
+    return nullptr;
+}
+
+Node* Node::get_node(std::string_view path) const {
+    const Node* at = this;
+    if (!path.empty() && path.front() == '/') {
+        if (!tree_) return nullptr;
+        at = &tree_->root();
+        path.remove_prefix(1);
+        // The root itself is named in absolute paths: "/root/A".
+        const auto slash = path.find('/');
+        const std::string_view first = path.substr(0, slash);
+        if (first != at->name_) return nullptr;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    while (!path.empty() && at) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        at = part == ".." ? at->parent_ : at->find_child(part);
+    }
+    return const_cast<Node*>(at);
+}
+
+std::string Node::path() const {
+    if (!parent_) return "/" + name_;
+    return parent_->path() + "/" + name_;
+}
+
+void Node::add_to_group(std::string tag) {
+    if (!is_in_group(tag)) groups_.push_back(std::move(tag));
+}
+
+void Node::remove_from_group(std::string_view tag) {
+    std::erase_if(groups_, [&](const std::string& g) { return g == tag; });
+}
+
+bool Node::is_in_group(std::string_view tag) const {
+    return std::any_of(groups_.begin(), groups_.end(), [&](const std::string& g) { return g == tag; });
+}
+
+bool Node::can_process() const {
+    if (!tree_) return false;
+    for (const Node* n = this; n; n = n->parent_) {
+        switch (n->process_mode_) {
+            case ProcessMode::Disabled: return false;
+            case ProcessMode::Always: return true;
+            case ProcessMode::Pausable: return !tree_->paused();
+            case ProcessMode::Inherit: break;
+        }
+    }
+    return !tree_->paused();
+}
+
+void Node::queue_free() {
+    if (queued_free_) return;
+    queued_free_ = true;
+    if (tree_) tree_->queue_delete(this);
+}
+
+// Enter runs parent first; the parent announces each child right after the child's own enter.
+void Node::propagate_enter(SceneTree* tree) {
+    tree_ = tree;
+    enter_tree();
+    if (parent_) parent_->child_entered_tree.emit(this);
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        Node* c = children_[i].get();
+        if (c->tree_ != tree) c->propagate_enter(tree);
+    }
+}
+
+// Ready runs children first, once per node.
+void Node::propagate_ready() {
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->propagate_ready();
+    if (!ready_done_ && tree_) {
+        ready_done_ = true;
+        ready();
+    }
+}
+
+// Exit runs children first.
+void Node::propagate_exit() {
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->propagate_exit();
+    if (!tree_) return;
+    tree_exiting.emit();
+    exit_tree();
+    tree_->node_exiting(*this);
+    tree_ = nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+// Node: the unit of the object tree. A node owns its children, has a name that is unique among
+// its siblings, carries tags, and receives the tree's hooks (enter, ready, exit, frame, fixed step,
+// input) while it is inside a SceneTree.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/anchor.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/signal.hpp"
+#include "engine/input/input_event.hpp"
+
+namespace engine {
+
+class SceneTree;
+
+enum class ProcessMode : uint8_t {
+    Inherit,   // as the parent (the root counts as Pausable)
+    Pausable,  // stops while the tree is paused
+    Always,    // keeps running while the tree is paused
+    Disabled,  // never processes
+};
+
+class Node : public Anchored {
+public:
+    explicit Node(std::string name = "Node");
+    ~Node() override;
+
+    // --- identity
+    const std::string& name() const { return name_; }
+    void set_name(std::string name);
+
+    // --- hierarchy
+    Node* parent() const { return parent_; }
+    std::size_t child_count() const { return children_.size(); }
+    Node* child(std::size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+    const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+    std::size_t index_in_parent() const;
+    bool is_ancestor_of(const Node* other) const;
+
+    // Adds a child at the end. A name already taken among the siblings gets a numbered suffix.
+    Node* add_child(std::unique_ptr<Node> child);
+    template <class T>
+    T* add(std::unique_ptr<T> child) {
+        T* raw = child.get();
+        add_child(std::unique_ptr<Node>(std::move(child)));
+        return raw;
+    }
+    template <class T, class... A>
+    T* emplace_child(A&&... args) {
+        return add(std::make_unique<T>(std::forward<A>(args)...));
+    }
+    // Detaches a child and hands ownership back (exit hooks run first). Null if not a child.
+    std::unique_ptr<Node> remove_child(Node* child);
+    // Moves a child to `index` among its siblings (clamped).
+    void move_child(Node* child, std::size_t index);
+    // Moves this node under `new_parent`; with keep_global the on-screen transform is kept.
+    void reparent(Node* new_parent, bool keep_global = true);
+
+    // Path lookup: "A/B", "..", "../Sibling"; an absolute path starts at the tree's root ("/root/A").
+    Node* get_node(std::string_view path) const;
+    template <class T>
+    T* get_node_as(std::string_view path) const {
+        return dynamic_cast<T*>(get_node(path));
+    }
+    Node* find_child(std::string_view name) const;
+    std::string path() const;
+
+    // --- tags
+    void add_to_group(std::string tag);
+    void remove_from_group(std::string_view tag);
+    bool is_in_group(std::string_view tag) const;
+    const std::vector<std::string>& groups() const { return groups_; }
+
+    // --- processing
+    ProcessMode process_mode() const { return process_mode_; }
+    void set_process_mode(ProcessMode mode) { process_mode_ = mode; }
+    // Whether the frame and fixed hooks run now (pause and process modes).
+    bool can_process() const;
+
+    // --- life cycle
+    SceneTree* tree() const { return tree_; }
+    bool is_inside_tree() const { return tree_ != nullptr; }
+    bool is_ready() const { return ready_done_; }
+    // Freed at the end of the current frame.
+    void queue_free();
+    bool is_queued_for_deletion() const { return queued_free_; }
+
+    // Emitted by a node when a direct child of it enters the tree.
+    Signal<Node*> child_entered_tree;
+    // Emitted by the node itself as it leaves the tree.
+    Signal<> tree_exiting;
+
+    // --- hooks, overridden by node types
+    virtual void enter_tree() {}
+    virtual void ready() {}
+    virtual void exit_tree() {}
+    virtual void process(double /*delta*/) {}
+    virtual void physics_process(double /*delta*/) {}
+    // Return true to stop the event from reaching further nodes.
+    virtual bool input(const InputEvent& /*event*/) { return false; }
+
+    // Reparenting support for transformed nodes.
+    virtual std::optional<Transform2D> global_transform_for_reparent() const { return std::nullopt; }
+    virtual void restore_global_transform(const Transform2D&) {}
+
+private:
+    friend class SceneTree;
+
+    void propagate_enter(SceneTree* tree);
+    void propagate_ready();
+    void propagate_exit();
+    std::string unique_child_name(std::string_view wanted, const Node* ignore) const;
+
+    std::string name_;
+    Node* parent_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::string> groups_;
+    SceneTree* tree_ = nullptr;
+    ProcessMode process_mode_ = ProcessMode::Inherit;
+    bool ready_done_ = false;
+    bool queued_free_ = false;
+    // Position in the tree's current walk, so a node that leaves mid-walk is skipped.
+    std::size_t walk_slot_ = SIZE_MAX;
+    uint64_t walk_epoch_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+// SceneTree: owns the root node and drives a frame: input dispatch, fixed 60 Hz steps with a
+// bounded catch-up, the frame hook, timers, tree systems (animations, overlaps), deferred calls
+// and deferred frees, all under a global pause and time scale.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/node.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/scene_tree_timer.hpp"
+#include "engine/input/input_map.hpp"
+#include "engine/input/input_state.hpp"
+
+namespace engine {
+
+// A per-tree service that takes part in the frame (property animations, overlap detection).
+class TreeSystem {
+public:
+    virtual ~TreeSystem() = default;
+    virtual void physics_step(SceneTree&, double /*delta*/) {}
+    // `delta` is game time (scaled); `real_delta` ignores the time scale.
+    virtual void process_step(SceneTree&, double /*delta*/, double /*real_delta*/) {}
+    // Called when a node leaves the tree, so systems drop what belongs to it.
+    virtual void node_exiting(Node&) {}
+};
+
+class SceneTree {
+public:
+    static constexpr double PHYSICS_DELTA = 1.0 / 60.0;
+
+    SceneTree();
+    ~SceneTree();
+    SceneTree(const SceneTree&) = delete;
+    SceneTree& operator=(const SceneTree&) = delete;
+
+    Node& root() { return *root_; }
+    Node* current_scene() const { return current_scene_.get(); }
+    void set_current_scene(Node* scene) { current_scene_ = scene; }
+
+    // --- one frame. begin_frame, then push_input for each event, then advance.
+    void begin_frame();
+    void push_input(const InputEvent& event);
+    void advance(double real_delta);
+    // begin_frame + advance, for callers with no events.
+    void step(double real_delta);
+
+    uint64_t frame() const { return frame_; }
+    double game_time() const { return game_time_; }
+    double real_time() const { return real_time_; }
+    uint64_t physics_frame() const { return physics_frames_; }
+    int max_physics_steps_per_frame = 8;
+
+    // --- pause and time scale
+    bool paused() const { return paused_; }
+    void set_paused(bool paused) { paused_ = paused; }
+    double time_scale() const { return time_scale_; }
+    void set_time_scale(double scale) { time_scale_ = scale < 0.0 ? 0.0 : scale; }
+
+    // --- deferred work, run at the end of the frame
+    void call_deferred(std::function<void()> fn);
+    void queue_delete(Node* node);
+
+    // A one-shot wait. process_always: keeps counting while paused. ignore_time_scale: real time.
+    std::shared_ptr<SceneTreeTimer> create_timer(double seconds, bool process_always = true,
+                                                 bool ignore_time_scale = false);
+
+    // --- tags
+    std::vector<Node*> get_nodes_in_group(std::string_view tag) const;
+    Node* get_first_node_in_group(std::string_view tag) const;
+
+    // --- shared services
+    Random& random() { return random_; }
+    InputMap& input_map() { return input_map_; }
+    InputState& input() { return input_state_; }
+
+    template <class T>
+    T& system() {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+        auto owned = std::make_unique<T>();
+        T& ref = *owned;
+        systems_.push_back(std::move(owned));
+        return ref;
+    }
+
+    // --- quitting
+    void quit(int exit_code = 0) {
+        quit_requested_ = true;
+        exit_code_ = exit_code;
+    }
+    bool quit_requested() const { return quit_requested_; }
+    int exit_code() const { return exit_code_; }
+
+    // Number of nodes in the tree, root included.
+    std::size_t node_count() const;
+
+private:
+    friend class Node;
+
+    enum class Walk { Process, Physics };
+    void walk(Walk kind, double delta);
+    void collect(Node& node, bool parent_runs);
+    void node_exiting(Node& node);
+    void tick_timers(double delta, double real_delta);
+    void flush_end_of_frame();
+
+    std::unique_ptr<Node> root_;
+    Handle<Node> current_scene_;
+    uint64_t frame_ = 0;
+    bool frame_begun_ = false;
+    double game_time_ = 0.0;
+    double real_time_ = 0.0;
+    double physics_accumulator_ = 0.0;
+    uint64_t physics_frames_ = 0;
+    bool paused_ = false;
+    double time_scale_ = 1.0;
+    bool quit_requested_ = false;
+    int exit_code_ = 0;
+
+    std::vector<Node*> walk_list_;
+    uint64_t walk_epoch_ = 0;
+    bool walking_ = false;
+
+    std::vector<std::function<void()>> deferred_;
+    std::vector<Handle<Node>> delete_queue_;
+    std::vector<std::shared_ptr<SceneTreeTimer>> timers_;
+    std::vector<std::unique_ptr<TreeSystem>> systems_;
+
+    Random random_;
+    InputMap input_map_;
+    InputState input_state_;
+};
+
+}  // namespace engine

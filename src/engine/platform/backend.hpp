@@ -1,0 +1,33 @@
+// Backend: what the main loop needs from the machine: events, a frame clock, presenting a
+// frame. Desktop, browser and headless builds each provide one.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/input/input_event.hpp"
+#include "engine/input/key.hpp"
+
+namespace engine {
+
+class SceneTree;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Appends the input events that arrived since the last call.
+    virtual void poll_events(std::vector<InputEvent>& out) = 0;
+    // Real seconds the last frame took.
+    virtual double frame_delta() = 0;
+    // The user asked to close (window closed, Ctrl+C).
+    virtual bool close_requested() const = 0;
+    // Draws the tree and shows it.
+    virtual void present(SceneTree& tree) = 0;
+    // The key's name in the player's keyboard layout; the US name where the system gives none.
+    virtual std::string key_label(Key key) const { return std::string(key_name(key)); }
+    virtual bool save_screenshot(const std::filesystem::path&) { return false; }
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+// LaunchOptions: the command-line options every build understands. Options the game adds
+// itself (such as a bot) are left in `rest` for the game to read.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+struct LaunchOptions {
+    bool headless = false;
+    bool fullscreen = false;
+    std::optional<std::filesystem::path> data_dir;
+    std::optional<std::string> os_name;
+    std::optional<uint64_t> seed;
+    std::optional<uint64_t> frames;
+    std::optional<double> fixed_delta;
+    std::optional<std::filesystem::path> screenshot;
+    std::optional<std::filesystem::path> input_script;
+    std::optional<std::filesystem::path> record;
+    bool help = false;
+    // Arguments this parser does not know, in order, for the game's own options.
+    std::vector<std::string> rest;
+};
+
+struct OptionsError {
+    std::string message;
+};
+
+std::variant<LaunchOptions, OptionsError> parse_launch_options(const std::vector<std::string>& args);
+std::vector<std::string> args_from_argv(int argc, char** argv);
+
+// The usage text of the options above.
+std::string launch_options_usage();
+
+}  // namespace engine

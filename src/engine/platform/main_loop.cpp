@@ -1,0 +1,34 @@
+#include "engine/platform/main_loop.hpp"
+
+#include <vector>
+
+namespace engine {
+
+void run_frame(SceneTree& tree, Backend& backend, const MainLoopOptions& options, uint64_t frame_number) {
+    tree.begin_frame();
+    if (options.before_frame) options.before_frame(frame_number);
+    std::vector<InputEvent> events;
+    backend.poll_events(events);
+    if (options.script) {
+        std::vector<InputEvent> scripted = options.script->events_for_frame(frame_number);
+        events.insert(events.end(), scripted.begin(), scripted.end());
+    }
+    for (const InputEvent& e : events) {
+        if (options.recorder) options.recorder->record(frame_number, e);
+        tree.push_input(e);
+    }
+    const double delta = options.fixed_delta ? *options.fixed_delta : backend.frame_delta();
+    tree.advance(delta);
+    backend.present(tree);
+}
+
+int run_main_loop(SceneTree& tree, Backend& backend, const MainLoopOptions& options) {
+    for (uint64_t frame = 0;; ++frame) {
+        if (options.frames && frame >= *options.frames) break;
+        if (tree.quit_requested() || backend.close_requested()) break;
+        run_frame(tree, backend, options, frame);
+    }
+    return tree.exit_code();
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#include "engine/platform/system_info.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+namespace engine {
+
+SystemInfo detect_system() {
+#if defined(__EMSCRIPTEN__)
+    return {"Web", true};
+#elif defined(__ANDROID__)
+    return {"Android", false};
+#elif defined(_WIN32)
+    return {"Windows", false};
+#elif defined(__APPLE__)
+    return {"macOS", false};
+#else
+    return {"Linux", false};
+#endif
+}
+
+SystemInfo system_with_override(const std::optional<std::string>& os_name) {
+    SystemInfo info = detect_system();
+    if (!os_name) return info;
+    std::string lower = *os_name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    info.os_name = *os_name;
+    info.web = lower == "web";
+    if (info.web) info.os_name = "Web";
+    return info;
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+// BackgroundLoader: loads templates off the main thread. Each request returns at once; the main
+// thread asks a status and a progress per path, once per frame, and fetches finished templates.
+// Without threads (the browser build) call pump() every frame to run the loads in slices.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "engine/resource/resource_registry.hpp"
+
+namespace engine {
+
+enum class ResourceStatus { NotRequested, InProgress, Loaded, Failed };
+
+class BackgroundLoader {
+public:
+    // threads == 0 runs every load from pump() on the calling thread.
+    explicit BackgroundLoader(const ResourceRegistry& registry, unsigned threads = default_thread_count());
+    ~BackgroundLoader();
+    BackgroundLoader(const BackgroundLoader&) = delete;
+    BackgroundLoader& operator=(const BackgroundLoader&) = delete;
+
+    // Asking again for a path already requested does nothing.
+    void request(std::string_view path);
+    ResourceStatus status(std::string_view path) const;
+    // 0 to 1 while in progress; 1 once loaded; 0 otherwise.
+    double progress(std::string_view path) const;
+    // The loaded template, or null when it is not (yet) loaded.
+    TemplatePtr fetch(std::string_view path) const;
+
+    // Runs queued loads on this thread for up to `budget_seconds` (at least one load when any is queued).
+    void pump(double budget_seconds = 0.004);
+
+    static unsigned default_thread_count();
+
+private:
+    struct Entry;
+    void worker();
+    void run(const std::shared_ptr<Entry>& entry);
+
+    const ResourceRegistry& registry_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::map<std::string, std::shared_ptr<Entry>, std::less<>> entries_;
+    std::deque<std::shared_ptr<Entry>> queue_;
+    std::vector<std::thread> workers_;
+    bool stopping_ = false;
+};
+
+}  // namespace engine

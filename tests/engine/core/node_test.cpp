@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/node.hpp"
+#include "engine/core/scene_tree.hpp"
+
+namespace engine {
+namespace {
+
+// Records the hooks it receives into a shared log.
+class Probe : public Node {
+public:
+    Probe(std::string name, std::vector<std::string>& log) : Node(std::move(name)), log_(log) {}
+    void enter_tree() override { log_.push_back("enter " + name()); }
+    void ready() override { log_.push_back("ready " + name()); }
+    void exit_tree() override { log_.push_back("exit " + name()); }
+    void process(double) override { log_.push_back("process " + name()); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+TEST(NodeTree, HooksRunParentFirstOnEnterChildrenFirstOnReadyAndExit) {
+    std::vector<std::string> log;
+    SceneTree tree;
+    auto parent = std::make_unique<Probe>("P", log);
+    parent->emplace_child<Probe>("A", log)->emplace_child<Probe>("A1", log);
+    parent->emplace_child<Probe>("B", log);
+    std::vector<std::string> entered;
+    parent->child_entered_tree.connect([&](Node* n) { entered.push_back(n->name()); });
+
+    Node* p = tree.root().add_child(std::move(parent));
+    EXPECT_EQ(log, (std::vector<std::string>{"enter P", "enter A", "enter A1", "enter B", "ready A1", "ready A",
+                                             "ready B", "ready P"}));
+    EXPECT_EQ(entered, (std::vector<std::string>{"A", "B"}));
+
+    log.clear();
+    auto owned = tree.root().remove_child(p);
+    EXPECT_EQ(log, (std::vector<std::string>{"exit A1", "exit A", "exit B", "exit P"}));
+    EXPECT_FALSE(owned->is_inside_tree());
+
+    // Ready runs once per node, even when it enters again.
+    log.clear();
+    tree.root().add_child(std::move(owned));
+    EXPECT_EQ(log, (std::vector<std::string>{"enter P", "enter A", "enter A1", "enter B"}));
+}
+
+TEST(NodeTree, SiblingNamesStayUnique) {
+    Node parent("P");
+    Node* a = parent.emplace_child<Node>("Enemy");
+    Node* b = parent.emplace_child<Node>("Enemy");
+    Node* c = parent.emplace_child<Node>("Enemy");
+    EXPECT_EQ(a->name(), "Enemy");
+    EXPECT_NE(b->name(), a->name());
+    EXPECT_NE(c->name(), b->name());
+    EXPECT_NE(c->name(), a->name());
+    b->set_name("Enemy");
+    EXPECT_NE(b->name(), "Enemy");
+    EXPECT_EQ(parent.find_child(c->name()), c);
+}
+
+TEST(NodeTree, PathLookup) {
+    SceneTree tree;
+    Node* world = tree.root().emplace_child<Node>("World");
+    Node* light = world->emplace_child<Node>("Light");
+    Node* circle = light->emplace_child<Node>("Circle");
+    Node* timer = world->emplace_child<Node>("Timer");
+
+    struct Case {
+        Node* from;
+        const char* path;
+        Node* expected;
+    };
+    const Case cases[] = {
+        {world, "Light/Circle", circle}, {world, "Light", light},     {circle, "..", light},
+        {circle, "../../Timer", timer},  {circle, "/root/World/Timer", timer},
+        {world, "Missing", nullptr},     {world, "Light/Missing", nullptr}, {world, "", world},
+        {world, "/nope/World", nullptr}, {&tree.root(), "..", nullptr},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.from->get_node(c.path), c.expected) << c.path;
+    EXPECT_EQ(circle->path(), "/root/World/Light/Circle");
+}
+
+TEST(NodeTree, MoveChildReordersAndRejectsCycles) {
+    Node parent("P");
+    Node* a = parent.emplace_child<Node>("A");
+    Node* b = parent.emplace_child<Node>("B");
+    Node* c = parent.emplace_child<Node>("C");
+    parent.move_child(c, 0);
+    EXPECT_EQ(parent.child(0), c);
+    EXPECT_EQ(parent.child(1), a);
+    EXPECT_EQ(parent.child(2), b);
+    parent.move_child(c, 99);
+    EXPECT_EQ(parent.child(2), c);
+
+    // A node cannot become its own descendant.
+    auto orphan = std::make_unique<Node>("X");
+    Node* x = orphan.get();
+    Node* y = x->emplace_child<Node>("Y");
+    EXPECT_EQ(y->add_child(std::move(orphan)), nullptr);
+    EXPECT_EQ(x->add_child(std::unique_ptr<Node>()), nullptr);
+}
+
+TEST(NodeTree, TagsAndGroupLookupInTreeOrder) {
+    SceneTree tree;
+    Node* a = tree.root().emplace_child<Node>("A");
+    Node* a1 = a->emplace_child<Node>("A1");
+    Node* b = tree.root().emplace_child<Node>("B");
+    a1->add_to_group("enemies");
+    b->add_to_group("enemies");
+    b->add_to_group("enemies");
+    EXPECT_EQ(tree.get_nodes_in_group("enemies"), (std::vector<Node*>{a1, b}));
+    EXPECT_EQ(tree.get_first_node_in_group("enemies"), a1);
+    a1->remove_from_group("enemies");
+    EXPECT_EQ(tree.get_first_node_in_group("enemies"), b);
+    EXPECT_EQ(b->groups().size(), 1u);
+}
+
+TEST(NodeTree, QueueFreeTakesEffectAtTheEndOfTheFrame) {
+    std::vector<std::string> log;
+    SceneTree tree;
+    auto* a = tree.root().emplace_child<Probe>("A", log);
+    Handle<Node> handle(a);
+    a->queue_free();
+    a->queue_free();
+    EXPECT_TRUE(handle);
+    EXPECT_TRUE(a->is_queued_for_deletion());
+    tree.step(1.0 / 60.0);
+    EXPECT_FALSE(handle);
+    // It still processed in the frame it was queued in.
+    EXPECT_NE(std::find(log.begin(), log.end(), "process A"), log.end());
+    EXPECT_EQ(tree.root().child_count(), 0u);
+}
+
+// A node that frees or removes siblings while the tree walks its frame hooks.
+class Destroyer : public Node {
+public:
+    using Node::Node;
+    Node* victim = nullptr;
+    bool remove = false;
+    void process(double) override {
+        if (!victim) return;
+        if (remove)
+            held = victim->parent()->remove_child(victim);
+        else
+            victim->parent()->remove_child(victim).reset();
+        victim = nullptr;
+    }
+    std::unique_ptr<Node> held;
+};
+
+TEST(NodeTree, NodesLeavingDuringTheWalkAreSkipped) {
+    for (bool remove : {false, true}) {
+        std::vector<std::string> log;
+        SceneTree tree;
+        auto* d = tree.root().emplace_child<Destroyer>("D");
+        auto* victim = tree.root().emplace_child<Probe>("V", log);
+        victim->emplace_child<Probe>("V1", log);
+        d->victim = victim;
+        d->remove = remove;
+        tree.step(1.0 / 60.0);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "process V"), 0) << remove;
+        EXPECT_EQ(std::count(log.begin(), log.end(), "process V1"), 0) << remove;
+    }
+}
+
+TEST(NodeTree, PauseStopsPausableNodesOnly) {
+    std::vector<std::string> log;
+    SceneTree tree;
+    auto* world = tree.root().emplace_child<Probe>("W", log);
+    auto* menu = tree.root().emplace_child<Probe>("M", log);
+    menu->set_process_mode(ProcessMode::Always);
+    auto* menu_child = menu->emplace_child<Probe>("MC", log);
+    auto* disabled = menu->emplace_child<Probe>("X", log);
+    disabled->set_process_mode(ProcessMode::Disabled);
+    tree.set_paused(true);
+    log.clear();
+    tree.step(1.0 / 60.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"process M", "process MC"}));
+    EXPECT_FALSE(world->can_process());
+    EXPECT_TRUE(menu_child->can_process());
+    EXPECT_FALSE(disabled->can_process());
+    tree.set_paused(false);
+    EXPECT_TRUE(world->can_process());
+}
+
+}  // namespace
+}  // namespace engine

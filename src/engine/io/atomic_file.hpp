@@ -1,0 +1,28 @@
+// Whole-file reads and crash-safe whole-file writes that keep the last good copy.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// `<name>.bak` next to `target`: the previous contents after a write_file_atomic.
+std::filesystem::path backup_path(const std::filesystem::path& target);
+
+// Writes a temporary file in the target's folder, syncs it, copies the current
+// target to backup_path(target), then renames the temporary over the target.
+// Creates the parent folder if missing. On failure the target is untouched,
+// no temporary file is left and `error` (if given) says why.
+bool write_file_atomic(const std::filesystem::path& target, std::string_view contents, std::string* error = nullptr);
+
+// The whole file, or nullopt when it cannot be read (missing included).
+std::optional<std::string> read_file(const std::filesystem::path& path, std::string* error = nullptr);
+
+// Renames `path` to `<name>.<reason>-<YYYYmmdd-HHMMSS>` (then `-2`, `-3`, ...
+// if taken) in the same folder, never replacing an existing file. Characters
+// of `reason` outside [A-Za-z0-9._-] become '_'. Returns the new path.
+std::optional<std::filesystem::path> set_file_aside(const std::filesystem::path& path, std::string_view reason);
+
+}  // namespace engine

@@ -1,0 +1,203 @@
+// The busiest survival traffic, built from engine facilities only and run headless as fast as the
+// CPU allows: 36,000 fixed frames of 1/60 s. Prints figures; it does not pass or fail.
+//   busy_scene            the busy scene and its idle variant
+//   busy_scene --frames N fewer frames (for a quick look)
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/anim/tween.hpp"
+#include "engine/anim/tween_runner.hpp"
+#include "engine/core/console.hpp"
+#include "engine/core/scene_tree.hpp"
+#include "engine/core/timer.hpp"
+#include "engine/render/texture.hpp"
+#include "engine/scene2d/animated_sprite2d.hpp"
+#include "engine/scene2d/area2d.hpp"
+#include "engine/scene2d/label2d.hpp"
+#include "engine/scene2d/particles2d.hpp"
+#include "engine/scene2d/properties.hpp"
+#include "engine/scene2d/sprite_frames.hpp"
+
+namespace {
+
+using namespace engine;
+
+constexpr Vec2 AVATAR_AT{576.0, 324.0};
+constexpr Vec2 SPAWN_POINTS[6] = {{-705, -150}, {-705, 324}, {-705, 798}, {1850, 798}, {1850, 324}, {1850, -150}};
+constexpr uint32_t AVATAR_LAYER = 1, ENEMY_LAYER = 2, BULLET_LAYER = 4;
+
+struct Counts {
+    long spawned = 0;
+    long kills = 0;
+    long leaks = 0;
+};
+
+class Enemy : public Area2D {
+public:
+    Enemy(Counts& counts, std::shared_ptr<const SpriteFrames> frames) : Area2D("Enemy"), counts_(counts) {
+        add_shape(CircleShape{30.0, {}});
+        set_collision_layer(ENEMY_LAYER);
+        set_collision_mask(AVATAR_LAYER);
+        add_to_group("targets");
+        sprite_ = emplace_child<AnimatedSprite2D>("Sprite");
+        sprite_->set_sprite_frames(std::move(frames));
+        burst_ = emplace_child<Particles2D>("Burst");
+        burst_->set_one_shot(true);
+        burst_->set_amount(16);
+        burst_->set_lifetime(0.4);
+        burst_->set_explosiveness(1.0);
+        burst_->set_emitting(false);
+        area_entered.connect(*this, [this](Area2D*) {
+            if (!alive_) return;
+            ++counts_.leaks;
+            alive_ = false;
+            queue_free();
+        });
+    }
+
+    void ready() override {
+        sprite_->play("walk");
+        sprite_->set_opacity(0.0);
+        create_tween(*this)->tween_property(props::opacity(sprite_), 1.0, 0.15);
+    }
+
+    void physics_process(double delta) override {
+        if (alive_) set_position(position().move_toward(AVATAR_AT, 2000.0 * delta));
+    }
+
+    bool alive() const { return alive_; }
+
+    void die(Node& popups) {
+        alive_ = false;
+        ++counts_.kills;
+        remove_from_group("targets");
+        set_monitoring(false);
+        set_monitorable(false);
+        sprite_->hide();
+        burst_->set_emitting(true);
+        tree()->create_timer(0.5)->timeout.connect(*this, [this] { queue_free(); });
+        auto* popup = popups.emplace_child<Label2D>("Popup");
+        popup->set_text("+150");
+        popup->set_position(position());
+        popup->set_scale({5.0, 5.0});
+        popup->set_rotation(deg_to_rad(5.0));
+        auto t = create_tween(*popup);
+        t->tween_property(props::scale(popup), Vec2{4.0, 4.0}, 0.3);
+        t->parallel().tween_property(props::rotation(popup), 0.0, 0.3);
+        t->chain().tween_property(props::position_y(popup), position().y - 50.0, 0.6);
+        t->parallel().tween_property(props::opacity(popup), 0.0, 0.5);
+        tree()->create_timer(0.9)->timeout.connect(*popup, [popup] { popup->queue_free(); });
+    }
+
+private:
+    Counts& counts_;
+    AnimatedSprite2D* sprite_ = nullptr;
+    Particles2D* burst_ = nullptr;
+    bool alive_ = true;
+};
+
+class Bullet : public Area2D {
+public:
+    Bullet(Vec2 target, Node& popups) : Area2D("Bullet"), popups_(popups) {
+        add_shape(CircleShape{10.0, {}});
+        set_collision_layer(BULLET_LAYER);
+        set_collision_mask(ENEMY_LAYER);
+        set_position(AVATAR_AT);
+        direction_ = AVATAR_AT.direction_to(target);
+        auto* life = emplace_child<Timer>("Life");
+        life->one_shot = true;
+        life->wait_time = 2.0;
+        life->autostart = true;
+        life->timeout.connect(*this, [this] { queue_free(); });
+        area_entered.connect(*this, [this](Area2D* other) {
+            auto* enemy = dynamic_cast<Enemy*>(other);
+            if (done_ || !enemy || !enemy->alive()) return;
+            done_ = true;
+            enemy->die(popups_);
+            queue_free();
+        });
+    }
+
+    void physics_process(double delta) override {
+        speed_ = std::max(0.0, speed_ - 10.0 * delta);
+        set_position(position() + direction_ * (speed_ * delta));
+    }
+
+private:
+    Node& popups_;
+    Vec2 direction_;
+    double speed_ = 3000.0;
+    bool done_ = false;
+};
+
+std::shared_ptr<const SpriteFrames> walk_frames() {
+    auto frames = std::make_shared<SpriteFrames>();
+    frames->add_animation("walk", 5.0, true);
+    frames->add_frame("walk", make_texture(32, 32, Color{0.3, 0.8, 0.3, 1.0}));
+    frames->add_frame("walk", make_texture(32, 32, Color{0.2, 0.7, 0.2, 1.0}));
+    return frames;
+}
+
+long peak_rss_kib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void run(const char* label, long frames, bool spawning) {
+    SceneTree tree;
+    Counts counts;
+    auto frames_data = walk_frames();
+    auto* avatar = tree.root().emplace_child<Area2D>("Avatar");
+    avatar->add_shape(CircleShape{40.0, {}});
+    avatar->set_position(AVATAR_AT);
+    avatar->set_collision_layer(AVATAR_LAYER);
+    avatar->set_collision_mask(0);
+    Node* enemies = tree.root().emplace_child<Node2D>("Enemies");
+    Node* bullets = tree.root().emplace_child<Node2D>("Bullets");
+    Node* popups = tree.root().emplace_child<Node2D>("Popups");
+
+    std::size_t peak_nodes = 0;
+    int lane = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (long f = 0; f < frames; ++f) {
+        if (spawning && f % 6 == 0) {
+            const Vec2 spawn = SPAWN_POINTS[lane];
+            lane = (lane + 1) % 6;
+            auto* enemy = enemies->emplace_child<Enemy>(counts, frames_data);
+            enemy->set_position(spawn);
+            ++counts.spawned;
+            bullets->emplace_child<Bullet>(spawn, *popups);
+        }
+        tree.step(1.0 / 60.0);
+        peak_nodes = std::max(peak_nodes, tree.node_count());
+    }
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+    std::printf("%s\n", label);
+    std::printf("  frames        %ld\n", frames);
+    std::printf("  game seconds  %.1f\n", tree.game_time());
+    std::printf("  spawned       %ld\n", counts.spawned);
+    std::printf("  kills         %ld\n", counts.kills);
+    std::printf("  leaks         %ld\n", counts.leaks);
+    std::printf("  peak nodes    %zu\n", peak_nodes);
+    std::printf("  wall seconds  %.3f\n", wall.count());
+    std::printf("  frames/s      %.0f\n", static_cast<double>(frames) / wall.count());
+    std::printf("  peak memory   %.1f MiB\n", static_cast<double>(peak_rss_kib()) / 1024.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long frames = 36000;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1L, std::atol(argv[i + 1]));
+    engine::console::set_stdout_enabled(false);
+    run("busy scene (engine only, headless)", frames, true);
+    run("idle scene (no spawning)", frames, false);
+    return 0;
+}

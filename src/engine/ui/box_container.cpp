@@ -1,0 +1,84 @@
+#include "engine/ui/box_container.hpp"
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+
+BoxContainer::BoxContainer(std::string name, bool vertical) : Control(std::move(name)), vertical_(vertical) {
+    resized.connect(*this, [this] { sort_children(); });
+    child_entered_tree.connect(*this, [this](Node* child) {
+        watch(child);
+        notify_minimum_size_changed();
+        sort_children();
+    });
+}
+
+void BoxContainer::watch(Node* child) {
+    if (auto* c = dynamic_cast<Control*>(child)) {
+        c->minimum_size_changed.connect(*this, [this] {
+            notify_minimum_size_changed();
+            sort_children();
+        });
+    }
+}
+
+void BoxContainer::set_separation(double s) {
+    separation_ = std::max(0.0, s);
+    notify_minimum_size_changed();
+    sort_children();
+}
+
+Vec2 BoxContainer::content_minimum_size() const {
+    Vec2 total;
+    int count = 0;
+    for (const auto& child : children()) {
+        const auto* c = dynamic_cast<const Control*>(child.get());
+        if (!c || !c->visible()) continue;
+        const Vec2 m = c->combined_minimum_size();
+        if (vertical_) {
+            total.y += m.y;
+            total.x = std::max(total.x, m.x);
+        } else {
+            total.x += m.x;
+            total.y = std::max(total.y, m.y);
+        }
+        ++count;
+    }
+    if (count > 1) (vertical_ ? total.y : total.x) += separation_ * (count - 1);
+    return total;
+}
+
+void BoxContainer::sort_children() {
+    std::vector<Control*> items;
+    for (const auto& child : children())
+        if (auto* c = dynamic_cast<Control*>(child.get()); c && c->visible()) items.push_back(c);
+    if (items.empty()) return;
+
+    auto along = [this](Vec2 v) { return vertical_ ? v.y : v.x; };
+    const double length = along(size());
+    double used = separation_ * static_cast<double>(items.size() - 1);
+    double ratio_sum = 0.0;
+    for (Control* c : items) {
+        used += along(c->combined_minimum_size());
+        if (vertical_ ? c->expand_vertical : c->expand_horizontal) ratio_sum += std::max(0.0, c->stretch_ratio);
+    }
+    const double spare = std::max(0.0, length - used);
+
+    double at = 0.0;
+    for (Control* c : items) {
+        double extent = along(c->combined_minimum_size());
+        const bool expands = vertical_ ? c->expand_vertical : c->expand_horizontal;
+        if (expands && ratio_sum > 0.0) extent += spare * std::max(0.0, c->stretch_ratio) / ratio_sum;
+        if (vertical_) {
+            c->set_position({0.0, at});
+            c->set_size({size().x, extent});
+        } else {
+            c->set_position({at, 0.0});
+            c->set_size({extent, size().y});
+        }
+        at += extent + separation_;
+    }
+}
+
+}  // namespace engine

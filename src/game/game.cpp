@@ -1,0 +1,80 @@
+#include "game/game.hpp"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/console.hpp"
+#include "engine/io/data_dir.hpp"
+#include "engine/resource/background_loader.hpp"
+#include "game/global/config_file_manager.hpp"
+#include "game/global/global.hpp"
+#include "game/templates.hpp"
+
+namespace game {
+
+Game::Game(GameOptions options)
+    : options_(std::move(options)),
+      services_{tree_, resources_, options_.system, options_.data_dir} {
+    tree_.random().set_seed(options_.seed);
+    declare_input_actions(tree_.input_map());
+    register_templates(resources_, services_);
+}
+
+Game::~Game() = default;
+
+void Game::boot_services() {
+    std::string error;
+    if (!engine::ensure_dir(options_.data_dir, &error))
+        engine::print("Lanekeeper: no se pudo crear la carpeta de datos ", options_.data_dir.string(), " (", error, ")");
+
+    auto config = std::make_unique<ConfigFileManager>(options_.data_dir);
+    services_.config = tree_.root().add(std::move(config));
+    services_.config->start();
+
+    auto global = std::make_unique<Global>(*services_.config, options_.system);
+    services_.global = tree_.root().add(std::move(global));
+    services_.global->start();
+}
+
+Preloaded Game::preload() {
+    engine::BackgroundLoader loader(resources_);
+    std::vector<std::string_view> wanted;
+    for (std::string_view path : critical_resources())
+        if (resources_.has(path)) wanted.push_back(path);
+    for (std::string_view path : wanted) loader.request(path);
+    loader.request(WORLD_SCENE);
+    Preloaded loaded;
+    for (;;) {
+        loader.pump();
+        bool busy = false;
+        for (std::string_view path : wanted) busy |= loader.status(path) == engine::ResourceStatus::InProgress;
+        busy |= loader.status(WORLD_SCENE) == engine::ResourceStatus::InProgress;
+        if (!busy) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (std::string_view path : wanted)
+        if (auto t = loader.fetch(path)) loaded.critical.emplace(std::string(path), std::move(t));
+    loaded.world = loader.fetch(WORLD_SCENE);
+    return loaded;
+}
+
+World* Game::start_world(Preloaded preloaded) {
+    engine::TemplatePtr world_template = preloaded.world ? preloaded.world : resources_.load(WORLD_SCENE);
+    std::unique_ptr<World> world = world_template ? world_template->instantiate_as<World>() : nullptr;
+    if (!world) {
+        engine::print("Lanekeeper: no se pudo crear el campo de juego");
+        return nullptr;
+    }
+    world->set_preloaded_resources(std::move(preloaded.critical));
+    World* raw = tree_.root().add(std::move(world));
+    tree_.set_current_scene(raw);
+    world_ = raw;
+    return raw;
+}
+
+World* Game::boot() {
+    boot_services();
+    return start_world(preload());
+}
+
+}  // namespace game

@@ -1,0 +1,58 @@
+// Game: boots the game onto a scene tree the way the program starts: the long-lived services one
+// after another, the templates, then the play field handed its preloaded templates. The program,
+// the tests and the benchmarks all start the game through it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/platform/system_info.hpp"
+#include "engine/resource/resource_registry.hpp"
+#include "game/levels/world.hpp"
+#include "game/services.hpp"
+
+namespace game {
+
+// What the splash screen hands over: the critical templates and the play field's own.
+struct Preloaded {
+    World::TemplateMap critical;
+    engine::TemplatePtr world;
+};
+
+struct GameOptions {
+    std::filesystem::path data_dir;
+    engine::SystemInfo system;
+    uint64_t seed = 0;
+};
+
+class Game {
+public:
+    explicit Game(GameOptions options);
+    ~Game();
+
+    engine::SceneTree& tree() { return tree_; }
+    engine::ResourceRegistry& resources() { return resources_; }
+    Services& services() { return services_; }
+    World* world() const { return world_.get(); }
+
+    // The services in their start order; each finishes its start-up before the next is made.
+    void boot_services();
+    // Loads the critical templates and the play field in the background, waiting until all are done.
+    Preloaded preload();
+    // Creates the play field as the splash screen does: hands it the templates, adds it to the
+    // root and makes it the current screen. Without a loaded play field it is loaded directly.
+    World* start_world(Preloaded preloaded);
+    // boot_services + preload + start_world.
+    World* boot();
+
+private:
+    GameOptions options_;
+    engine::SceneTree tree_;
+    engine::ResourceRegistry resources_;
+    Services services_;
+    engine::Handle<World> world_;
+};
+
+}  // namespace game

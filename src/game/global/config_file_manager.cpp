@@ -1,0 +1,142 @@
+#include "game/global/config_file_manager.hpp"
+
+#include <cctype>
+#include <climits>
+#include <system_error>
+
+#include "engine/core/console.hpp"
+#include "engine/input/key.hpp"
+#include "engine/io/atomic_file.hpp"
+#include "game/global/settings_rules.hpp"
+
+namespace game {
+
+using engine::Value;
+using engine::ValueMap;
+
+ConfigFileManager::ConfigFileManager(std::filesystem::path data_dir)
+    : Node("ConfigFileManager"), path_(std::move(data_dir) / FILE_NAME) {}
+
+void ConfigFileManager::set_defaults() {
+    config_.clear();
+    for (const auto& d : settings_defaults()) config_.set_value(d.section, d.key, d.value);
+}
+
+void ConfigFileManager::start() {
+    std::error_code ec;
+    if (!std::filesystem::exists(path_, ec)) {
+        set_defaults();
+        write();
+        return;
+    }
+    engine::LoadResult loaded = engine::load_config(path_);
+    if (loaded.status == engine::LoadStatus::Ok) {
+        config_ = std::move(loaded.file);
+        return;
+    }
+    // Never overwrite what the player had: move it aside, then start from the last good copy.
+    const auto aside = engine::set_file_aside(path_, "unreadable");
+    engine::print("ConfigFileManager: no se pudo leer ", path_.filename().string(), " (", loaded.detail,
+                  "); guardado aparte como ", aside ? aside->filename().string() : std::string("(no se pudo mover)"));
+    engine::LoadResult backup = engine::load_config(engine::backup_path(path_));
+    if (backup.status == engine::LoadStatus::Ok) {
+        config_ = std::move(backup.file);
+        engine::print("ConfigFileManager: restaurado desde ", engine::backup_path(path_).filename().string());
+    } else {
+        set_defaults();
+        engine::print("ConfigFileManager: se usan los valores por defecto");
+    }
+    if (aside) write();
+}
+
+void ConfigFileManager::write() {
+    std::string error;
+    if (!engine::save_config(config_, path_, &error))
+        engine::print("ConfigFileManager: no se pudo guardar ", path_.filename().string(), " (", error, ")");
+}
+
+ValueMap ConfigFileManager::load_section(std::string_view section) const {
+    ValueMap out;
+    for (const auto& [key, value] : config_.section(section)) out.set(key, sanitize_setting(section, key, value));
+    return out;
+}
+
+EnemySettings ConfigFileManager::load_enemy_settings() const { return load_section("enemy"); }
+ValueMap ConfigFileManager::load_keys_settings() const { return load_section("keys"); }
+ValueMap ConfigFileManager::load_video_settings() const { return load_section("video"); }
+ValueMap ConfigFileManager::load_audio_settings() const { return load_section("audio"); }
+
+Value ConfigFileManager::setting(std::string_view section, std::string_view key) const {
+    if (config_.has_section_key(section, key)) return sanitize_setting(section, key, config_.get_value(section, key));
+    return setting_default(section, key).value_or(Value());
+}
+
+void ConfigFileManager::save(std::string_view section, std::string_view key, const Value& value) {
+    if (!config_.set_value(section, key, value)) {
+        engine::print("ConfigFileManager: clave no válida ", section, "/", key);
+        return;
+    }
+    write();
+}
+
+void ConfigFileManager::save_enemy_settings(std::string_view key, const Value& value) { save("enemy", key, value); }
+void ConfigFileManager::save_video_settings(std::string_view key, const Value& value) { save("video", key, value); }
+void ConfigFileManager::save_audio_settings(std::string_view key, const Value& value) { save("audio", key, value); }
+
+void ConfigFileManager::save_keybinding(std::string_view action, const engine::InputEvent& event) {
+    const std::string text = binding_text(event);
+    if (text.empty()) return;
+    save("keybinding", action, Value(text));
+}
+
+std::string ConfigFileManager::binding_text(const engine::InputEvent& event) {
+    if (const auto* key = std::get_if<engine::KeyEvent>(&event)) return std::string(engine::key_name(key->key));
+    if (const auto* mouse = std::get_if<engine::MouseButtonEvent>(&event)) return "mouse_" + std::to_string(mouse->button);
+    return {};
+}
+
+namespace {
+
+// Leading digits as a whole number; none gives 0.
+int leading_whole_number(std::string_view text) {
+    long long v = 0;
+    std::size_t i = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        v = v * 10 + (text[i] - '0');
+        if (v > INT_MAX) return INT_MAX;
+    }
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+bool ConfigFileManager::event_from_binding_text(std::string_view text, engine::InputEvent& out) {
+    if (auto at = text.find("mouse_"); at != std::string_view::npos) {
+        const auto first = text.find('_');
+        std::string_view index = text.substr(first + 1);
+        if (auto second = index.find('_'); second != std::string_view::npos) index = index.substr(0, second);
+        out = engine::MouseButtonEvent{leading_whole_number(index), true, {}};
+        return true;
+    }
+    const engine::Key key = engine::key_from_name(text);
+    if (key == engine::Key::Unknown) return false;
+    out = engine::KeyEvent{key, true, false};
+    return true;
+}
+
+KeyBindings ConfigFileManager::load_keybindings() const {
+    KeyBindings out;
+    for (const auto& [action, stored] : config_.section("keybinding")) {
+        const Value value = sanitize_setting("keybinding", action, stored);
+        engine::InputEvent event;
+        if (!value.is_text() || !event_from_binding_text(value.as_text(), event)) {
+            engine::print("ConfigFileManager: tecla desconocida \"", value.is_text() ? value.as_text() : engine::to_text(value), "\" para ", action,
+                          "; no se asigna");
+            continue;
+        }
+        out.emplace_back(action, event);
+    }
+    return out;
+}
+
+}  // namespace game

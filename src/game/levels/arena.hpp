@@ -1,0 +1,30 @@
+// Arena: a tiled play-field backdrop with a child SpawnPositions whose markers, named after the
+// lanes, give each lane's spawn point.
+#pragma once
+
+#include <string>
+
+#include "engine/scene2d/node2d.hpp"
+#include "game/levels/lanes.hpp"
+
+namespace game {
+
+class Arena : public engine::Node2D {
+public:
+    explicit Arena(std::string name);
+
+    engine::Node2D& spawn_positions() { return *spawn_positions_; }
+    // Adds a marker at `local` (relative to the arena).
+    engine::Node2D& add_marker(std::string name, engine::Vec2 local);
+
+    // The arenas are placed at this point; markers sit at the default spawn points from there.
+    static engine::Vec2 placement(engine::Vec2 visible_size) { return visible_size / 2.0 + engine::Vec2{0.0, 40.0}; }
+
+private:
+    engine::Node2D* spawn_positions_ = nullptr;
+};
+
+std::unique_ptr<Arena> make_castle_arena();
+std::unique_ptr<Arena> make_dark_arena();
+
+}  // namespace game

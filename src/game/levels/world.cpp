@@ -1,0 +1,126 @@
+#include "game/levels/world.hpp"
+
+#include "engine/core/console.hpp"
+#include "engine/core/scene_tree.hpp"
+#include "engine/scene2d/viewport.hpp"
+#include "game/global/config_file_manager.hpp"
+#include "game/global/global.hpp"
+#include "game/levels/arena.hpp"
+#include "game/levels/inputs.hpp"
+#include "game/ui/menu.hpp"
+
+namespace game {
+
+World::World(Services& services) : Node2D("World"), services_(services) {
+    std::vector<std::pair<std::string, std::string>> six;
+    for (const LaneInfo& lane : LANES) six.emplace_back(std::string(lane.key), std::string(lane.key));
+    key_mapping[3] = std::move(six);
+    const int layout = services_.global ? services_.global->keys : 3;
+    if (auto it = key_mapping.find(layout); it != key_mapping.end()) current_keys = it->second;
+}
+
+World::~World() = default;
+
+void World::set_preloaded_resources(TemplateMap resources) {
+    preloaded_resources = std::move(resources);
+    engine::print("World: Recibidos ", preloaded_resources.size(), " recursos precargados");
+}
+
+std::unique_ptr<engine::Node> World::load_resource(std::string_view path) {
+    if (auto pre = preloaded_resources.find(path); pre != preloaded_resources.end() && pre->second)
+        return pre->second->instantiate();
+    auto cached = _resource_cache.find(path);
+    if (cached == _resource_cache.end()) {
+        engine::TemplatePtr loaded = services_.resources.load(path);
+        if (!loaded) {
+            engine::print("World: no se pudo cargar ", path);
+            return nullptr;
+        }
+        cached = _resource_cache.emplace(std::string(path), std::move(loaded)).first;
+    }
+    return cached->second->instantiate();
+}
+
+void World::update_spawn_positions(engine::Node& selected_tileset) {
+    engine::Node* markers = selected_tileset.find_child("SpawnPositions");
+    if (!markers) return;
+    for (const auto& child : markers->children()) {
+        const auto index = lane_index(to_upper(child->name()));
+        const auto* marker = dynamic_cast<const engine::Node2D*>(child.get());
+        if (!index || !marker) continue;
+        spawnPositions[*index] = to_local(marker->global_position());
+    }
+}
+
+void World::ready() {
+    timer = get_node_as<engine::Node2D>("Timer");
+    circle = get_node_as<engine::Node2D>("Light/Circle");
+    scoreAndCombo = get_node_as<engine::Node2D>("ScoreAndCombo");
+
+    _load_keybindings_from_settings();
+    _load_tilesets_menu_thread();
+    const engine::Vec2 centre = tree()->system<engine::Viewport>().visible_size() / 2.0;
+    if (timer) timer->set_position(centre + engine::Vec2{-65.0, -350.0});
+    patternHistory.clear();
+}
+
+void World::_load_keybindings_from_settings() {
+    if (!services_.config) return;
+    engine::InputMap& map = tree()->input_map();
+    for (const auto& [action, event] : services_.config->load_keybindings()) {
+        if (!map.has_action(action)) {
+            engine::print("Input: la acción ", action, " no existe; no se asigna");
+            continue;
+        }
+        map.action_erase_events(action);
+        map.action_add_event(action, event);
+    }
+}
+
+void World::_load_tilesets_menu_thread() {
+    pending_castle_ = load_resource_as<Arena>(tilesetCastleScene);
+    pending_dark_ = load_resource_as<Arena>(tilesetDarkScene);
+    pending_menu_ = load_resource_as<Menu>(menuScene);
+    tilesetCastle = pending_castle_.get();
+    tilesetDark = pending_dark_.get();
+    menu = pending_menu_.get();
+    if (menu) menu->toMenu.connect(this, &World::_on_menu_to_menu);
+    engine::Handle<World> self(this);
+    tree()->call_deferred([self] {
+        if (World* w = self.get()) w->_add_tilesets_menu_to_scene();
+    });
+}
+
+void World::_add_tilesets_menu_to_scene() {
+    if (pending_castle_) add_child(std::move(pending_castle_));
+    if (pending_dark_) add_child(std::move(pending_dark_));
+    if (pending_menu_) add_child(std::move(pending_menu_));
+    const engine::Vec2 at = Arena::placement(tree()->system<engine::Viewport>().visible_size());
+    if (tilesetCastle) {
+        move_child(tilesetCastle.get(), 0);
+        tilesetCastle->set_position(at);
+    }
+    if (tilesetDark) {
+        move_child(tilesetDark.get(), 1);
+        tilesetDark->set_position(at);
+    }
+    if (tilesetCastle) update_spawn_positions(*tilesetCastle);
+}
+
+// Leaving a paused run is handled by the run lifecycle, which the menus drive.
+void World::_on_menu_to_menu() {}
+
+std::unique_ptr<World> make_world(Services& services) {
+    auto world = std::make_unique<World>(services);
+    auto* clock = world->emplace_child<engine::Node2D>("Timer");
+    clock->emplace_child<engine::Node2D>("Accuracy");
+    auto* light = world->emplace_child<engine::Node2D>("Light");
+    light->emplace_child<engine::Node2D>("Circle");
+    world->emplace_child<engine::Node2D>("ScoreAndCombo");
+    world->emplace_child<Inputs>();
+    world->emplace_child<engine::Node2D>("Enemies");
+    world->emplace_child<engine::Node2D>("Bullets");
+    return world;
+}
+
+}  // namespace game

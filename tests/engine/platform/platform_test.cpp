@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/platform/headless/headless_backend.hpp"
+#include "engine/platform/launch_options.hpp"
+#include "engine/platform/main_loop.hpp"
+#include "engine/platform/system_info.hpp"
+
+namespace engine {
+namespace {
+
+TEST(LaunchOptions, ParsesEveryOptionAndKeepsTheRest) {
+    auto parsed = parse_launch_options({"--headless", "--frames", "600", "--fixed-delta=0.02", "--seed", "7",
+                                        "--data-dir", "/tmp/d", "--os", "Android", "--bot", "--start", "timer"});
+    ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed));
+    const auto& o = std::get<LaunchOptions>(parsed);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 600u);
+    EXPECT_DOUBLE_EQ(*o.fixed_delta, 0.02);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.data_dir, std::filesystem::path("/tmp/d"));
+    EXPECT_EQ(o.os_name, "Android");
+    EXPECT_EQ(o.rest, (std::vector<std::string>{"--bot", "--start", "timer"}));
+}
+
+TEST(LaunchOptions, RejectsBadValues) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames"}, {"--frames", "ten"}, {"--frames", "-5"}, {"--seed", "1.5"}, {"--fixed-delta", "0"},
+        {"--fixed-delta", "nan"}, {"--fixed-delta", "5"}, {"--data-dir"}, {"--data-dir="}, {"--os"},
+    };
+    for (const auto& args : bad)
+        EXPECT_TRUE(std::holds_alternative<OptionsError>(parse_launch_options(args))) << args[0];
+}
+
+TEST(SystemInfo, OverrideSetsNameAndWebFlag) {
+    EXPECT_FALSE(detect_system().os_name.empty());
+    EXPECT_EQ(system_with_override("Android").os_name, "Android");
+    EXPECT_FALSE(system_with_override("Android").web);
+    EXPECT_TRUE(system_with_override("web").web);
+    EXPECT_EQ(system_with_override("web").os_name, "Web");
+    EXPECT_EQ(system_with_override(std::nullopt).os_name, detect_system().os_name);
+}
+
+class KeyWatcher : public Node {
+public:
+    using Node::Node;
+    bool input(const InputEvent& e) override {
+        if (const auto* k = std::get_if<KeyEvent>(&e)) seen.emplace_back(tree()->frame(), k->pressed);
+        return false;
+    }
+    std::vector<std::pair<uint64_t, bool>> seen;
+};
+
+TEST(MainLoop, ScriptedEventsArriveAtTheirFramesAndAreRecorded) {
+    auto parsed = parse_input_script("0 key S down\n2 key S up\n2 key D down\n");
+    ASSERT_TRUE(std::holds_alternative<std::vector<ScriptedEvent>>(parsed));
+    InputScriptPlayer player(std::get<std::vector<ScriptedEvent>>(parsed));
+    InputRecorder recorder;
+    SceneTree tree;
+    tree.input_map().add_action("TOP_LEFT");
+    tree.input_map().action_add_event("TOP_LEFT", KeyEvent{Key::S});
+    auto* watcher = tree.root().emplace_child<KeyWatcher>("W");
+    HeadlessBackend backend;
+    MainLoopOptions options;
+    options.frames = 4;
+    options.script = &player;
+    options.recorder = &recorder;
+    EXPECT_EQ(run_main_loop(tree, backend, options), 0);
+    EXPECT_EQ(backend.presented_frames(), 4u);
+    EXPECT_EQ(tree.frame(), 4u);
+    ASSERT_EQ(watcher->seen.size(), 3u);
+    EXPECT_EQ(watcher->seen[0], (std::pair<uint64_t, bool>{1, true}));   // script frame 0 is tree frame 1
+    EXPECT_EQ(watcher->seen[1], (std::pair<uint64_t, bool>{3, false}));
+    EXPECT_EQ(recorder.events().size(), 3u);
+    EXPECT_EQ(format_input_script(recorder.events()), format_input_script(std::get<std::vector<ScriptedEvent>>(
+                                                          parse_input_script("0 key S down\n2 key S up\n2 key D down\n"))));
+}
+
+TEST(MainLoop, StopsWhenTheTreeQuits) {
+    SceneTree tree;
+    HeadlessBackend backend;
+    MainLoopOptions options;
+    options.before_frame = [&](uint64_t frame) {
+        if (frame == 9) tree.quit(3);
+    };
+    EXPECT_EQ(run_main_loop(tree, backend, options), 3);
+    EXPECT_EQ(backend.presented_frames(), 10u);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "engine/resource/background_loader.hpp"
+#include "engine/resource/resource_registry.hpp"
+
+namespace engine {
+namespace {
+
+TemplatePtr plain(const std::string& path) {
+    return std::make_shared<const Template>(path, [] { return std::make_unique<Node>("Made"); });
+}
+
+TEST(ResourceRegistry, EveryLoadBuildsANewTemplateAndEveryInstanceIsFresh) {
+    ResourceRegistry r;
+    r.register_factory("scenes/a", [] { return std::make_unique<Node>("A"); });
+    EXPECT_TRUE(r.has("scenes/a"));
+    EXPECT_FALSE(r.has("scenes/b"));
+    TemplatePtr t1 = r.load("scenes/a");
+    TemplatePtr t2 = r.load("scenes/a");
+    ASSERT_TRUE(t1 && t2);
+    EXPECT_NE(t1, t2);
+    EXPECT_EQ(r.load_count("scenes/a"), 2);
+    auto n1 = t1->instantiate();
+    auto n2 = t1->instantiate();
+    EXPECT_NE(n1.get(), n2.get());
+    EXPECT_EQ(n1->name(), "A");
+    EXPECT_EQ(t1->path(), "scenes/a");
+    EXPECT_EQ(r.load("scenes/b"), nullptr);
+    EXPECT_EQ(r.load_count("scenes/b"), 0);
+}
+
+TEST(ResourceRegistry, InstantiateAsChecksTheType) {
+    struct Special : Node {
+        Special() : Node("S") {}
+    };
+    Template t("x", [] { return std::make_unique<Special>(); });
+    EXPECT_NE(t.instantiate_as<Special>(), nullptr);
+    Template u("y", [] { return std::make_unique<Node>(); });
+    EXPECT_EQ(u.instantiate_as<Special>(), nullptr);
+}
+
+// Waits (bounded) until `path` is no longer in progress.
+ResourceStatus wait_done(BackgroundLoader& loader, const std::string& path) {
+    for (int i = 0; i < 5000; ++i) {
+        loader.pump();
+        const ResourceStatus s = loader.status(path);
+        if (s != ResourceStatus::InProgress) return s;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return loader.status(path);
+}
+
+TEST(BackgroundLoader, StatusesProgressAndFetch) {
+    for (unsigned threads : {0u, 2u}) {
+        ResourceRegistry r;
+        std::atomic<bool> release{false};
+        std::atomic<bool> halfway{false};
+        r.register_loader("scenes/slow", [&](LoadProgress& p) -> TemplatePtr {
+            p.set_progress(0.5);
+            halfway = true;
+            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return plain("scenes/slow");
+        });
+        r.register_loader("scenes/broken", [](LoadProgress&) -> TemplatePtr { return nullptr; });
+        r.register_factory("scenes/quick", [] { return std::make_unique<Node>("Q"); });
+
+        BackgroundLoader loader(r, threads);
+        EXPECT_EQ(loader.status("scenes/quick"), ResourceStatus::NotRequested);
+        loader.request("scenes/quick");
+        loader.request("scenes/broken");
+        loader.request("scenes/unknown");
+        EXPECT_EQ(loader.status("scenes/unknown"), ResourceStatus::Failed);
+        EXPECT_EQ(wait_done(loader, "scenes/quick"), ResourceStatus::Loaded) << threads;
+        EXPECT_EQ(wait_done(loader, "scenes/broken"), ResourceStatus::Failed) << threads;
+        EXPECT_NE(loader.fetch("scenes/quick"), nullptr);
+        EXPECT_EQ(loader.fetch("scenes/broken"), nullptr);
+        EXPECT_DOUBLE_EQ(loader.progress("scenes/quick"), 1.0);
+
+        if (threads > 0) {
+            loader.request("scenes/slow");
+            for (int i = 0; i < 5000 && !halfway; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            EXPECT_EQ(loader.status("scenes/slow"), ResourceStatus::InProgress);
+            EXPECT_DOUBLE_EQ(loader.progress("scenes/slow"), 0.5);
+            EXPECT_EQ(loader.fetch("scenes/slow"), nullptr);
+        }
+        release = true;
+        if (threads > 0) {
+            EXPECT_EQ(wait_done(loader, "scenes/slow"), ResourceStatus::Loaded);
+        }
+        // Asking twice loads once.
+        loader.request("scenes/quick");
+        EXPECT_EQ(r.load_count("scenes/quick"), 1);
+    }
+}
+
+TEST(BackgroundLoader, WithoutThreadsPumpRunsTheLoadsInSlices) {
+    ResourceRegistry r;
+    for (int i = 0; i < 5; ++i) r.register_factory("scenes/" + std::to_string(i), [] { return std::make_unique<Node>(); });
+    BackgroundLoader loader(r, 0);
+    for (int i = 0; i < 5; ++i) loader.request("scenes/" + std::to_string(i));
+    EXPECT_EQ(loader.status("scenes/0"), ResourceStatus::InProgress);
+    loader.pump(0.0);  // a zero budget still runs one load
+    EXPECT_EQ(loader.status("scenes/0"), ResourceStatus::Loaded);
+    EXPECT_EQ(loader.status("scenes/1"), ResourceStatus::InProgress);
+    loader.pump(10.0);
+    EXPECT_EQ(loader.status("scenes/4"), ResourceStatus::Loaded);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The game binary as a player or a script runs it: headless runs, input scripts, bad options.
+set -u
+bin="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail=0
+check() {  # check NAME CONDITION...
+  local name="$1"; shift
+  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; fail=1; fi
+}
+
+# A headless run of 600 frames writes the defaults and prints the start-up lines.
+"$bin" --headless --frames 600 --fixed-delta 0.016666 --seed 3 --data-dir "$work/d" >"$work/out.txt" 2>&1
+check "headless run exits 0" test $? -eq 0
+check "settings.ini written" test -f "$work/d/settings.ini"
+check "fourteen keys" test "$(grep -c '=' "$work/d/settings.ini")" -eq 14
+check "world announces its templates" grep -q '^World: Recibidos [0-9]* recursos precargados$' "$work/out.txt"
+
+# An input script is replayed and recorded back in the same format.
+printf '# two taps\n0 key S down\n1 key S up\n5 mouse 1 down 100 200\n6 mouse 1 up 100 200\n7 touch 0 down 10.5 20\n' >"$work/in.txt"
+"$bin" --headless --frames 20 --data-dir "$work/d" --input "$work/in.txt" --record "$work/rec.txt" >/dev/null 2>&1
+check "scripted run exits 0" test $? -eq 0
+check "recording holds every event" test "$(grep -vc '^#' "$work/rec.txt")" -eq 5
+"$bin" --headless --frames 20 --data-dir "$work/d" --input "$work/rec.txt" --record "$work/rec2.txt" >/dev/null 2>&1
+check "a recording replays to itself" cmp -s "$work/rec.txt" "$work/rec2.txt"
+
+# A malformed script stops the run before it starts, naming the line.
+printf '0 key S down\n3 key Sapce up\n' >"$work/bad.txt"
+"$bin" --headless --frames 5 --data-dir "$work/d2" --input "$work/bad.txt" >"$work/bad_out.txt" 2>&1
+check "malformed script exits 2" test $? -eq 2
+check "error names line 2" grep -q 'line 2' "$work/bad_out.txt"
+check "the run did not start" test ! -e "$work/d2/settings.ini"
+
+"$bin" --headless --bogus >"$work/opt.txt" 2>&1
+check "unknown option exits 2" test $? -eq 2
+"$bin" --headless --frames ten >/dev/null 2>&1
+check "non-numeric frames exits 2" test $? -eq 2
+
+if [ $fail -ne 0 ]; then cat "$work/out.txt"; fi
+exit $fail

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <limits>
+
+#include "game/global/config_file_manager.hpp"
+#include "game/global/global.hpp"
+#include "tests/game/harness.hpp"
+
+namespace game {
+namespace {
+
+using testing::Harness;
+
+TEST(Global, ZoomStepPerSystem) {
+    struct Case {
+        const char* os;
+        double zoom;
+    };
+    const Case cases[] = {{"Windows", 0.6}, {"Android", 0.5}, {"Linux", 0.6}, {"Web", 0.6}, {"Haiku", 0.6}};
+    for (const Case& c : cases) {
+        Harness h({.os_name = c.os});
+        h.boot_services();
+        EXPECT_EQ(h.services().global->OS_camera_zoom, (engine::Vec2{c.zoom, c.zoom})) << c.os;
+    }
+}
+
+TEST(Global, ServicesStartInOrderAndReadTheLaneLayout) {
+    Harness h;
+    h.data().write("settings.ini", "[keys]\namount=3\n");
+    h.boot_services();
+    const engine::Node& root = h.tree().root();
+    ASSERT_GE(root.child_count(), 2u);
+    EXPECT_EQ(root.child(0)->name(), "ConfigFileManager");
+    EXPECT_EQ(root.child(1)->name(), "Global");
+    EXPECT_EQ(h.services().global->keys, 3);
+}
+
+TEST(Global, EnemySpeedHoldsWholeNumbers) {
+    struct Case {
+        double stored;
+        int expected;
+    };
+    const Case cases[] = {{699.77, 699}, {2000.0, 2000}, {-12.9, -12}, {0.999, 0}, {1e300, INT_MAX},
+                          {std::numeric_limits<double>::quiet_NaN(), 0}};
+    testing_support::TempDir dir;
+    ConfigFileManager config(dir.path());
+    for (const Case& c : cases) {
+        Global g(config, {});
+        g.enemySpeed = c.stored;
+        EXPECT_EQ(g.enemySpeed, c.expected) << c.stored;
+    }
+}
+
+TEST(Global, FrameFreezeRestoresAfterOneRealSecondEvenWhilePaused) {
+    for (bool pause_in_between : {false, true}) {
+        Harness h;
+        h.boot_services();
+        Global& g = *h.services().global;
+        g.frame_freeze(0.1, 1.0);
+        EXPECT_DOUBLE_EQ(h.tree().time_scale(), 0.1);
+        h.step(30);
+        if (pause_in_between) h.tree().set_paused(true);
+        h.step(28);
+        EXPECT_DOUBLE_EQ(h.tree().time_scale(), 0.1) << pause_in_between;
+        h.step(3);
+        EXPECT_DOUBLE_EQ(h.tree().time_scale(), 1.0) << pause_in_between;
+    }
+}
+
+TEST(Global, FrameFreezeRestoresOneEvenIfTheScaleChangedMeanwhile) {
+    Harness h;
+    h.boot_services();
+    h.services().global->frame_freeze(0.1, 0.5);
+    h.tree().set_time_scale(3.0);
+    h.step(32);
+    EXPECT_DOUBLE_EQ(h.tree().time_scale(), 1.0);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,32 @@
+#include "tests/game/harness.hpp"
+
+namespace game::testing {
+
+Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
+    engine::console::set_stdout_enabled(false);
+    GameOptions g;
+    g.data_dir = data_.path();
+    g.system = engine::system_with_override(options_.os_name);
+    g.seed = options_.seed;
+    game_ = std::make_unique<Game>(g);
+}
+
+World* Harness::boot() {
+    World* w = game_->boot();
+    step();
+    return w;
+}
+
+void Harness::step(int frames, double delta) {
+    loop_.fixed_delta = delta;
+    for (int i = 0; i < frames; ++i) engine::run_frame(game_->tree(), backend_, loop_, frame_++);
+}
+
+void Harness::tap(engine::Key key) {
+    this->key(key, true);
+    step();
+    this->key(key, false);
+    step();
+}
+
+}  // namespace game::testing

@@ -1,0 +1,55 @@
+// Harness: boots the real game into a temporary data folder and drives it frame by frame through
+// the same frame function the program uses, with key events injected like a player's.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/console.hpp"
+#include "engine/platform/headless/headless_backend.hpp"
+#include "engine/platform/main_loop.hpp"
+#include "game/game.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace game::testing {
+
+struct HarnessOptions {
+    std::string os_name = "Linux";
+    uint64_t seed = 1;
+};
+
+class Harness {
+public:
+    explicit Harness(HarnessOptions options = {});
+
+    // Files written before booting are what the game finds in its data folder.
+    const testing_support::TempDir& data() const { return data_; }
+
+    Game& game() { return *game_; }
+    engine::SceneTree& tree() { return game_->tree(); }
+    Services& services() { return game_->services(); }
+    World* world() { return game_->world(); }
+    const engine::ConsoleCapture& console() const { return console_; }
+
+    void boot_services() { game_->boot_services(); }
+    // Services, then the play field with the preloaded templates, then one frame so the
+    // end-of-frame start-up has run.
+    World* boot();
+
+    void step(int frames = 1, double delta = 1.0 / 60.0);
+    void key(engine::Key key, bool down) { backend_.inject(engine::KeyEvent{key, down, false}); }
+    // Press in one frame, release in the next.
+    void tap(engine::Key key);
+
+private:
+    HarnessOptions options_;
+    engine::ConsoleCapture console_;
+    testing_support::TempDir data_;
+    std::unique_ptr<Game> game_;
+    engine::HeadlessBackend backend_;
+    engine::MainLoopOptions loop_;
+    uint64_t frame_ = 0;
+};
+
+}  // namespace game::testing

@@ -15,6 +15,9 @@ namespace game {
 
 class ConfigFileManager;
 class Global;
+class SaveLoad;
+class MissionManager;
+class ScoreManager;
 
 struct Services {
     engine::SceneTree& tree;
@@ -26,6 +29,9 @@ struct Services {
 
     ConfigFileManager* config = nullptr;
     Global* global = nullptr;
+    SaveLoad* save_load = nullptr;
+    MissionManager* missions = nullptr;
+    ScoreManager* score = nullptr;
 };
 
 }  // namespace game

@@ -60,7 +60,6 @@ Node* Node::add_child(std::unique_ptr<Node> child) {
         raw->propagate_enter(tree_);
         raw->propagate_ready();
     }
-    if (raw->queued_free_ && tree_) tree_->queue_delete(raw);
     return raw;
 }
 
@@ -162,6 +161,8 @@ void Node::queue_free() {
 // Enter runs parent first; the parent announces each child right after the child's own enter.
 void Node::propagate_enter(SceneTree* tree) {
     tree_ = tree;
+    // A node queued for freeing while outside the tree goes at the end of this frame.
+    if (queued_free_) tree->queue_delete(this);
     enter_tree();
     if (parent_) parent_->child_entered_tree.emit(this);
     for (std::size_t i = 0; i < children_.size(); ++i) {

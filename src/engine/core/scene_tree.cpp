@@ -48,6 +48,7 @@ void SceneTree::step(double real_delta) {
 void SceneTree::advance(double real_delta) {
     begin_frame();
     if (!(real_delta >= 0.0)) real_delta = 0.0;  // also rejects NaN
+    real_delta_ = real_delta;
     const double delta = real_delta * time_scale_;
 
     physics_accumulator_ += delta;

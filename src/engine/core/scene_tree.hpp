@@ -52,6 +52,8 @@ public:
     uint64_t frame() const { return frame_; }
     double game_time() const { return game_time_; }
     double real_time() const { return real_time_; }
+    // Real seconds of the frame being run (the time scale left out).
+    double real_delta() const { return real_delta_; }
     uint64_t physics_frame() const { return physics_frames_; }
     int max_physics_steps_per_frame = 8;
 
@@ -115,6 +117,7 @@ private:
     bool frame_begun_ = false;
     double game_time_ = 0.0;
     double real_time_ = 0.0;
+    double real_delta_ = 0.0;
     double physics_accumulator_ = 0.0;
     uint64_t physics_frames_ = 0;
     bool paused_ = false;

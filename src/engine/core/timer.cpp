@@ -12,7 +12,7 @@ void Timer::start(double seconds) {
 
 void Timer::process(double delta) {
     if (!running_) return;
-    if (ignore_time_scale && tree() && tree()->time_scale() > 0.0) delta /= tree()->time_scale();
+    if (ignore_time_scale && tree()) delta = tree()->real_delta();
     time_left_ -= delta;
     if (time_left_ > TIME_EPSILON) return;
     if (one_shot) {

@@ -205,3 +205,33 @@ TEST(RandomGenerator, KnownFirstValuesKeepRunsReproducibleAcrossBuilds) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(SceneTreeTimers, RealTimeTimerNodeFiresEvenAtTimeScaleZero) {
+    SceneTree tree;
+    auto* t = tree.root().emplace_child<Timer>();
+    t->ignore_time_scale = true;
+    t->one_shot = true;
+    int fired = 0;
+    t->timeout.connect([&] { ++fired; });
+    t->start(0.5);
+    tree.set_time_scale(0.0);
+    for (int i = 0; i < 60; ++i) tree.step(FRAME);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(SceneTreeFrees, NodesQueuedOutsideTheTreeGoWhenTheyEnterIt) {
+    SceneTree tree;
+    auto parent = std::make_unique<Node>("Parent");
+    Node* child = parent->emplace_child<Node>("Child");
+    child->queue_free();
+    tree.root().add_child(std::move(parent));
+    tree.step(FRAME);
+    EXPECT_EQ(tree.root().get_node("Parent/Child"), nullptr);
+    EXPECT_NE(tree.root().get_node("Parent"), nullptr);
+}
+
+}  // namespace
+}  // namespace engine

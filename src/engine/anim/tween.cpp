@@ -1,0 +1,233 @@
+#include "engine/anim/tween.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "engine/core/node.hpp"
+
+namespace engine {
+namespace {
+
+// A single frame never runs more loop passes than this; the rest of an enormous delta is
+// dropped rather than stalling the frame.
+constexpr int MAX_PASSES_PER_STEP = 10000;
+
+std::atomic<uint64_t> next_serial{1};
+
+}  // namespace
+
+Tween::Tween(Node* bound) : bound_(bound), has_bound_(bound != nullptr), serial_(next_serial.fetch_add(1)) {}
+
+void Tween::add_step(std::unique_ptr<Tweener> step) {
+    step->index_ = step_count_++;
+    step->trans_ = default_trans_;
+    step->ease_ = default_ease_;
+    const bool join = !groups_.empty() && !chain_next_ && (parallel_next_ || parallel_default_);
+    if (!join) groups_.emplace_back();
+    groups_.back().push_back(std::move(step));
+    parallel_next_ = false;
+    chain_next_ = false;
+}
+
+IntervalTweener& Tween::tween_interval(double seconds) {
+    return append(std::make_unique<IntervalTweener>(seconds));
+}
+
+CallbackTweener& Tween::tween_callback(std::function<void()> fn) {
+    return append(std::make_unique<CallbackTweener>(std::move(fn)));
+}
+
+Tween& Tween::parallel() {
+    parallel_next_ = true;
+    chain_next_ = false;
+    return *this;
+}
+
+Tween& Tween::set_parallel(bool parallel) {
+    parallel_default_ = parallel;
+    return *this;
+}
+
+Tween& Tween::chain() {
+    chain_next_ = true;
+    parallel_next_ = false;
+    return *this;
+}
+
+Tween& Tween::set_loops(int loops) {
+    loops_ = loops > 0 ? loops : 0;
+    return *this;
+}
+
+Tween& Tween::set_trans(Trans trans) {
+    default_trans_ = trans;
+    return *this;
+}
+
+Tween& Tween::set_ease(Ease ease_type) {
+    default_ease_ = ease_type;
+    return *this;
+}
+
+Tween& Tween::set_speed_scale(double scale) {
+    if (std::isfinite(scale) && scale >= 0.0) speed_scale_ = scale;
+    return *this;
+}
+
+Tween& Tween::set_ignore_time_scale(bool ignore) {
+    ignore_time_scale_ = ignore;
+    return *this;
+}
+
+Tween& Tween::set_pause_mode(TweenPauseMode mode) {
+    pause_mode_ = mode;
+    return *this;
+}
+
+void Tween::kill() {
+    if (killed_) return;
+    killed_ = true;
+    running_ = false;
+    ++epoch_;
+    // From inside a step the steps are still on the stack; advance() releases them on the way out.
+    if (!in_step_) release();
+}
+
+void Tween::stop() {
+    if (!is_valid()) return;
+    current_group_ = 0;
+    group_started_ = false;
+    loops_done_ = 0;
+    running_ = false;
+    ++epoch_;
+}
+
+void Tween::pause() {
+    if (!is_valid() || !running_) return;
+    running_ = false;
+    ++epoch_;
+}
+
+void Tween::play() {
+    if (is_valid()) running_ = true;
+}
+
+bool Tween::is_running() const {
+    return is_valid() && running_;
+}
+
+bool Tween::is_valid() const {
+    return !killed_ && !finished_ && (!has_bound_ || bound_.get() != nullptr);
+}
+
+bool Tween::custom_step(double delta) {
+    if (!std::isfinite(delta) || delta < 0.0) delta = 0.0;
+    return advance(delta * speed_scale_);
+}
+
+bool Tween::advance(double delta) {
+    if (in_step_ || !is_valid()) {
+        // A tween whose node was freed is killed here, so it lets go of its steps.
+        if (!in_step_ && !killed_ && !finished_) kill();
+        return is_valid();
+    }
+    if (!std::isfinite(delta) || delta < 0.0) delta = 0.0;
+    // Callbacks may drop the last outside reference to this tween.
+    const std::shared_ptr<Tween> keep_alive = weak_from_this().lock();
+    in_step_ = true;
+    run(delta);
+    in_step_ = false;
+    if (killed_ || finished_) release();
+    return is_valid();
+}
+
+void Tween::run(double delta) {
+    if (groups_.empty()) {
+        finish();
+        return;
+    }
+    const uint64_t epoch = epoch_;
+    double left = delta;
+    double pass_start = left;
+    int passes = 0;
+    for (;;) {
+        if (current_group_ >= groups_.size()) current_group_ = 0;
+        if (!group_started_) {
+            for (auto& step : groups_[current_group_]) step->reset();
+            group_started_ = true;
+        }
+        double leftover = 0.0;
+        const bool group_done = advance_group(current_group_, left, leftover, epoch);
+        if (interrupted(epoch) || !group_done) return;
+        left = leftover;
+        group_started_ = false;
+        if (++current_group_ < groups_.size()) continue;
+
+        // A pass through the sequence ended.
+        current_group_ = 0;
+        const int loop_index = loops_done_++;
+        const bool last = loops_ > 0 && loops_done_ >= loops_;
+        if (last) finished_ = true;
+        loop_finished.emit(loop_index);
+        if (last) {
+            running_ = false;
+            if (!killed_) finished.emit();
+            return;
+        }
+        if (interrupted(epoch)) return;
+        // A pass that took no time (only instant steps) ends this frame's work: an endless loop of
+        // them then runs one pass per frame instead of hanging the frame.
+        if (pass_start - left < Tweener::TIME_EPSILON) return;
+        if (++passes >= MAX_PASSES_PER_STEP) return;
+        pass_start = left;
+    }
+}
+
+bool Tween::advance_group(std::size_t group, double delta, double& leftover, uint64_t epoch) {
+    bool all_done = true;
+    // The group ends when its last step does, so the time left is the smallest of its steps'.
+    double least_left = delta;
+    for (std::size_t i = 0; i < groups_[group].size(); ++i) {
+        Tweener* step = groups_[group][i].get();
+        if (step->is_done()) continue;
+        double step_left = 0.0;
+        const bool done = step->advance(delta, step_left);
+        if (interrupted(epoch)) return false;
+        if (!done) {
+            all_done = false;
+            continue;
+        }
+        least_left = std::min(least_left, step_left);
+        step_finished.emit(step->index());
+        if (interrupted(epoch)) return false;
+    }
+    leftover = least_left;
+    return all_done;
+}
+
+bool Tween::interrupted(uint64_t epoch) {
+    if (has_bound_ && !bound_.get() && !killed_) kill();
+    return epoch != epoch_ || killed_ || finished_;
+}
+
+void Tween::finish() {
+    finished_ = true;
+    running_ = false;
+    finished.emit();
+}
+
+void Tween::release() {
+    if (released_) return;
+    released_ = true;
+    // Dropping a step or a connection may drop the last reference to this tween: it must
+    // outlive this function.
+    const std::shared_ptr<Tween> keep_alive = weak_from_this().lock();
+    std::vector<Group> doomed = std::move(groups_);
+    groups_.clear();
+    finished.disconnect_all();
+    loop_finished.disconnect_all();
+    step_finished.disconnect_all();
+}
+
+}  // namespace engine

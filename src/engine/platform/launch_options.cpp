@@ -1,6 +1,8 @@
 #include "engine/platform/launch_options.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <functional>
 #include <cmath>
 
 namespace engine {
@@ -33,22 +35,35 @@ std::vector<std::string> args_from_argv(int argc, char** argv) {
 
 std::variant<LaunchOptions, OptionsError> parse_launch_options(const std::vector<std::string>& args) {
     LaunchOptions o;
+    // Options that take a non-empty text value.
+    const std::vector<std::pair<std::string_view, std::function<void(const std::string&)>>> texts = {
+        {"--data-dir", [&](const std::string& v) { o.data_dir = std::filesystem::path(v); }},
+        {"--os", [&](const std::string& v) { o.os_name = v; }},
+        {"--screenshot", [&](const std::string& v) { o.screenshot = std::filesystem::path(v); }},
+        {"--input", [&](const std::string& v) { o.input_script = std::filesystem::path(v); }},
+        {"--record", [&](const std::string& v) { o.record = std::filesystem::path(v); }},
+    };
+    const std::vector<std::pair<std::string_view, std::optional<uint64_t>*>> wholes = {
+        {"--seed", &o.seed},
+        {"--frames", &o.frames},
+    };
+
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
-        std::optional<std::string> inline_value;
+        std::optional<std::string> value;
         if (arg.starts_with("--")) {
             if (auto eq = arg.find('='); eq != std::string::npos) {
-                inline_value = arg.substr(eq + 1);
+                value = arg.substr(eq + 1);
                 arg = arg.substr(0, eq);
             }
         }
-        auto value = [&](const char* what) -> std::optional<std::string> {
-            if (inline_value) return inline_value;
+        auto take_value = [&]() -> std::optional<std::string> {
+            if (value) return value;
             if (i + 1 >= args.size()) return std::nullopt;
-            (void)what;
             return args[++i];
         };
-        auto missing = [&](const std::string& name) { return OptionsError{name + " needs a value"}; };
+        const auto text = std::find_if(texts.begin(), texts.end(), [&](const auto& t) { return t.first == arg; });
+        const auto whole = std::find_if(wholes.begin(), wholes.end(), [&](const auto& w) { return w.first == arg; });
 
         if (arg == "--headless") {
             o.headless = true;
@@ -56,45 +71,23 @@ std::variant<LaunchOptions, OptionsError> parse_launch_options(const std::vector
             o.fullscreen = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
-        } else if (arg == "--data-dir") {
-            auto v = value("dir");
-            if (!v || v->empty()) return missing(arg);
-            o.data_dir = std::filesystem::path(*v);
-        } else if (arg == "--os") {
-            auto v = value("name");
-            if (!v || v->empty()) return missing(arg);
-            o.os_name = *v;
-        } else if (arg == "--seed") {
-            auto v = value("n");
-            if (!v) return missing(arg);
+        } else if (text != texts.end()) {
+            auto v = take_value();
+            if (!v || v->empty()) return OptionsError{arg + " needs a value"};
+            text->second(*v);
+        } else if (whole != wholes.end()) {
+            auto v = take_value();
+            if (!v) return OptionsError{arg + " needs a value"};
             auto n = parse_u64(*v);
-            if (!n) return OptionsError{"--seed wants a whole number, got '" + *v + "'"};
-            o.seed = *n;
-        } else if (arg == "--frames") {
-            auto v = value("n");
-            if (!v) return missing(arg);
-            auto n = parse_u64(*v);
-            if (!n) return OptionsError{"--frames wants a whole number, got '" + *v + "'"};
-            o.frames = *n;
+            if (!n) return OptionsError{arg + " wants a whole number, got '" + *v + "'"};
+            *whole->second = *n;
         } else if (arg == "--fixed-delta") {
-            auto v = value("s");
-            if (!v) return missing(arg);
+            auto v = take_value();
+            if (!v) return OptionsError{arg + " needs a value"};
             auto d = parse_real(*v);
             if (!d || *d <= 0.0 || *d > 1.0)
                 return OptionsError{"--fixed-delta wants seconds between 0 and 1, got '" + *v + "'"};
             o.fixed_delta = *d;
-        } else if (arg == "--screenshot") {
-            auto v = value("file");
-            if (!v || v->empty()) return missing(arg);
-            o.screenshot = std::filesystem::path(*v);
-        } else if (arg == "--input") {
-            auto v = value("file");
-            if (!v || v->empty()) return missing(arg);
-            o.input_script = std::filesystem::path(*v);
-        } else if (arg == "--record") {
-            auto v = value("file");
-            if (!v || v->empty()) return missing(arg);
-            o.record = std::filesystem::path(*v);
         } else {
             o.rest.push_back(args[i]);
         }

@@ -8,6 +8,10 @@
 #include "engine/resource/background_loader.hpp"
 #include "game/global/config_file_manager.hpp"
 #include "game/global/global.hpp"
+#include "game/global/mission_manager.hpp"
+#include "game/global/save_load.hpp"
+#include "game/global/save_load_unlocks.hpp"
+#include "game/global/score_manager.hpp"
 #include "game/templates.hpp"
 
 namespace game {
@@ -34,6 +38,16 @@ void Game::boot_services() {
     auto global = std::make_unique<Global>(*services_.config, options_.system);
     services_.global = tree_.root().add(std::move(global));
     services_.global->start();
+
+    services_.save_load = tree_.root().add(std::make_unique<SaveLoad>(options_.data_dir));
+    services_.save_load->start();
+
+    unlocks_ = std::make_unique<SaveLoadUnlocks<SaveLoad>>(*services_.save_load);
+    services_.missions = tree_.root().add(std::make_unique<MissionManager>(*unlocks_));
+    services_.missions->start();
+
+    services_.score = tree_.root().add(std::make_unique<ScoreManager>());
+    services_.score->start();
 }
 
 Preloaded Game::preload() {

@@ -15,6 +15,8 @@
 
 namespace game {
 
+class UnlockStore;
+
 // What the splash screen hands over: the critical templates and the play field's own.
 struct Preloaded {
     World::TemplateMap critical;
@@ -37,7 +39,8 @@ public:
     Services& services() { return services_; }
     World* world() const { return world_.get(); }
 
-    // The services in their start order; each finishes its start-up before the next is made.
+    // The services in their start order, each finishing its start-up before the next is made: the
+    // settings store before the game state, the record store before the mission tracker.
     void boot_services();
     // Loads the critical templates and the play field in the background, waiting until all are done.
     Preloaded preload();
@@ -52,6 +55,7 @@ private:
     engine::SceneTree tree_;
     engine::ResourceRegistry resources_;
     Services services_;
+    std::unique_ptr<UnlockStore> unlocks_;
     engine::Handle<World> world_;
 };
 

@@ -5,6 +5,7 @@
 #include "game/levels/lanes.hpp"
 #include "game/levels/world.hpp"
 #include "game/ui/menu.hpp"
+#include "game/ui/speed_up_notice.hpp"
 
 namespace game {
 
@@ -24,6 +25,7 @@ void register_templates(engine::ResourceRegistry& registry, Services& services) 
     registry.register_factory(std::string(World::tilesetCastleScene), [] { return make_castle_arena(); });
     registry.register_factory(std::string(World::tilesetDarkScene), [] { return make_dark_arena(); });
     registry.register_factory(std::string(World::menuScene), [s] { return std::make_unique<Menu>(*s); });
+    registry.register_factory(std::string(World::popUpScene), [] { return std::make_unique<SpeedUpNotice>(); });
 }
 
 void declare_input_actions(engine::InputMap& map) {

@@ -5,6 +5,8 @@
 #include "engine/scene2d/viewport.hpp"
 #include "game/global/config_file_manager.hpp"
 #include "game/global/global.hpp"
+#include "game/global/mission_manager.hpp"
+#include "game/global/score_manager.hpp"
 #include "game/levels/arena.hpp"
 #include "game/levels/inputs.hpp"
 #include "game/ui/menu.hpp"
@@ -53,12 +55,13 @@ void World::update_spawn_positions(engine::Node& selected_tileset) {
 }
 
 void World::ready() {
-    timer = get_node_as<engine::Node2D>("Timer");
+    timer = get_node_as<RunClock>("Timer");
     circle = get_node_as<engine::Node2D>("Light/Circle");
     scoreAndCombo = get_node_as<engine::Node2D>("ScoreAndCombo");
 
     _load_keybindings_from_settings();
     _load_tilesets_menu_thread();
+    set_all_patterns();
     const engine::Vec2 centre = tree()->system<engine::Viewport>().visible_size() / 2.0;
     if (timer) timer->set_position(centre + engine::Vec2{-65.0, -350.0});
     patternHistory.clear();
@@ -112,8 +115,21 @@ void World::_on_menu_to_menu() {}
 
 std::unique_ptr<World> make_world(Services& services) {
     auto world = std::make_unique<World>(services);
-    auto* clock = world->emplace_child<engine::Node2D>("Timer");
-    clock->emplace_child<engine::Node2D>("Accuracy");
+    auto* clock = world->emplace_child<RunClock>("Timer");
+    clock->emplace_child<engine::Label2D>("Accuracy", std::string(RunClock::START_ACCURACY));
+    clock->timeElapsed.connect(world.get(), &World::_on_timer_time_elapsed);
+    // The services are read when the clock needs them, so the clock works without them too.
+    Services* s = &services;
+    const engine::Handle<World> field(world.get());
+    clock->current_mission_needs_time_and_acc = [s, field](RunClock& c) {
+        if (s->missions && field) s->missions->update_in_run_flag(c.elapsedTime, field->accuracy);
+    };
+    clock->hand_multiplier = [s](double multiplier) {
+        if (s->score) s->score->timerMultiplier = multiplier;
+    };
+    clock->reset_mission_done = [s] {
+        if (s->missions) s->missions->mission_done = false;
+    };
     auto* light = world->emplace_child<engine::Node2D>("Light");
     light->emplace_child<engine::Node2D>("Circle");
     world->emplace_child<engine::Node2D>("ScoreAndCombo");

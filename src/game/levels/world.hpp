@@ -3,6 +3,7 @@
 // through its own cache, binds the stored keys, and takes the spawn points from an arena.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/resource/template.hpp"
 #include "engine/scene2d/node2d.hpp"
 #include "game/levels/lanes.hpp"
+#include "game/levels/run_clock.hpp"
 #include "game/services.hpp"
 
 namespace game {
@@ -60,13 +62,25 @@ public:
 
     void _on_menu_to_menu();
 
+    // --- spawn patterns
+    // Rebuilds the pool of layout 3 from the base patterns and the unlocked extra ones.
+    void set_all_patterns();
+    // The next pattern into current_pattern, from pattern_index 0; recorded in the history.
+    void generate_new_pattern();
+    Pattern mirror_pattern(const Pattern& pattern) const;
+
+    // --- survival ramp, at every tick of the run clock
+    void _on_timer_time_elapsed(double totalSeconds);
+    // The survival tutorial's own ramp, which replaces the normal one while that tutorial is due.
+    std::function<void(double)> tutorial_timer_ramp;
+
     Services& services() const { return services_; }
 
     // --- fields
     TemplateMap preloaded_resources;
     TemplateMap _resource_cache;
 
-    engine::Handle<engine::Node2D> timer;
+    engine::Handle<RunClock> timer;
     engine::Handle<engine::Node2D> circle;
     engine::Handle<engine::Node2D> scoreAndCombo;
     engine::Handle<Arena> tilesetCastle;

@@ -1,0 +1,85 @@
+// CanvasItem: the base of everything drawn on a 2D canvas. It holds visibility and colour
+// modulation, and the cached global transform that Node2D builds on (a plain CanvasItem has an
+// identity transform of its own and passes its parent's on).
+#pragma once
+
+#include <string>
+
+#include "engine/core/node.hpp"
+
+namespace engine {
+
+class CanvasLayer;
+
+class CanvasItem : public Node {
+public:
+    explicit CanvasItem(std::string name = "CanvasItem");
+
+    // --- visibility
+    bool visible() const { return visible_; }
+    void set_visible(bool visible) { visible_ = visible; }
+    void show() { visible_ = true; }
+    void hide() { visible_ = false; }
+    // In the tree, shown, and no CanvasItem above it (up to the nearest CanvasLayer, which counts
+    // too) is hidden.
+    bool is_visible_in_tree() const;
+
+    // --- colour
+    // Modulate tints this item and its CanvasItem children; self_modulate tints this item only.
+    Color modulate() const { return modulate_; }
+    void set_modulate(Color color) { modulate_ = color; }
+    Color self_modulate() const { return self_modulate_; }
+    void set_self_modulate(Color color) { self_modulate_ = color; }
+    // Shorthand for the modulate alpha, clamped to [0, 1].
+    double opacity() const { return modulate_.a; }
+    void set_opacity(double opacity);
+    // The colour this item is drawn with: modulates multiplied up the CanvasItem chain (stopping at
+    // a CanvasLayer or a plain Node), times this item's self_modulate.
+    Color effective_modulate() const;
+    double effective_opacity() const { return effective_modulate().a; }
+
+    // Draw order among siblings' subtrees; higher draws later.
+    int z_index() const { return z_index_; }
+    void set_z_index(int z) { z_index_ = z; }
+
+    // --- placement
+    // From this item's space to its canvas: the world, or the screen space of its CanvasLayer.
+    // The chain restarts from the identity below a plain Node and from the offset of a CanvasLayer.
+    const Transform2D& global_transform() const;
+    // The nearest CanvasLayer above this item (through any node type), or null for the world canvas.
+    CanvasLayer* canvas_layer() const;
+
+    void enter_tree() override;
+
+protected:
+    // Node2D keeps its local transform here.
+    void set_local_transform(const Transform2D& local);
+    const Transform2D& local_transform() const { return local_; }
+    // What this item's chain starts from: the parent item's global transform, the layer's
+    // transform, or the identity.
+    Transform2D parent_global_transform() const;
+
+private:
+    friend class CanvasLayer;
+
+    // Marks this item's cached global transform stale, and those of the CanvasItems below it.
+    void invalidate_global();
+    void leaving_tree();
+    void parent_links(const CanvasItem*& item, const CanvasLayer*& layer) const;
+
+    bool visible_ = true;
+    Color modulate_{};
+    Color self_modulate_{};
+    int z_index_ = 0;
+
+    Transform2D local_{};
+    mutable Transform2D global_{};
+    // The cache is used only between enter_tree and tree exit, where every structural change is
+    // seen; outside the tree the transform is computed afresh on each call.
+    mutable bool global_dirty_ = true;
+    bool cache_allowed_ = false;
+    const CanvasItem* parent_item_ = nullptr;    // cached at enter_tree
+    const CanvasLayer* parent_layer_ = nullptr;  // cached at enter_tree
+};
+
+}  // namespace engine

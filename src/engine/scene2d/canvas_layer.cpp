@@ -1,0 +1,18 @@
+#include "engine/scene2d/canvas_layer.hpp"
+
+#include <cmath>
+
+#include "engine/scene2d/canvas_item.hpp"
+
+namespace engine {
+
+CanvasLayer::CanvasLayer(std::string name) : Node(std::move(name)) {}
+
+void CanvasLayer::set_offset(Vec2 offset) {
+    if (!std::isfinite(offset.x) || !std::isfinite(offset.y) || offset == offset_) return;
+    offset_ = offset;
+    for (const auto& child : children())
+        if (auto* item = dynamic_cast<CanvasItem*>(child.get())) item->invalidate_global();
+}
+
+}  // namespace engine

@@ -1,0 +1,282 @@
+#include "engine/scene2d/particles2d.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/core/scene_tree_timer.hpp"
+
+namespace engine {
+
+namespace {
+
+constexpr double TAU = 2.0 * std::numbers::pi;
+
+bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+Color lerp(const Color& a, const Color& b, double t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+}  // namespace
+
+Particles2D::Particles2D(std::string name) : Node2D(std::move(name)) {
+    particles_.resize(static_cast<std::size_t>(amount_));
+    phases_.resize(static_cast<std::size_t>(amount_));
+}
+
+void Particles2D::set_emitting(bool emitting) {
+    if (emitting == emitting_) return;
+    emitting_ = emitting;
+    if (emitting) {
+        cycle_time_ = 0.0;
+        cycle_start_pending_ = true;
+        plan_stale_ = true;
+    }
+}
+
+void Particles2D::set_amount(int amount) {
+    amount = std::clamp(amount, 0, MAX_AMOUNT);
+    if (amount == amount_) return;
+    amount_ = amount;
+    particles_.assign(static_cast<std::size_t>(amount), Particle{});
+    phases_.assign(static_cast<std::size_t>(amount), 0.0);
+    alive_count_ = 0;
+    plan_stale_ = true;
+}
+
+void Particles2D::set_lifetime(double seconds) {
+    if (!(seconds > 0.0) || !std::isfinite(seconds)) return;
+    lifetime_ = seconds;
+    plan_stale_ = true;
+}
+
+void Particles2D::set_explosiveness(double ratio) {
+    if (std::isnan(ratio)) return;
+    explosiveness_ = std::clamp(ratio, 0.0, 1.0);
+    plan_stale_ = true;
+}
+
+void Particles2D::set_randomness(double ratio) {
+    if (std::isnan(ratio)) return;
+    randomness_ = std::clamp(ratio, 0.0, 1.0);
+    plan_stale_ = true;
+}
+
+void Particles2D::set_speed_scale(double scale) {
+    if (scale >= 0.0 && std::isfinite(scale)) speed_scale_ = scale;
+}
+
+void Particles2D::set_direction(Vec2 direction) {
+    if (finite(direction)) direction_ = direction;
+}
+
+void Particles2D::set_spread(double degrees) {
+    if (!std::isnan(degrees)) spread_ = std::clamp(degrees, 0.0, 180.0);
+}
+
+void Particles2D::set_initial_velocity_min(double speed) {
+    if (std::isfinite(speed)) velocity_min_ = speed;
+}
+
+void Particles2D::set_initial_velocity_max(double speed) {
+    if (std::isfinite(speed)) velocity_max_ = speed;
+}
+
+void Particles2D::set_gravity(Vec2 gravity) {
+    if (finite(gravity)) gravity_ = gravity;
+}
+
+void Particles2D::set_damping(double damping) {
+    if (damping >= 0.0 && std::isfinite(damping)) damping_ = damping;
+}
+
+void Particles2D::set_scale_min(double scale) {
+    if (std::isfinite(scale)) scale_min_ = scale;
+}
+
+void Particles2D::set_scale_max(double scale) {
+    if (std::isfinite(scale)) scale_max_ = scale;
+}
+
+void Particles2D::set_color_ramp(Color start, Color end) {
+    ramp_start_ = start;
+    ramp_end_ = end;
+    has_ramp_ = true;
+}
+
+void Particles2D::set_emission_sphere_radius(double radius) {
+    if (std::isfinite(radius)) sphere_radius_ = std::abs(radius);
+}
+
+void Particles2D::set_emission_ring_radius(double radius) {
+    if (std::isfinite(radius)) ring_radius_ = std::abs(radius);
+}
+
+void Particles2D::set_emission_ring_inner_radius(double radius) {
+    if (std::isfinite(radius)) ring_inner_radius_ = std::abs(radius);
+}
+
+void Particles2D::set_emission_rect_extents(Vec2 extents) {
+    if (finite(extents)) rect_extents_ = {std::abs(extents.x), std::abs(extents.y)};
+}
+
+void Particles2D::set_seed(uint64_t seed) {
+    seed_ = seed;
+    seed_fixed_ = true;
+    rng_.set_seed(seed);
+}
+
+void Particles2D::restart() {
+    for (Particle& p : particles_) p.alive = false;
+    alive_count_ = 0;
+    if (seed_fixed_) rng_.set_seed(seed_);
+    emitting_ = true;
+    cycle_time_ = 0.0;
+    cycle_start_pending_ = true;
+    plan_stale_ = true;
+    run_started_ = false;
+}
+
+void Particles2D::enter_tree() {
+    Node2D::enter_tree();
+    if (!seed_fixed_) {
+        set_seed(tree()->random().next_u64());
+        seed_fixed_ = false;
+    }
+}
+
+void Particles2D::process(double delta) {
+    if (!(delta > 0.0) || !std::isfinite(delta)) return;
+    const double dt = delta * speed_scale_;
+    if (!(dt > 0.0)) return;
+
+    for (Particle& p : particles_) {
+        if (!p.alive) continue;
+        p.age += dt;
+        if (p.age >= p.lifetime - TIME_EPSILON) {
+            p.alive = false;
+            --alive_count_;
+        } else {
+            advance(p, dt);
+        }
+    }
+
+    if (emitting_) {
+        run_started_ = true;
+        if (plan_stale_) plan_cycle();
+        double from = cycle_time_;
+        double to = cycle_time_ + dt;
+        int wraps = 0;
+        while (to >= lifetime_ - TIME_EPSILON) {
+            emit_due(from, lifetime_, to);
+            if (one_shot_) {
+                emitting_ = false;
+                cycle_time_ = 0.0;
+                break;
+            }
+            from = 0.0;
+            to = std::max(to - lifetime_, 0.0);
+            plan_cycle();
+            cycle_start_pending_ = true;
+            // After a long stall the cycles in between would only emit particles already dead.
+            if (++wraps >= 2 && to >= lifetime_) to = std::fmod(to, lifetime_);
+        }
+        if (emitting_) {
+            emit_due(from, to, to);
+            cycle_time_ = to;
+        }
+    }
+
+    if (!emitting_ && run_started_ && alive_count_ == 0) {
+        run_started_ = false;
+        finished.emit();
+    }
+}
+
+void Particles2D::plan_cycle() {
+    // Emissions are spread over the part of the cycle that explosiveness leaves.
+    const double window = lifetime_ * (1.0 - explosiveness_);
+    const double gap = amount_ > 0 ? window / amount_ : 0.0;
+    for (int i = 0; i < amount_; ++i) {
+        double phase = gap * i;
+        if (randomness_ > 0.0) phase += gap * randomness_ * draw();
+        // Strictly inside the cycle, so the wrap never steps over a slot.
+        phases_[static_cast<std::size_t>(i)] = std::min(phase, lifetime_ * (1.0 - 1e-9));
+    }
+    plan_stale_ = false;
+}
+
+// Emits the slots whose phase falls in (from, to], or [0, to] at the start of a cycle; `now`
+// is the cycle time reached, so each new particle has already lived now - phase. Closing the
+// range at `to` lets a particle that dies exactly at a frame's end be replaced in that frame.
+void Particles2D::emit_due(double from, double to, double now) {
+    const bool from_start = std::exchange(cycle_start_pending_, false);
+    for (std::size_t i = 0; i < phases_.size(); ++i) {
+        const double phase = phases_[i];
+        if (from_start ? phase < 0.0 : phase <= from + TIME_EPSILON) continue;
+        if (phase > to + TIME_EPSILON) continue;
+        const double age = std::max(now - phase, 0.0);
+        if (age >= lifetime_ - TIME_EPSILON) continue;
+        spawn(particles_[i], age);
+    }
+}
+
+void Particles2D::spawn(Particle& p, double age) {
+    // A fixed number of draws per particle keeps the stream aligned whatever the settings.
+    const double u_radius = draw(), u_angle = draw(), u_spread = draw(), u_speed = draw(), u_scale = draw();
+
+    Vec2 at{};
+    switch (emission_shape_) {
+        case EmissionShape::Point: break;
+        case EmissionShape::Sphere: at = Vec2{1.0, 0.0}.rotated(TAU * u_angle) * (sphere_radius_ * std::sqrt(u_radius)); break;
+        case EmissionShape::SphereSurface: at = Vec2{1.0, 0.0}.rotated(TAU * u_angle) * sphere_radius_; break;
+        case EmissionShape::Ring: {
+            // Uniform over the ring's area.
+            const double outer = std::max(ring_radius_, ring_inner_radius_);
+            const double inner = std::min(ring_radius_, ring_inner_radius_);
+            const double r = std::sqrt(inner * inner + u_radius * (outer * outer - inner * inner));
+            at = Vec2{1.0, 0.0}.rotated(TAU * u_angle) * r;
+            break;
+        }
+        case EmissionShape::Rect:
+            at = {(u_radius * 2.0 - 1.0) * rect_extents_.x, (u_angle * 2.0 - 1.0) * rect_extents_.y};
+            break;
+    }
+    const double heading = direction_.angle() + (u_spread * 2.0 - 1.0) * deg_to_rad(spread_);
+    const double speed = velocity_min_ + (velocity_max_ - velocity_min_) * u_speed;
+    Vec2 velocity = Vec2{1.0, 0.0}.rotated(heading) * speed;
+    if (!local_coords_) {
+        const Transform2D& global = global_transform();
+        at = global.xform(at);
+        velocity = velocity.rotated(global.rotation());
+    }
+
+    if (!p.alive) ++alive_count_;
+    p.position = at;
+    p.velocity = velocity;
+    p.scale = scale_min_ + (scale_max_ - scale_min_) * u_scale;
+    p.lifetime = lifetime_;
+    p.alive = true;
+    p.age = age;
+    advance(p, age);
+}
+
+void Particles2D::advance(Particle& p, double dt) const {
+    p.velocity += gravity_ * dt;
+    if (damping_ > 0.0) {
+        const double speed = p.velocity.length();
+        if (speed > 0.0) p.velocity *= std::max(speed - damping_ * dt, 0.0) / speed;
+    }
+    p.position += p.velocity * dt;
+    p.color = color_at(p);
+}
+
+Color Particles2D::color_at(const Particle& p) const {
+    if (!has_ramp_) return color_;
+    const double t = p.lifetime > 0.0 ? std::clamp(p.age / p.lifetime, 0.0, 1.0) : 0.0;
+    return lerp(ramp_start_, ramp_end_, t) * color_;
+}
+
+}  // namespace engine

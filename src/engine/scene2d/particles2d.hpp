@@ -1,0 +1,181 @@
+// Particles2D: a CPU particle emitter. Each of `amount` slots is emitted once per cycle of
+// `lifetime` seconds at a fixed phase (all at once with explosiveness 1) and lives for one
+// lifetime. Particles are simulated in process(delta), in game time, from a generator of the
+// emitter's own, so a given seed always gives the same particles.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/random.hpp"
+#include "engine/core/signal.hpp"
+#include "engine/scene2d/node2d.hpp"
+
+namespace engine {
+
+enum class EmissionShape : uint8_t {
+    Point,
+    Sphere,         // anywhere inside a circle of emission_sphere_radius
+    SphereSurface,  // on that circle
+    Ring,           // between emission_ring_inner_radius and emission_ring_radius
+    Rect,           // inside +-emission_rect_extents
+};
+
+// One particle as a renderer needs it. Positions are local to the emitter with local_coords,
+// else in the emitter's canvas space (world or layer).
+struct Particle {
+    Vec2 position{};
+    Vec2 velocity{};
+    Color color{};
+    double scale = 1.0;
+    double age = 0.0;
+    double lifetime = 0.0;
+    bool alive = false;
+};
+
+class Particles2D : public Node2D {
+public:
+    static constexpr int MAX_AMOUNT = 100000;
+
+    explicit Particles2D(std::string name = "Particles2D");
+
+    // --- emission. Setters ignore values that are out of range or not finite unless told.
+    // Turning emission on starts a new cycle; off lets the live particles finish.
+    bool emitting() const { return emitting_; }
+    void set_emitting(bool emitting);
+    // Emits a single cycle, then turns emission off.
+    bool one_shot() const { return one_shot_; }
+    void set_one_shot(bool one_shot) { one_shot_ = one_shot; }
+    // Particles per cycle, clamped to [0, MAX_AMOUNT]. Changing it clears the live particles.
+    int amount() const { return amount_; }
+    void set_amount(int amount);
+    // Seconds, positive.
+    double lifetime() const { return lifetime_; }
+    void set_lifetime(double seconds);
+    // 0 spreads the emissions over the cycle, 1 emits them all at its start. Clamped.
+    double explosiveness() const { return explosiveness_; }
+    void set_explosiveness(double ratio);
+    // Jitters each emission time by up to this share of the gap between emissions. Clamped to [0, 1].
+    double randomness() const { return randomness_; }
+    void set_randomness(double ratio);
+    // Runs the simulation faster or slower; at least 0.
+    double speed_scale() const { return speed_scale_; }
+    void set_speed_scale(double scale);
+
+    // --- motion. Direction is rotated with the emitter; spread is degrees either side of it.
+    Vec2 direction() const { return direction_; }
+    void set_direction(Vec2 direction);
+    double spread() const { return spread_; }
+    void set_spread(double degrees);  // clamped to [0, 180]
+    double initial_velocity_min() const { return velocity_min_; }
+    void set_initial_velocity_min(double speed);
+    double initial_velocity_max() const { return velocity_max_; }
+    void set_initial_velocity_max(double speed);
+    Vec2 gravity() const { return gravity_; }
+    void set_gravity(Vec2 gravity);
+    // Speed lost per second, at least 0.
+    double damping() const { return damping_; }
+    void set_damping(double damping);
+
+    // --- looks
+    double scale_min() const { return scale_min_; }
+    void set_scale_min(double scale);
+    double scale_max() const { return scale_max_; }
+    void set_scale_max(double scale);
+    Color color() const { return color_; }
+    void set_color(Color color) { color_ = color; }
+    // Over its life a particle's colour goes from start to end (times `color`).
+    void set_color_ramp(Color start, Color end);
+    void clear_color_ramp() { has_ramp_ = false; }
+    bool has_color_ramp() const { return has_ramp_; }
+    Color color_ramp_start() const { return ramp_start_; }
+    Color color_ramp_end() const { return ramp_end_; }
+
+    // --- where particles start. Radii and extents count as their magnitude; read at each
+    // emission, so an animated radius shapes the particles emitted from then on.
+    EmissionShape emission_shape() const { return emission_shape_; }
+    void set_emission_shape(EmissionShape shape) { emission_shape_ = shape; }
+    double emission_sphere_radius() const { return sphere_radius_; }
+    void set_emission_sphere_radius(double radius);
+    double emission_ring_radius() const { return ring_radius_; }
+    void set_emission_ring_radius(double radius);
+    double emission_ring_inner_radius() const { return ring_inner_radius_; }
+    void set_emission_ring_inner_radius(double radius);
+    Vec2 emission_rect_extents() const { return rect_extents_; }
+    void set_emission_rect_extents(Vec2 extents);
+
+    // With local coordinates particles move with the emitter; without, they stay where they were
+    // emitted (trails, debris).
+    bool local_coords() const { return local_coords_; }
+    void set_local_coords(bool local) { local_coords_ = local; }
+
+    // A fixed seed replays the same particles after each restart. Without one the emitter draws
+    // a seed from the tree's generator on entering it (so runs with the same --seed match).
+    uint64_t seed() const { return seed_; }
+    void set_seed(uint64_t seed);
+
+    // Clears the particles and starts emitting a new cycle.
+    void restart();
+
+    const std::vector<Particle>& particles() const { return particles_; }
+    int alive_count() const { return alive_count_; }
+
+    // Emission ended (one-shot cycle done, or emitting turned off) and the last particle died.
+    // Once per emission run.
+    Signal<> finished;
+
+    void enter_tree() override;
+    void process(double delta) override;
+
+private:
+    void plan_cycle();
+    void emit_due(double from, double to, double now);
+    void spawn(Particle& p, double age);
+    void advance(Particle& p, double dt) const;
+    Color color_at(const Particle& p) const;
+    double draw() { return rng_.randf(); }
+
+    bool emitting_ = true;
+    bool one_shot_ = false;
+    int amount_ = 8;
+    double lifetime_ = 1.0;
+    double explosiveness_ = 0.0;
+    double randomness_ = 0.0;
+    double speed_scale_ = 1.0;
+
+    Vec2 direction_{1.0, 0.0};
+    double spread_ = 45.0;
+    double velocity_min_ = 0.0;
+    double velocity_max_ = 0.0;
+    Vec2 gravity_{0.0, 980.0};
+    double damping_ = 0.0;
+
+    double scale_min_ = 1.0;
+    double scale_max_ = 1.0;
+    Color color_{};
+    bool has_ramp_ = false;
+    Color ramp_start_{};
+    Color ramp_end_{};
+
+    EmissionShape emission_shape_ = EmissionShape::Point;
+    double sphere_radius_ = 1.0;
+    double ring_radius_ = 1.0;
+    double ring_inner_radius_ = 0.0;
+    Vec2 rect_extents_{1.0, 1.0};
+    bool local_coords_ = false;
+
+    uint64_t seed_ = 0x5EED5EED5EEDull;
+    bool seed_fixed_ = false;
+    Random rng_{seed_};
+
+    std::vector<Particle> particles_;
+    std::vector<double> phases_;  // emission time of each slot within the current cycle
+    double cycle_time_ = 0.0;
+    bool plan_stale_ = true;
+    bool cycle_start_pending_ = true;  // the next emission range includes the cycle's start
+    bool run_started_ = false;  // emission has run since the last finished
+    int alive_count_ = 0;
+};
+
+}  // namespace engine

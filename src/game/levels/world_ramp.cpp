@@ -1,0 +1,73 @@
+// The survival ramp: at every 15-second tick of the run clock the enemies walk faster and come
+// more often, along a logarithmic curve that reaches the top pace at ten minutes.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/console.hpp"
+#include "game/global/global.hpp"
+#include "game/global/save_load.hpp"
+#include "game/levels/run_clock.hpp"
+#include "game/levels/speed_follower.hpp"
+#include "game/levels/world.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr double BASE_SPEED = 500.0;
+constexpr double TOP_SPEED = 2000.0;
+constexpr double BASE_SPAWN_INTERVAL = 0.5;
+constexpr double SPAWN_INTERVAL_RANGE = 0.4;  // down to 0.1 s
+constexpr double CURVE_EXPONENT = 0.7;
+const engine::Vec2 NOTICE_OFFSET{-150.0, 20.0};
+
+// ln(21) so that the curve reaches the top speed at 600 seconds.
+double survival_speed_at(double seconds) {
+    const double t = std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0;
+    const double speed = BASE_SPEED + (TOP_SPEED - BASE_SPEED) * std::log(1.0 + 2.0 * t / 60.0) / std::log(21.0);
+    return std::min(speed, TOP_SPEED);
+}
+
+// From the stored (whole) speed, so the interval follows what enemies actually walk at.
+double survival_interval_for(int speed) {
+    const double ratio = std::clamp((speed - BASE_SPEED) / (TOP_SPEED - BASE_SPEED), 0.0, 1.0);
+    return BASE_SPAWN_INTERVAL - SPAWN_INTERVAL_RANGE * std::pow(ratio, CURVE_EXPONENT);
+}
+
+bool survival_tutorial_pending(const Services& services) {
+    return services.save_load && services.save_load->needs_tutorial("timer");
+}
+
+}  // namespace
+
+void World::_on_timer_time_elapsed(double totalSeconds) {
+    Global* global = services().global;
+    if (!global || global->mode != "timer") return;
+    if (global->enemySpeed >= static_cast<int>(TOP_SPEED)) return;
+
+    if (std::unique_ptr<engine::Node> notice = load_resource(popUpScene)) {
+        const engine::Vec2 clock_at = timer ? timer->position() : engine::Vec2{};
+        if (auto* placed = dynamic_cast<engine::Node2D*>(notice.get())) placed->set_position(clock_at + NOTICE_OFFSET);
+        add_child(std::move(notice));
+    }
+
+    if (survival_tutorial_pending(services())) {
+        if (tutorial_timer_ramp) tutorial_timer_ramp(totalSeconds);
+        return;
+    }
+
+    engine::print(totalSeconds);
+    const double speed = survival_speed_at(totalSeconds);
+    global->enemySpeed = speed;
+    if (engine::Node* enemies = find_child("Enemies")) {
+        for (const auto& child : enemies->children())
+            if (auto* follower = dynamic_cast<SpeedFollower*>(child.get())) follower->set_speed(global->enemySpeed);
+    }
+    const double interval = survival_interval_for(global->enemySpeed);
+    global->spawnSpeed = interval;
+    engine::print("Velocidad: ", speed, " | Spawn rate: ", interval,
+                  " | Enemigos/seg: ", static_cast<int64_t>(std::llround(1.0 / interval)),
+                  " | Total Seconds: ", totalSeconds);
+}
+
+}  // namespace game

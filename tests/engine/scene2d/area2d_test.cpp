@@ -1,0 +1,377 @@
+#include "engine/scene2d/area2d.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/core/random.hpp"
+#include "engine/core/scene_tree.hpp"
+#include "engine/scene2d/area_system.hpp"
+#include "scene2d_test_util.hpp"
+
+namespace engine {
+namespace {
+
+using Events = std::vector<std::string>;
+
+// Records every area event as "A+B" (A.area_entered(B)) or "A-B" (A.area_exited(B)).
+class AreaTest : public ::testing::Test {
+protected:
+    Events log;  // declared before the tree: tree teardown still reports exits
+    SceneTree tree;
+
+    Area2D* make(const std::string& name, Vec2 position, Shape shape, Node* parent = nullptr) {
+        auto* area = (parent ? parent : &tree.root())->emplace_child<Area2D>(name);
+        area->set_position(position);
+        area->add_shape(shape);
+        area->area_entered.connect(*area, [this, area](Area2D* other) { log.push_back(area->name() + "+" + other->name()); });
+        area->area_exited.connect(*area, [this, area](Area2D* other) { log.push_back(area->name() + "-" + other->name()); });
+        return area;
+    }
+
+    // Steps one frame and returns its events, sorted.
+    Events step() {
+        tree.step(test::FRAME);
+        return take();
+    }
+    Events take() {
+        Events out;
+        out.swap(log);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+const Vec2 FAR_AWAY{5000, 5000};
+
+TEST_F(AreaTest, EnterAndExitForShapePairs) {
+    struct Case {
+        const char* name;
+        Shape a;
+        double a_degrees;
+        Vec2 a_scale;
+        Shape b;
+        double b_degrees;
+        Vec2 overlapping;  // where B overlaps A at the origin
+        Vec2 near_miss;    // where their bounds meet but the shapes do not
+    };
+    const RectShape box{{20, 20}, {}};
+    const RectShape bar{{40, 4}, {}};
+    const std::vector<Case> cases = {
+        {"circle-circle", CircleShape{10, {}}, 0, {1, 1}, CircleShape{5, {}}, 0, {14, 0}, {11, 11}},
+        {"scaled circle-circle", CircleShape{1, {}}, 0, {10, 10}, CircleShape{5, {}}, 0, {14, 0}, {11, 11}},
+        {"circle-rect", CircleShape{10, {}}, 0, {1, 1}, box, 0, {19, 0}, {18, 18}},
+        {"circle-rotated rect", CircleShape{5, {}}, 0, {1, 1}, box, 45, {19, 0}, {13, 13}},
+        {"rotated rect-rect", box, 45, {1, 1}, box, 0, {23, 0}, {22, 22}},
+        {"rotated parallel bars", bar, 30, {1, 1}, bar, 30, {-1.5, 2.598}, {-2.5, 4.330}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Area2D* a = make("A", {0, 0}, c.a);
+        a->set_rotation_degrees(c.a_degrees);
+        a->set_scale(c.a_scale);
+        Area2D* b = make("B", FAR_AWAY, c.b);
+        b->set_rotation_degrees(c.b_degrees);
+        EXPECT_EQ(step(), Events{});
+
+        b->set_position(c.near_miss);
+        EXPECT_EQ(step(), Events{});
+        b->set_position(c.overlapping);
+        EXPECT_EQ(step(), (Events{"A+B", "B+A"}));
+        EXPECT_EQ(step(), Events{});  // still overlapping: no repeat
+        b->set_position(c.near_miss);
+        EXPECT_EQ(step(), (Events{"A-B", "B-A"}));
+
+        a->queue_free();
+        b->queue_free();
+        step();
+    }
+}
+
+TEST_F(AreaTest, MasksAndFlagsDecideWhoSeesWhom) {
+    struct Case {
+        const char* name;
+        uint32_t a_layer, a_mask, b_layer, b_mask;
+        bool a_monitoring, a_monitorable, b_monitoring, b_monitorable;
+        Events expected;
+    };
+    const std::vector<Case> cases = {
+        {"defaults", 1, 1, 1, 1, true, true, true, true, {"A+B", "B+A"}},
+        {"A's mask misses B's layer", 1, 2, 1, 1, true, true, true, true, {"B+A"}},
+        {"B's mask misses A's layer", 2, 1, 1, 1, true, true, true, true, {"A+B"}},
+        {"crossed layers", 2, 4, 4, 2, true, true, true, true, {"A+B", "B+A"}},
+        {"shared higher bit", 8, 8, 8, 8, true, true, true, true, {"A+B", "B+A"}},
+        {"empty masks", 1, 0, 1, 0, true, true, true, true, {}},
+        {"A not monitoring", 1, 1, 1, 1, false, true, true, true, {"B+A"}},
+        {"A not monitorable", 1, 1, 1, 1, true, false, true, true, {"A+B"}},
+        {"neither monitoring", 1, 1, 1, 1, false, true, false, true, {}},
+        {"neither monitorable", 1, 1, 1, 1, true, false, true, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Area2D* a = make("A", {0, 0}, CircleShape{10, {}});
+        Area2D* b = make("B", {5, 0}, CircleShape{10, {}});
+        a->set_collision_layer(c.a_layer);
+        a->set_collision_mask(c.a_mask);
+        b->set_collision_layer(c.b_layer);
+        b->set_collision_mask(c.b_mask);
+        a->set_monitoring(c.a_monitoring);
+        a->set_monitorable(c.a_monitorable);
+        b->set_monitoring(c.b_monitoring);
+        b->set_monitorable(c.b_monitorable);
+        EXPECT_EQ(step(), c.expected);
+        EXPECT_EQ(a->overlaps_area(b), std::count(c.expected.begin(), c.expected.end(), "A+B") == 1);
+        EXPECT_EQ(b->overlaps_area(a), std::count(c.expected.begin(), c.expected.end(), "B+A") == 1);
+
+        // Leaving: each side that saw the other is told.
+        b->set_position(FAR_AWAY);
+        Events exits = c.expected;
+        for (std::string& e : exits) e[1] = '-';
+        EXPECT_EQ(step(), exits);
+        a->queue_free();
+        b->queue_free();
+        step();
+    }
+}
+
+TEST_F(AreaTest, TurningDetectionOffEndsOverlapsOnTheNextStep) {
+    Area2D* a = make("A", {0, 0}, CircleShape{10, {}});
+    Area2D* b = make("B", {5, 0}, CircleShape{10, {}});
+    ASSERT_EQ(step(), (Events{"A+B", "B+A"}));
+
+    a->set_monitoring(false);
+    EXPECT_EQ(step(), Events{"A-B"});
+    EXPECT_TRUE(a->get_overlapping_areas().empty());
+    EXPECT_TRUE(b->overlaps_area(a));
+
+    a->set_monitorable(false);
+    EXPECT_EQ(step(), Events{"B-A"});
+    a->set_monitoring(true);
+    a->set_monitorable(true);
+    EXPECT_EQ(step(), (Events{"A+B", "B+A"}));
+
+    b->set_shape_disabled(0, true);
+    EXPECT_EQ(step(), (Events{"A-B", "B-A"}));
+    b->set_shape_disabled(0, false);
+    EXPECT_EQ(step(), (Events{"A+B", "B+A"}));
+    b->clear_shapes();
+    EXPECT_EQ(step(), (Events{"A-B", "B-A"}));
+    b->add_shape(RectShape{{4, 4}, {-5, 0}});
+    EXPECT_EQ(step(), (Events{"A+B", "B+A"}));
+}
+
+TEST_F(AreaTest, OverlapQueriesListWhatWasReported) {
+    Area2D* a = make("A", {0, 0}, CircleShape{10, {}});
+    Area2D* b = make("B", {5, 0}, CircleShape{10, {}});
+    Area2D* c = make("C", {-5, 0}, CircleShape{10, {}});
+    Area2D* d = make("D", {500, 0}, CircleShape{10, {}});
+    // Nothing is reported before the first fixed step.
+    EXPECT_FALSE(a->has_overlapping_areas());
+    step();
+    std::vector<Area2D*> seen = a->get_overlapping_areas();
+    std::sort(seen.begin(), seen.end());
+    std::vector<Area2D*> expected{b, c};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(seen, expected);
+    EXPECT_TRUE(a->overlaps_area(b));
+    EXPECT_FALSE(a->overlaps_area(d));
+    EXPECT_FALSE(a->overlaps_area(nullptr));
+    EXPECT_FALSE(a->overlaps_area(a));
+    EXPECT_FALSE(d->has_overlapping_areas());
+    EXPECT_EQ(tree.system<AreaSystem>().area_count(), 4u);
+}
+
+TEST_F(AreaTest, AreaLeavingTheTreeGivesExitsToOthersOnly) {
+    Area2D* a = make("A", {0, 0}, CircleShape{10, {}});
+    auto* holder = tree.root().emplace_child<Node2D>("Holder");
+    Area2D* b = make("B", {5, 0}, CircleShape{10, {}}, holder);
+    ASSERT_EQ(step(), (Events{"A+B", "B+A"}));
+
+    // Removing an ancestor takes the area out with it; the exit comes at once.
+    auto owned = tree.root().remove_child(holder);
+    EXPECT_EQ(take(), Events{"A-B"});
+    EXPECT_FALSE(a->has_overlapping_areas());
+    EXPECT_FALSE(b->has_overlapping_areas());
+    EXPECT_EQ(step(), Events{});
+
+    tree.root().add_child(std::move(owned));
+    EXPECT_EQ(step(), (Events{"A+B", "B+A"}));
+
+    b->queue_free();
+    EXPECT_EQ(step(), Events{"A-B"});
+    EXPECT_EQ(step(), Events{});
+    EXPECT_EQ(tree.system<AreaSystem>().area_count(), 1u);
+}
+
+TEST_F(AreaTest, QueueFreeInsideItsOwnEnteredHandler) {
+    Area2D* a = make("A", {0, 0}, CircleShape{10, {}});
+    Area2D* b = make("B", {1, 0}, CircleShape{10, {}});
+    Area2D* c = make("C", {-1, 0}, CircleShape{10, {}});
+    a->area_entered.connect(*a, [a](Area2D*) { a->queue_free(); });
+    // A stays for the rest of the frame, so every report is made; then the others see it leave.
+    EXPECT_EQ(step(), (Events{"A+B", "A+C", "B+A", "B+C", "B-A", "C+A", "C+B", "C-A"}));
+    EXPECT_EQ(step(), Events{});
+    EXPECT_EQ(b->get_overlapping_areas(), std::vector<Area2D*>{c});
+    EXPECT_EQ(tree.system<AreaSystem>().area_count(), 2u);
+}
+
+TEST_F(AreaTest, DestroyedInsideItsOwnEnteredHandler) {
+    Area2D* a = make("A", {0, 0}, CircleShape{10, {}});
+    Area2D* b = make("B", {1, 0}, CircleShape{10, {}});
+    Area2D* c = make("C", {-1, 0}, CircleShape{10, {}});
+    // Whoever reports first, the area is destroyed in the middle of the step's reports.
+    for (Area2D* area : {a, b, c})
+        area->area_entered.connect(*area, [area](Area2D*) {
+            if (area->name() == "A") area->parent()->remove_child(area);  // the owner drops it here
+        });
+    const Events events = step();
+    auto count = [&](const std::string& e) { return std::count(events.begin(), events.end(), e); };
+    // A heard exactly one report: the one it died in.
+    EXPECT_EQ(count("A+B") + count("A+C"), 1);
+    EXPECT_EQ(count("A-B") + count("A-C"), 0);
+    // Whoever had been told about A was told it left; B and C still met.
+    EXPECT_EQ(count("B+A"), count("B-A"));
+    EXPECT_EQ(count("C+A"), count("C-A"));
+    EXPECT_EQ(count("B+C"), 1);
+    EXPECT_EQ(count("C+B"), 1);
+    EXPECT_EQ(step(), Events{});
+    EXPECT_TRUE(b->overlaps_area(c));
+    EXPECT_EQ(b->get_overlapping_areas().size(), 1u);
+    EXPECT_EQ(tree.system<AreaSystem>().area_count(), 2u);
+}
+
+TEST_F(AreaTest, ReplacedInsideAHandlerTheNewcomerInheritsNothing) {
+    Area2D* a = make("A", {0, 0}, CircleShape{10, {}});
+    make("B", {1, 0}, CircleShape{10, {}});
+    make("C", {-1, 0}, CircleShape{10, {}});
+    bool replaced = false;
+    a->area_entered.connect(*a, [&, a](Area2D*) {
+        if (std::exchange(replaced, true)) return;
+        a->parent()->remove_child(a);
+        // Joins while the step is still reporting; far from everyone.
+        make("N", FAR_AWAY, CircleShape{10, {}});
+    });
+    const Events events = step();
+    for (const std::string& e : events) EXPECT_EQ(e.find('N'), std::string::npos) << e;
+    EXPECT_EQ(step(), Events{});
+    EXPECT_FALSE(tree.root().get_node_as<Area2D>("N")->has_overlapping_areas());
+}
+
+TEST_F(AreaTest, HandlersThatMoveOrSilenceOthersDoNotSkipTheRest) {
+    Area2D* a = make("A", {0, 0}, CircleShape{10, {}});
+    Area2D* b = make("B", {1, 0}, CircleShape{10, {}});
+    Area2D* c = make("C", {-1, 0}, CircleShape{10, {}});
+    Area2D* d = make("D", {0, 1}, CircleShape{10, {}});
+    bool once = false;
+    // Areas report in the order they joined, so A's first report comes before anyone else's.
+    a->area_entered.connect(*a, [&](Area2D*) {
+        if (std::exchange(once, true)) return;
+        c->set_monitoring(false);  // C's own reports this step are dropped, so it never needs exits
+        b->set_position(FAR_AWAY);
+        d->queue_free();
+    });
+    EXPECT_EQ(step(), (Events{"A+B", "A+C", "A+D", "A-D", "B+A", "B+C", "B+D", "B-D", "D+A", "D+B", "D+C"}));
+    EXPECT_FALSE(c->has_overlapping_areas());
+    EXPECT_EQ(step(), (Events{"A-B", "B-A", "B-C"}));
+}
+
+TEST_F(AreaTest, PausedAreasKeepTheirOverlapsUntilTheyRunAgain) {
+    Area2D* a = make("A", {0, 0}, CircleShape{10, {}});
+    Area2D* b = make("B", {5, 0}, CircleShape{10, {}});
+    Area2D* always_1 = make("X", {1000, 0}, CircleShape{10, {}});
+    Area2D* always_2 = make("Y", {1500, 0}, CircleShape{10, {}});
+    always_1->set_process_mode(ProcessMode::Always);
+    always_2->set_process_mode(ProcessMode::Always);
+    ASSERT_EQ(step(), (Events{"A+B", "B+A"}));
+
+    tree.set_paused(true);
+    b->set_position(FAR_AWAY);
+    make("C", {-5, 0}, CircleShape{10, {}});
+    always_2->set_position({1005, 0});
+    // Paused areas neither leave nor meet anything; areas that always run go on as usual.
+    EXPECT_EQ(step(), (Events{"X+Y", "Y+X"}));
+    EXPECT_EQ(step(), Events{});
+    EXPECT_TRUE(a->overlaps_area(b));
+
+    tree.set_paused(false);
+    EXPECT_EQ(step(), (Events{"A+C", "A-B", "B-A", "C+A"}));
+}
+
+TEST_F(AreaTest, BadShapesAndTransformsDoNotCrashOrOverlap) {
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double INF = std::numeric_limits<double>::infinity();
+    make("A", {0, 0}, CircleShape{10, {}});
+    make("NoShapes", {0, 0}, CircleShape{1, {}})->clear_shapes();
+    make("NaNRadius", {0, 0}, CircleShape{NaN, {}});
+    make("InfSize", {0, 0}, RectShape{{INF, 1}, {}});
+    make("Flat", {0, 0}, RectShape{{5, 5}, {}})->set_scale({0, 0});
+    Area2D* huge = make("Huge", {0, 0}, CircleShape{1e300, {}});
+    huge->set_scale({1e300, 1e300});
+    Area2D* shaky = make("Shaky", {0, 0}, CircleShape{1, {}});
+    shaky->set_position({NaN, NaN});  // ignored: it stays at the origin
+    EXPECT_FALSE(shaky->set_shape(5, CircleShape{1, {}}));
+    EXPECT_FALSE(shaky->set_shape_disabled(5, true));
+    EXPECT_EQ(step(), (Events{"A+Shaky", "Shaky+A"}));
+}
+
+TEST_F(AreaTest, BroadPhaseTestsOnlyNearbyPairs) {
+    // A 20 x 10 grid, 50 apart, radius 30: each area overlaps its four side neighbours, and the
+    // diagonal neighbours' bounds meet without the circles doing so.
+    for (int i = 0; i < 200; ++i)
+        make("G" + std::to_string(i), {50.0 * (i % 20), 50.0 * (i / 20)}, CircleShape{30, {}});
+    step();
+    const AreaSystem::StepStats& stats = tree.system<AreaSystem>().last_step_stats();
+    EXPECT_EQ(stats.areas, 200u);
+    EXPECT_EQ(stats.overlaps, 2u * (19 * 10 + 20 * 9));
+    // Side and diagonal neighbours only, far below the 19,900 pairs of a brute force.
+    EXPECT_LE(stats.exact_tests, 19u * 10 + 20 * 9 + 2 * 19 * 9);
+}
+
+TEST_F(AreaTest, MatchesABruteForceOnARandomScene) {
+    Random rng(1234);
+    std::vector<Area2D*> areas;
+    auto scatter = [&](Area2D* area) {
+        area->set_position({rng.randf_range(0, 800), rng.randf_range(0, 800)});
+        area->set_rotation(rng.randf_range(-3.2, 3.2));
+        const double s = rng.randf_range(0.5, 2.0);
+        area->set_scale({s, s});
+    };
+    for (int i = 0; i < 150; ++i) {
+        const Shape shape = rng.randf() < 0.5 ? Shape{CircleShape{rng.randf_range(2, 30), {}}}
+                                               : Shape{RectShape{{rng.randf_range(2, 60), rng.randf_range(2, 60)}, {}}};
+        Area2D* area = make("R" + std::to_string(i), {}, shape);
+        if (rng.randf() < 0.3) area->add_shape(CircleShape{rng.randf_range(2, 20), {rng.randf_range(-30, 30), 0}});
+        area->set_collision_layer(static_cast<uint32_t>(rng.randi_range(1, 3)));
+        area->set_collision_mask(static_cast<uint32_t>(rng.randi_range(0, 3)));
+        scatter(area);
+        areas.push_back(area);
+    }
+    auto check = [&] {
+        std::size_t mismatches = 0, overlaps = 0;
+        for (Area2D* a : areas)
+            for (Area2D* b : areas) {
+                if (a == b) continue;
+                bool touching = false;
+                for (const Shape& sa : a->shapes())
+                    for (const Shape& sb : b->shapes())
+                        touching = touching || shapes_overlap(sa, a->global_transform(), sb, b->global_transform());
+                const bool expected = touching && a->can_detect(*b);
+                overlaps += expected ? 1 : 0;
+                mismatches += a->overlaps_area(b) != expected ? 1 : 0;
+            }
+        EXPECT_EQ(mismatches, 0u);
+        EXPECT_GT(overlaps, 20u);  // the scene is dense enough to mean something
+    };
+    step();
+    check();
+    for (Area2D* a : areas) scatter(a);
+    step();
+    check();
+}
+
+}  // namespace
+}  // namespace engine

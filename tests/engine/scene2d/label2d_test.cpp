@@ -1,0 +1,168 @@
+#include "engine/scene2d/label2d.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scene2d_test_util.hpp"
+
+namespace engine {
+namespace {
+
+using test::near;
+
+// Narrow 'i', wide 'W', everything else the default 0.6 em.
+struct TestMetrics final : FontMetrics {
+    double advance(char32_t cp, int size) const override {
+        if (cp == U'i') return 0.25 * size;
+        if (cp == U'W') return 1.0 * size;
+        return FontMetrics::advance(cp, size);
+    }
+    double line_height(int size) const override { return 1.5 * size; }
+};
+
+// Restores the built-in default metrics, which are shared by every label.
+class LabelTest : public ::testing::Test {
+protected:
+    void TearDown() override { Label2D::set_default_metrics(nullptr); }
+};
+
+std::u32string code_points(const Label2D& label) {
+    std::u32string out;
+    for (const Glyph& g : label.glyphs()) out += g.code_point;
+    return out;
+}
+
+TEST_F(LabelTest, DefaultMetricsGiveFixedAdvances) {
+    Label2D label("L", "Hello");
+    label.set_font_size(20);
+    ASSERT_EQ(label.glyphs().size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_DOUBLE_EQ(label.glyphs()[i].position.x, 12.0 * static_cast<double>(i));
+        EXPECT_TRUE(near(label.glyphs()[i].size, {12, 24}));
+    }
+    EXPECT_TRUE(near(label.size(), {60, 24}));
+    EXPECT_EQ(label.line_count(), 1);
+    EXPECT_DOUBLE_EQ(label.ascent(), 16.0);
+}
+
+TEST_F(LabelTest, AlignmentPlacesEachLineAgainstTheOrigin) {
+    struct Case {
+        HorizontalAlignment alignment;
+        double rect_left;
+        std::vector<double> line_starts;  // x of each line's first glyph
+    };
+    // "ab" is 20 wide and "cdef" 40 at size 10 x 0.6 ... here with size 10: 6 per glyph.
+    const std::vector<Case> cases = {
+        {HorizontalAlignment::Left, 0, {0, 0}},
+        {HorizontalAlignment::Center, -12, {-6, -12}},
+        {HorizontalAlignment::Right, -24, {-12, -24}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.alignment));
+        Label2D label("L", "ab\ncdef");
+        label.set_font_size(10);
+        label.set_horizontal_alignment(c.alignment);
+        ASSERT_EQ(label.glyphs().size(), 6u);
+        EXPECT_EQ(label.line_count(), 2);
+        EXPECT_DOUBLE_EQ(label.glyphs()[0].position.x, c.line_starts[0]);
+        EXPECT_DOUBLE_EQ(label.glyphs()[2].position.x, c.line_starts[1]);
+        EXPECT_DOUBLE_EQ(label.glyphs()[2].position.y, 12.0);  // second line
+        EXPECT_EQ(label.glyphs()[2].line, 1);
+        EXPECT_DOUBLE_EQ(label.rect().position.x, c.rect_left);
+        EXPECT_TRUE(near(label.rect().size, {24, 24}));
+    }
+}
+
+TEST_F(LabelTest, SpacesAdvanceWithoutGlyphs) {
+    Label2D label("L", "a b\tc\r");
+    label.set_font_size(10);
+    EXPECT_EQ(code_points(label), U"abc");
+    // a, space, b, tab (four spaces), c; the carriage return takes no room.
+    EXPECT_DOUBLE_EQ(label.glyphs()[1].position.x, 12.0);
+    EXPECT_DOUBLE_EQ(label.glyphs()[2].position.x, 42.0);
+    EXPECT_DOUBLE_EQ(label.size().x, 48.0);
+}
+
+TEST_F(LabelTest, InvalidUtf8BecomesReplacementCharacters) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::u32string expected;
+    };
+    const char32_t R = Label2D::REPLACEMENT_CHARACTER;
+    const std::vector<Case> cases = {
+        {"valid multi-byte", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", U"\u00E9\u20AC\U0001F600"},
+        {"stray continuation byte", "a\x80" "b", {U'a', R, U'b'}},
+        {"byte that never starts anything", "\xFF", {R}},
+        {"truncated at the end", "a\xE2\x82", {U'a', R}},
+        {"truncated before ASCII", "\xE2\x82x", {R, U'x'}},
+        {"overlong encoding", "\xC0\xAF", {R, R}},
+        {"overlong three-byte", "\xE0\x80\xAF", {R, R, R}},
+        {"surrogate", "\xED\xA0\x80", {R, R, R}},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", {R, R, R, R}},
+        {"lead byte after lead byte", "\xC3\xC3\xA9", {R, U'\u00E9'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Label2D label("L", c.text);
+        EXPECT_EQ(code_points(label), c.expected);
+        EXPECT_DOUBLE_EQ(label.size().x, 0.6 * Label2D::DEFAULT_FONT_SIZE * static_cast<double>(c.expected.size()));
+    }
+}
+
+TEST_F(LabelTest, LayoutIsRedoneWhenTextSizeOrMetricsChange) {
+    Label2D label("L", "iW");
+    label.set_font_size(10);
+    EXPECT_DOUBLE_EQ(label.size().x, 12.0);
+
+    Label2D::set_default_metrics(std::make_shared<TestMetrics>());
+    EXPECT_DOUBLE_EQ(label.size().x, 12.5);
+    EXPECT_DOUBLE_EQ(label.glyphs()[1].position.x, 2.5);
+    EXPECT_DOUBLE_EQ(label.size().y, 15.0);
+
+    label.set_font_size(20);
+    EXPECT_DOUBLE_EQ(label.size().x, 25.0);
+    label.set_text("WW");
+    EXPECT_DOUBLE_EQ(label.size().x, 40.0);
+
+    // A label's own metrics win over the default.
+    label.set_metrics(std::make_shared<FontMetrics>());
+    EXPECT_DOUBLE_EQ(label.size().x, 24.0);
+    label.set_metrics(nullptr);
+    EXPECT_DOUBLE_EQ(label.size().x, 40.0);
+
+    Label2D::set_default_metrics(nullptr);
+    EXPECT_DOUBLE_EQ(label.size().x, 24.0);
+}
+
+TEST_F(LabelTest, EmptyTextAndBadSizes) {
+    Label2D label;
+    EXPECT_TRUE(label.glyphs().empty());
+    EXPECT_EQ(label.size(), Vec2{});
+    EXPECT_EQ(label.line_count(), 0);
+    label.set_font_size(0);
+    EXPECT_EQ(label.font_size(), 1);
+    label.set_font_size(-20);
+    EXPECT_EQ(label.font_size(), 1);
+    label.set_font_size(1 << 30);
+    EXPECT_EQ(label.font_size(), Label2D::MAX_FONT_SIZE);
+    label.set_outline_size(-3);
+    EXPECT_EQ(label.outline_size(), 0);
+
+    // A metric that returns nonsense lays out as zero width rather than poisoning the layout.
+    struct Broken final : FontMetrics {
+        double advance(char32_t, int) const override { return std::numeric_limits<double>::quiet_NaN(); }
+        double line_height(int) const override { return -5.0; }
+    };
+    label.set_metrics(std::make_shared<Broken>());
+    label.set_text("abc\n");
+    EXPECT_EQ(label.glyphs().size(), 3u);
+    EXPECT_EQ(label.size(), Vec2{});
+    EXPECT_EQ(label.line_count(), 2);
+}
+
+}  // namespace
+}  // namespace engine

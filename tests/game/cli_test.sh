@@ -32,6 +32,25 @@ check "malformed script exits 2" test $? -eq 2
 check "error names line 2" grep -q 'line 2' "$work/bad_out.txt"
 check "the run did not start" test ! -e "$work/d2/settings.ini"
 
+# A legacy saves.ini is converted and written back at start-up.
+mkdir -p "$work/legacy"
+printf '[timer]\nbest="02:10    91.25%%"\nprev="01:05    88.00%%"\nhistory=["00:40    75.00%%"]\n' >"$work/legacy/saves.ini"
+"$bin" --headless --frames 10 --data-dir "$work/legacy" >/dev/null 2>&1
+check "legacy run exits 0" test $? -eq 0
+check "legacy texts converted" grep -q 'best="{\\"accuracy\\":\\"91.25%\\",\\"max_combo\\":0,\\"score\\":0,\\"time\\":\\"02:10\\"}"' "$work/legacy/saves.ini"
+check "no legacy text left" sh -c "! grep -q '    ' '$work/legacy/saves.ini'"
+check "unlocked list repaired" grep -q '^unlocked=\[\]$' "$work/legacy/saves.ini"
+
+# A garbage saves.ini survives under another name and the game still runs.
+mkdir -p "$work/garbage"
+printf '[timer\n\001\002 nothing like a save\n' >"$work/garbage/saves.ini"
+cp "$work/garbage/saves.ini" "$work/garbage.orig"
+"$bin" --headless --frames 10 --data-dir "$work/garbage" >"$work/garbage.txt" 2>&1
+check "garbage run exits 0" test $? -eq 0
+check "original kept aside" sh -c "cmp -s '$work/garbage.orig' \"\$(ls '$work'/garbage/saves.ini.unreadable-* | head -n1)\""
+check "fresh saves.ini written" grep -q '^\[timer\]$' "$work/garbage/saves.ini"
+check "the fault is on the console" grep -q '^SaveLoad: no se pudo leer saves.ini' "$work/garbage.txt"
+
 "$bin" --headless --bogus >"$work/opt.txt" 2>&1
 check "unknown option exits 2" test $? -eq 2
 "$bin" --headless --frames ten >/dev/null 2>&1

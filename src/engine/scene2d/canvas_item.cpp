@@ -1,6 +1,7 @@
 #include "engine/scene2d/canvas_item.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/scene2d/canvas_layer.hpp"
@@ -9,7 +10,7 @@ namespace engine {
 
 CanvasItem::CanvasItem(std::string name) : Node(std::move(name)) {
     // Connected to our own signal rather than done in exit_tree, so an override that forgets the
-    // base call cannot leave a stale cache behind.
+    // base call cannot leave stale parent links behind.
     tree_exiting.connect(*this, [this] { leaving_tree(); });
 }
 
@@ -40,9 +41,23 @@ Color CanvasItem::effective_modulate() const {
 }
 
 const Transform2D& CanvasItem::global_transform() const {
-    if (cache_allowed_ && !global_dirty_) return global_;
-    global_ = parent_global_transform() * local_;
-    if (cache_allowed_ && is_inside_tree()) global_dirty_ = false;
+    const CanvasItem* item = nullptr;
+    const CanvasLayer* layer = nullptr;
+    parent_links(item, layer);
+    const Transform2D* base = nullptr;
+    uint64_t parent_version = 0;  // the identity
+    if (item) {
+        base = &item->global_transform();
+        parent_version = item->global_version_;
+    } else if (layer) {
+        parent_version = layer->transform_version_;
+    }
+    if (global_version_ == 0 || local_changed_ || parent_version != seen_parent_version_) {
+        global_ = (base ? *base : layer ? layer->transform() : Transform2D{}) * local_;
+        global_version_ = next_transform_version();
+        seen_parent_version_ = parent_version;
+        local_changed_ = false;
+    }
     return global_;
 }
 
@@ -55,13 +70,12 @@ CanvasLayer* CanvasItem::canvas_layer() const {
 void CanvasItem::enter_tree() {
     parent_item_ = dynamic_cast<const CanvasItem*>(parent());
     parent_layer_ = parent_item_ ? nullptr : dynamic_cast<const CanvasLayer*>(parent());
-    cache_allowed_ = true;
-    global_dirty_ = true;
+    links_cached_ = true;
 }
 
 void CanvasItem::set_local_transform(const Transform2D& local) {
     local_ = local;
-    invalidate_global();
+    local_changed_ = true;
 }
 
 Transform2D CanvasItem::parent_global_transform() const {
@@ -73,24 +87,19 @@ Transform2D CanvasItem::parent_global_transform() const {
     return {};
 }
 
-void CanvasItem::invalidate_global() {
-    // A cached, stale item already has stale items below it, so the walk can stop there. Items
-    // outside the cache never stop it: items below them may still hold a cache.
-    if (global_dirty_ && cache_allowed_) return;
-    global_dirty_ = true;
-    for (const auto& child : children())
-        if (auto* item = dynamic_cast<CanvasItem*>(child.get())) item->invalidate_global();
+uint64_t CanvasItem::next_transform_version() {
+    static std::atomic<uint64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 void CanvasItem::leaving_tree() {
-    cache_allowed_ = false;
+    links_cached_ = false;
     parent_item_ = nullptr;
     parent_layer_ = nullptr;
-    invalidate_global();
 }
 
 void CanvasItem::parent_links(const CanvasItem*& item, const CanvasLayer*& layer) const {
-    if (cache_allowed_) {
+    if (links_cached_) {
         item = parent_item_;
         layer = parent_layer_;
         return;

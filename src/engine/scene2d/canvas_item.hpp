@@ -1,8 +1,10 @@
 // CanvasItem: the base of everything drawn on a 2D canvas. It holds visibility and colour
 // modulation, and the cached global transform that Node2D builds on (a plain CanvasItem has an
-// identity transform of its own and passes its parent's on).
+// identity transform of its own and passes its parent's on). Subclasses overriding enter_tree
+// call the base; one that does not stays correct, only slower.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/node.hpp"
@@ -62,8 +64,8 @@ protected:
 private:
     friend class CanvasLayer;
 
-    // Marks this item's cached global transform stale, and those of the CanvasItems below it.
-    void invalidate_global();
+    // A process-wide stamp for a computed transform: two different transforms never share one.
+    static uint64_t next_transform_version();
     void leaving_tree();
     void parent_links(const CanvasItem*& item, const CanvasLayer*& layer) const;
 
@@ -73,13 +75,18 @@ private:
     int z_index_ = 0;
 
     Transform2D local_{};
+    mutable bool local_changed_ = true;
+    // The global transform is recomputed when the local one changed or the transform it was
+    // built on (parent item or layer, by version) is not the one seen last time. Reads walk up
+    // the chain; writes are O(1).
     mutable Transform2D global_{};
-    // The cache is used only between enter_tree and tree exit, where every structural change is
-    // seen; outside the tree the transform is computed afresh on each call.
-    mutable bool global_dirty_ = true;
-    bool cache_allowed_ = false;
-    const CanvasItem* parent_item_ = nullptr;    // cached at enter_tree
-    const CanvasLayer* parent_layer_ = nullptr;  // cached at enter_tree
+    mutable uint64_t global_version_ = 0;  // 0: never computed
+    mutable uint64_t seen_parent_version_ = 0;
+    // The parent's kind, cached between enter_tree and tree exit (where the parent cannot
+    // change); outside the tree it is looked up on each call.
+    bool links_cached_ = false;
+    const CanvasItem* parent_item_ = nullptr;
+    const CanvasLayer* parent_layer_ = nullptr;
 };
 
 }  // namespace engine

@@ -6,13 +6,13 @@
 
 namespace engine {
 
-CanvasLayer::CanvasLayer(std::string name) : Node(std::move(name)) {}
+CanvasLayer::CanvasLayer(std::string name)
+    : Node(std::move(name)), transform_version_(CanvasItem::next_transform_version()) {}
 
 void CanvasLayer::set_offset(Vec2 offset) {
     if (!std::isfinite(offset.x) || !std::isfinite(offset.y) || offset == offset_) return;
     offset_ = offset;
-    for (const auto& child : children())
-        if (auto* item = dynamic_cast<CanvasItem*>(child.get())) item->invalidate_global();
+    transform_version_ = CanvasItem::next_transform_version();
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // `layer`, measured from the layer's offset, and by default the camera does not move them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/node.hpp"
@@ -31,10 +32,13 @@ public:
     void set_follow_viewport(bool follow) { follow_viewport_ = follow; }
 
 private:
+    friend class CanvasItem;
+
     int layer_ = 1;
     Vec2 offset_{};
     bool visible_ = true;
     bool follow_viewport_ = false;
+    uint64_t transform_version_;  // changes with the offset, so items below recompute
 };
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/core/scene_tree_timer.hpp"
@@ -31,7 +30,7 @@ void Particles2D::set_emitting(bool emitting) {
     emitting_ = emitting;
     if (emitting) {
         cycle_time_ = 0.0;
-        cycle_start_pending_ = true;
+        next_emit_ = 0;
         plan_stale_ = true;
     }
 }
@@ -134,7 +133,7 @@ void Particles2D::restart() {
     if (seed_fixed_) rng_.set_seed(seed_);
     emitting_ = true;
     cycle_time_ = 0.0;
-    cycle_start_pending_ = true;
+    next_emit_ = 0;
     plan_stale_ = true;
     run_started_ = false;
 }
@@ -165,26 +164,31 @@ void Particles2D::process(double delta) {
 
     if (emitting_) {
         run_started_ = true;
-        if (plan_stale_) plan_cycle();
-        double from = cycle_time_;
+        if (plan_stale_) {
+            const bool fresh = next_emit_ == 0 && cycle_time_ == 0.0;
+            plan_cycle();
+            next_emit_ = 0;
+            // Mid-cycle, the slots whose time has passed wait for the next cycle.
+            if (!fresh)
+                while (next_emit_ < phases_.size() && phases_[next_emit_] <= cycle_time_ + TIME_EPSILON) ++next_emit_;
+        }
         double to = cycle_time_ + dt;
         int wraps = 0;
         while (to >= lifetime_ - TIME_EPSILON) {
-            emit_due(from, lifetime_, to);
+            emit_due(lifetime_, to);
             if (one_shot_) {
                 emitting_ = false;
                 cycle_time_ = 0.0;
                 break;
             }
-            from = 0.0;
             to = std::max(to - lifetime_, 0.0);
             plan_cycle();
-            cycle_start_pending_ = true;
+            next_emit_ = 0;
             // After a long stall the cycles in between would only emit particles already dead.
             if (++wraps >= 2 && to >= lifetime_) to = std::fmod(to, lifetime_);
         }
         if (emitting_) {
-            emit_due(from, to, to);
+            emit_due(to, to);
             cycle_time_ = to;
         }
     }
@@ -196,7 +200,8 @@ void Particles2D::process(double delta) {
 }
 
 void Particles2D::plan_cycle() {
-    // Emissions are spread over the part of the cycle that explosiveness leaves.
+    // Emissions are spread over the part of the cycle that explosiveness leaves. Each slot's
+    // jitter stays within its own gap, so the phases stay in slot order.
     const double window = lifetime_ * (1.0 - explosiveness_);
     const double gap = amount_ > 0 ? window / amount_ : 0.0;
     for (int i = 0; i < amount_; ++i) {
@@ -208,18 +213,13 @@ void Particles2D::plan_cycle() {
     plan_stale_ = false;
 }
 
-// Emits the slots whose phase falls in (from, to], or [0, to] at the start of a cycle; `now`
-// is the cycle time reached, so each new particle has already lived now - phase. Closing the
-// range at `to` lets a particle that dies exactly at a frame's end be replaced in that frame.
-void Particles2D::emit_due(double from, double to, double now) {
-    const bool from_start = std::exchange(cycle_start_pending_, false);
-    for (std::size_t i = 0; i < phases_.size(); ++i) {
-        const double phase = phases_[i];
-        if (from_start ? phase < 0.0 : phase <= from + TIME_EPSILON) continue;
-        if (phase > to + TIME_EPSILON) continue;
-        const double age = std::max(now - phase, 0.0);
-        if (age >= lifetime_ - TIME_EPSILON) continue;
-        spawn(particles_[i], age);
+// Emits, in phase order, the slots not yet emitted this cycle whose time is at most `to`;
+// `now` is the cycle time reached, so each new particle has already lived now - phase. Closing
+// the range at `to` lets a particle that dies exactly at a frame's end be replaced in that frame.
+void Particles2D::emit_due(double to, double now) {
+    for (; next_emit_ < phases_.size() && phases_[next_emit_] <= to + TIME_EPSILON; ++next_emit_) {
+        const double age = std::max(now - phases_[next_emit_], 0.0);
+        if (age < lifetime_ - TIME_EPSILON) spawn(particles_[next_emit_], age);
     }
 }
 

@@ -130,7 +130,7 @@ public:
 
 private:
     void plan_cycle();
-    void emit_due(double from, double to, double now);
+    void emit_due(double to, double now);
     void spawn(Particle& p, double age);
     void advance(Particle& p, double dt) const;
     Color color_at(const Particle& p) const;
@@ -170,10 +170,10 @@ private:
     Random rng_{seed_};
 
     std::vector<Particle> particles_;
-    std::vector<double> phases_;  // emission time of each slot within the current cycle
+    std::vector<double> phases_;  // emission time of each slot within the current cycle, ascending
     double cycle_time_ = 0.0;
     bool plan_stale_ = true;
-    bool cycle_start_pending_ = true;  // the next emission range includes the cycle's start
+    std::size_t next_emit_ = 0;  // first slot not yet emitted in the current cycle
     bool run_started_ = false;  // emission has run since the last finished
     int alive_count_ = 0;
 };

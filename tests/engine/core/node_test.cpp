@@ -96,11 +96,14 @@ TEST(NodeTree, MoveChildReordersAndRejectsCycles) {
     parent.move_child(c, 99);
     EXPECT_EQ(parent.child(2), c);
 
-    // A node cannot become its own descendant.
-    auto orphan = std::make_unique<Node>("X");
-    Node* x = orphan.get();
+    // A node cannot become its own descendant: the move is refused and nothing is lost.
+    Node* x = parent.emplace_child<Node>("X");
     Node* y = x->emplace_child<Node>("Y");
-    EXPECT_EQ(y->add_child(std::move(orphan)), nullptr);
+    x->reparent(y);
+    EXPECT_EQ(x->parent(), &parent);
+    EXPECT_EQ(y->parent(), x);
+    x->reparent(x);
+    EXPECT_EQ(x->parent(), &parent);
     EXPECT_EQ(x->add_child(std::unique_ptr<Node>()), nullptr);
 }
 

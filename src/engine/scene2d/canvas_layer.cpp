@@ -2,12 +2,9 @@
 
 #include <cmath>
 
-#include "engine/scene2d/canvas_item.hpp"
-
 namespace engine {
 
-CanvasLayer::CanvasLayer(std::string name)
-    : Node(std::move(name)), transform_version_(CanvasItem::next_transform_version()) {}
+CanvasLayer::CanvasLayer(std::string name) : Node(std::move(name)) {}
 
 void CanvasLayer::set_offset(Vec2 offset) {
     if (!std::isfinite(offset.x) || !std::isfinite(offset.y) || offset == offset_) return;

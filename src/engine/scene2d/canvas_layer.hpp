@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/node.hpp"
+#include "engine/scene2d/canvas_item.hpp"
 
 namespace engine {
 
@@ -38,7 +39,8 @@ private:
     Vec2 offset_{};
     bool visible_ = true;
     bool follow_viewport_ = false;
-    uint64_t transform_version_;  // changes with the offset, so items below recompute
+    // Changes with the offset, so the items below recompute.
+    uint64_t transform_version_ = CanvasItem::next_transform_version();
 };
 
 }  // namespace engine

@@ -63,7 +63,7 @@ std::optional<PlacedShape> place_shape(const Shape& shape, const Transform2D& gl
         if (!std::isfinite(circle->radius) || !finite(circle->offset)) return std::nullopt;
         out.kind = PlacedShape::Kind::Circle;
         out.center = global.xform(circle->offset);
-        out.radius = std::abs(circle->radius) * std::max(global.x.length(), global.y.length());
+        out.radius = std::abs(circle->radius) * std::sqrt(std::max(global.x.length_squared(), global.y.length_squared()));
         const Vec2 r{out.radius, out.radius};
         out.min = out.center - r;
         out.max = out.center + r;

@@ -1,0 +1,77 @@
+// Canvas: what a canvas item draws, in its own coordinates. The renderer sets the item's
+// transform (to screen pixels of the 1152 x 648 visible area) and its modulate before calling the
+// item's draw(); every command becomes quads in a DrawList, batched by texture and effect.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/render/texture.hpp"
+
+namespace engine {
+
+// One vertex as the GPU sees it: screen position, texture coordinate, colour, and the strength of
+// the shader effect (negative: no effect).
+struct DrawVertex {
+    float x = 0, y = 0;
+    float u = 0, v = 0;
+    float r = 1, g = 1, b = 1, a = 1;
+    float effect = -1.0f;
+};
+
+// A run of quads that share one texture; one draw call each.
+struct DrawBatch {
+    const Texture* texture = nullptr;  // null: plain colour
+    std::size_t first_vertex = 0;
+    std::size_t vertex_count = 0;
+};
+
+struct DrawList {
+    std::vector<DrawVertex> vertices;  // six per quad (two triangles)
+    std::vector<DrawBatch> batches;
+    // Textures the list refers to, kept alive until the list is drawn.
+    std::vector<std::shared_ptr<const Texture>> textures;
+    Color clear_color{0.0, 0.0, 0.0, 1.0};
+
+    void clear() {
+        vertices.clear();
+        batches.clear();
+        textures.clear();
+    }
+    std::size_t quad_count() const { return vertices.size() / 6; }
+};
+
+class Canvas {
+public:
+    explicit Canvas(DrawList& list) : list_(list) {}
+
+    // Set by the renderer for each item.
+    void set_transform(const Transform2D& t) { transform_ = t; }
+    const Transform2D& transform() const { return transform_; }
+    void set_modulate(Color c) { modulate_ = c; }
+    Color modulate() const { return modulate_; }
+    // The shader effect's "intensity" for what follows; negative switches it off.
+    void set_effect(double intensity) { effect_ = static_cast<float>(intensity); }
+
+    // A rectangle of plain colour.
+    void draw_rect(const Rect2& rect, Color color);
+    // `region` in texture pixels (the whole texture when absent), stretched over `rect`.
+    void draw_texture(const std::shared_ptr<const Texture>& texture, const Rect2& rect,
+                      std::optional<Rect2> region = std::nullopt, Color color = {}, bool flip_h = false,
+                      bool flip_v = false);
+
+    std::size_t draw_calls() const { return list_.batches.size(); }
+
+private:
+    void quad(const Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color color);
+
+    DrawList& list_;
+    Transform2D transform_;
+    Color modulate_;
+    float effect_ = -1.0f;
+};
+
+}  // namespace engine

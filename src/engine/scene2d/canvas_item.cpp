@@ -93,6 +93,7 @@ uint64_t CanvasItem::next_transform_version() {
 }
 
 void CanvasItem::leaving_tree() {
+    links_cached_ = false;
     parent_item_ = nullptr;
     parent_layer_ = nullptr;
 }

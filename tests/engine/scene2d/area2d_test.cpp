@@ -279,6 +279,19 @@ TEST_F(AreaTest, HandlersThatMoveOrSilenceOthersDoNotSkipTheRest) {
     EXPECT_EQ(step(), (Events{"A-B", "B-A", "B-C"}));
 }
 
+TEST_F(AreaTest, SteppingTheTreeInsideAHandlerIsSafe) {
+    Area2D* a = make("A", {0, 0}, CircleShape{10, {}});
+    make("B", {1, 0}, CircleShape{10, {}});
+    make("C", {-1, 0}, CircleShape{10, {}});
+    bool nested = false;
+    a->area_entered.connect(*a, [&](Area2D*) {
+        if (std::exchange(nested, true)) return;
+        tree.step(test::FRAME);  // its overlap step is skipped rather than run inside this one
+    });
+    EXPECT_EQ(step(), (Events{"A+B", "A+C", "B+A", "B+C", "C+A", "C+B"}));
+    EXPECT_EQ(step(), Events{});
+}
+
 TEST_F(AreaTest, PausedAreasKeepTheirOverlapsUntilTheyRunAgain) {
     Area2D* a = make("A", {0, 0}, CircleShape{10, {}});
     Area2D* b = make("B", {5, 0}, CircleShape{10, {}});

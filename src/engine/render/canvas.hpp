@@ -51,6 +51,9 @@ public:
     // Set by the renderer for each item.
     void set_transform(const Transform2D& t) { transform_ = t; }
     const Transform2D& transform() const { return transform_; }
+    // The canvas's own transform (camera or layer), for items that draw in canvas coordinates.
+    void set_base_transform(const Transform2D& t) { base_ = t; }
+    const Transform2D& base_transform() const { return base_; }
     void set_modulate(Color c) { modulate_ = c; }
     Color modulate() const { return modulate_; }
     // The shader effect's "intensity" for what follows; negative switches it off.
@@ -70,6 +73,7 @@ private:
 
     DrawList& list_;
     Transform2D transform_;
+    Transform2D base_;
     Color modulate_;
     float effect_ = -1.0f;
 };

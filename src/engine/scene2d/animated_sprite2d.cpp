@@ -1,5 +1,7 @@
 #include "engine/scene2d/animated_sprite2d.hpp"
 
+#include "engine/render/canvas.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -188,6 +190,14 @@ void AnimatedSprite2D::select(std::string_view name) {
     finished_ = false;
     frame_ = 0;
     animation_changed.emit();
+}
+
+void AnimatedSprite2D::draw(Canvas& canvas) const {
+    const std::shared_ptr<const Texture> texture = frame_texture();
+    if (!texture || texture->empty()) return;
+    const Vec2 size = texture->size();
+    const Vec2 origin = (centered_ ? size * -0.5 : Vec2{}) + offset_;
+    canvas.draw_texture(texture, {origin, size}, std::nullopt, self_modulate(), flip_h_, flip_v_);
 }
 
 }  // namespace engine

@@ -73,6 +73,7 @@ public:
 
     void ready() override;
     void process(double delta) override;
+    void draw(Canvas& canvas) const override;
 
 private:
     // Catch-up bound for one huge step, so a stall cannot spin through thousands of frames.

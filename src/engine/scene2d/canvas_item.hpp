@@ -10,6 +10,10 @@
 #include "engine/core/node.hpp"
 
 namespace engine {
+class Canvas;
+}
+
+namespace engine {
 
 class CanvasLayer;
 
@@ -53,6 +57,14 @@ public:
 
     void enter_tree() override;
 
+    // Records what this item shows, in its own coordinates; the renderer has set the canvas's
+    // transform and modulate. Children are drawn after (above) their parent.
+    virtual void draw(Canvas& /*canvas*/) const {}
+    // The shader effect's "intensity" this item is drawn with; negative: none.
+    double shader_intensity() const { return shader_intensity_; }
+    void set_shader_intensity(double intensity) { shader_intensity_ = intensity; }
+    bool has_shader_effect() const { return shader_intensity_ >= 0.0; }
+
 protected:
     // Node2D keeps its local transform here.
     void set_local_transform(const Transform2D& local);
@@ -62,6 +74,7 @@ protected:
     Transform2D parent_global_transform() const;
 
 private:
+    double shader_intensity_ = -1.0;
     friend class CanvasLayer;
 
     // A process-wide stamp for a computed transform: two different transforms never share one.

@@ -1,5 +1,7 @@
 #include "engine/scene2d/particles2d.hpp"
 
+#include "engine/render/canvas.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -277,6 +279,22 @@ Color Particles2D::color_at(const Particle& p) const {
     if (!has_ramp_) return color_;
     const double t = p.lifetime > 0.0 ? std::clamp(p.age / p.lifetime, 0.0, 1.0) : 0.0;
     return lerp(ramp_start_, ramp_end_, t) * color_;
+}
+
+void Particles2D::draw(Canvas& canvas) const {
+    // Particles emitted in canvas space keep their place when the emitter moves.
+    const Transform2D saved = canvas.transform();
+    if (!local_coords_) canvas.set_transform(canvas.base_transform());
+    for (const Particle& p : particles_) {
+        if (!p.alive) continue;
+        const double side = (texture_ ? std::max(texture_->width, texture_->height) : base_size_) * p.scale;
+        const Rect2 r{p.position - Vec2{side, side} * 0.5, {side, side}};
+        if (texture_)
+            canvas.draw_texture(texture_, r, std::nullopt, p.color * self_modulate());
+        else
+            canvas.draw_rect(r, p.color * self_modulate());
+    }
+    canvas.set_transform(saved);
 }
 
 }  // namespace engine

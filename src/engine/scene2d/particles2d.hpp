@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <string>
+#include <memory>
 #include <vector>
 
 #include "engine/core/random.hpp"
 #include "engine/core/signal.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/scene2d/node2d.hpp"
 
 namespace engine {
@@ -119,6 +121,13 @@ public:
     void restart();
 
     const std::vector<Particle>& particles() const { return particles_; }
+
+    // Drawn centred on each particle, scaled by its scale; a square of `base_size` without one.
+    const std::shared_ptr<const Texture>& texture() const { return texture_; }
+    void set_texture(std::shared_ptr<const Texture> texture) { texture_ = std::move(texture); }
+    double base_size() const { return base_size_; }
+    void set_base_size(double size) { base_size_ = size > 0.0 ? size : base_size_; }
+    void draw(Canvas& canvas) const override;
     int alive_count() const { return alive_count_; }
 
     // Emission ended (one-shot cycle done, or emitting turned off) and the last particle died.
@@ -164,6 +173,8 @@ private:
     double ring_inner_radius_ = 0.0;
     Vec2 rect_extents_{1.0, 1.0};
     bool local_coords_ = false;
+    std::shared_ptr<const Texture> texture_;
+    double base_size_ = 6.0;
 
     uint64_t seed_ = 0x5EED5EED5EEDull;
     bool seed_fixed_ = false;

@@ -1,5 +1,7 @@
 #include "engine/scene2d/sprite2d.hpp"
 
+#include "engine/render/canvas.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -57,6 +59,11 @@ Rect2 Sprite2D::rect() const {
     const Vec2 size = source_rect().size;
     const Vec2 corner = centered_ ? offset_ - size * 0.5 : offset_;
     return {corner, size};
+}
+
+void Sprite2D::draw(Canvas& canvas) const {
+    if (!texture_ || texture_->empty()) return;
+    canvas.draw_texture(texture_, rect(), source_rect(), self_modulate(), flip_h_, flip_v_);
 }
 
 }  // namespace engine

@@ -46,6 +46,8 @@ public:
     // Where they land, in this node's local space (before flips, which only mirror the texels).
     Rect2 rect() const;
 
+    void draw(Canvas& canvas) const override;
+
 private:
     std::shared_ptr<const Texture> texture_;
     bool centered_ = true;

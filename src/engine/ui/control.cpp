@@ -4,6 +4,12 @@
 
 namespace engine {
 
+void Control::set_position(Vec2 p) {
+    position_ = p;
+    // Node2D children and the renderer follow the control through the canvas transform.
+    set_local_transform(Transform2D::make(p, 0.0, {1.0, 1.0}));
+}
+
 void Control::set_size(Vec2 s) {
     const Vec2 min = combined_minimum_size();
     s.x = std::max(s.x, min.x);
@@ -13,15 +19,7 @@ void Control::set_size(Vec2 s) {
     resized.emit();
 }
 
-Vec2 Control::global_position() const {
-    Vec2 p = position_;
-    for (const Node* n = parent(); n; n = n->parent()) {
-        const auto* c = dynamic_cast<const Control*>(n);
-        if (!c) break;
-        p += c->position_;
-    }
-    return p;
-}
+Vec2 Control::global_position() const { return global_transform().origin; }
 
 void Control::set_custom_minimum_size(Vec2 s) {
     if (s == custom_minimum_size_) return;

@@ -13,7 +13,7 @@ public:
     explicit Control(std::string name = "Control") : CanvasItem(std::move(name)) {}
 
     Vec2 position() const { return position_; }
-    void set_position(Vec2 p) { position_ = p; }
+    void set_position(Vec2 p);
     Vec2 size() const { return size_; }
     // The size is raised to the minimum size where it is smaller.
     void set_size(Vec2 s);

@@ -1,0 +1,75 @@
+#include "engine/render/draw_list_builder.hpp"
+
+#include <algorithm>
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/scene2d/canvas_item.hpp"
+#include "engine/scene2d/canvas_layer.hpp"
+#include "engine/scene2d/viewport.hpp"
+
+namespace engine {
+
+void DrawListBuilder::collect_layers(Node& node) {
+    for (const auto& child : node.children()) {
+        if (auto* layer = dynamic_cast<CanvasLayer*>(child.get())) layers_.push_back(layer);
+        collect_layers(*child);
+    }
+}
+
+void DrawListBuilder::draw_subtree(Node& node, const Transform2D& base, Canvas& canvas, bool in_layer) {
+    if (auto* item = dynamic_cast<CanvasItem*>(&node)) {
+        if (!item->visible()) return;
+        canvas.set_base_transform(base);
+        canvas.set_transform(base * item->global_transform());
+        canvas.set_modulate(item->effective_modulate());
+        canvas.set_effect(item->shader_intensity());
+        item->draw(canvas);
+    }
+    const auto& children = node.children();
+    bool any_z = false;
+    for (const auto& c : children)
+        if (auto* ci = dynamic_cast<CanvasItem*>(c.get()); ci && ci->z_index() != 0) any_z = true;
+    auto visit = [&](Node* child) {
+        // A layer is drawn on its own, in its place among the layers.
+        if (dynamic_cast<CanvasLayer*>(child)) return;
+        draw_subtree(*child, base, canvas, in_layer);
+    };
+    if (!any_z) {
+        for (std::size_t i = 0; i < children.size(); ++i) visit(children[i].get());
+        return;
+    }
+    std::vector<Node*> sorted;
+    sorted.reserve(children.size());
+    for (const auto& c : children) sorted.push_back(c.get());
+    std::stable_sort(sorted.begin(), sorted.end(), [](Node* a, Node* b) {
+        const auto* ca = dynamic_cast<CanvasItem*>(a);
+        const auto* cb = dynamic_cast<CanvasItem*>(b);
+        return (ca ? ca->z_index() : 0) < (cb ? cb->z_index() : 0);
+    });
+    for (Node* child : sorted) visit(child);
+}
+
+void DrawListBuilder::build(SceneTree& tree, DrawList& out) {
+    out.clear();
+    Canvas canvas(out);
+    layers_.clear();
+    collect_layers(tree.root());
+    std::stable_sort(layers_.begin(), layers_.end(),
+                     [](const CanvasLayer* a, const CanvasLayer* b) { return a->layer() < b->layer(); });
+    const Transform2D world = tree.system<Viewport>().canvas_transform();
+    bool world_drawn = false;
+    auto draw_world = [&] {
+        world_drawn = true;
+        draw_subtree(tree.root(), world, canvas, false);
+    };
+    for (CanvasLayer* layer : layers_) {
+        if (!world_drawn && layer->layer() >= 0) draw_world();
+        if (!layer->visible()) continue;
+        const Transform2D base = layer->follow_viewport() ? world : Transform2D{};
+        for (const auto& child : layer->children())
+            if (!dynamic_cast<CanvasLayer*>(child.get())) draw_subtree(*child, base, canvas, true);
+    }
+    if (!world_drawn) draw_world();
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+// Turns the scene tree into one frame's DrawList: the world canvas through the current camera,
+// then each CanvasLayer in screen space, ordered by layer index (the world counts as layer 0);
+// within a canvas, tree order with z_index among siblings. Hidden subtrees are skipped.
+// Headless runs build the same list, so draw-call counts are measured without a GPU.
+#pragma once
+
+#include <vector>
+
+#include "engine/render/canvas.hpp"
+
+namespace engine {
+
+class SceneTree;
+class Node;
+class CanvasLayer;
+
+class DrawListBuilder {
+public:
+    void build(SceneTree& tree, DrawList& out);
+
+private:
+    void collect_layers(Node& node);
+    void draw_subtree(Node& node, const Transform2D& base, Canvas& canvas, bool in_layer);
+
+    std::vector<CanvasLayer*> layers_;
+    std::vector<Node*> order_;  // reused per sibling list with z indices
+};
+
+}  // namespace engine

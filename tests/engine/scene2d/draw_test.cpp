@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/render/draw_list_builder.hpp"
+#include "engine/scene2d/camera2d.hpp"
+#include "engine/scene2d/canvas_layer.hpp"
+#include "engine/scene2d/particles2d.hpp"
+#include "engine/scene2d/sprite2d.hpp"
+#include "engine/scene2d/viewport.hpp"
+
+namespace engine {
+namespace {
+
+// The screen rectangle covered by quad `index` of a list.
+Rect2 quad_rect(const DrawList& list, std::size_t index) {
+    double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+    for (std::size_t i = index * 6; i < index * 6 + 6; ++i) {
+        x0 = std::min<double>(x0, list.vertices[i].x);
+        y0 = std::min<double>(y0, list.vertices[i].y);
+        x1 = std::max<double>(x1, list.vertices[i].x);
+        y1 = std::max<double>(y1, list.vertices[i].y);
+    }
+    return {{x0, y0}, {x1 - x0, y1 - y0}};
+}
+
+TEST(DrawList, SixtySpritesOfOneTextureAreOneDrawCall) {
+    SceneTree tree;
+    auto texture = make_texture(16, 16, {1, 0, 0, 1});
+    for (int i = 0; i < 60; ++i) {
+        auto* s = tree.root().emplace_child<Sprite2D>("S");
+        s->set_texture(texture);
+        s->set_position({10.0 * i, 20.0});
+    }
+    DrawList list;
+    DrawListBuilder().build(tree, list);
+    EXPECT_EQ(list.quad_count(), 60u);
+    EXPECT_EQ(list.batches.size(), 1u);
+}
+
+TEST(DrawList, CameraMovesTheWorldButNotTheLayers) {
+    SceneTree tree;
+    auto texture = make_texture(10, 10);
+    auto* camera = tree.root().emplace_child<Camera2D>("Cam");
+    camera->set_position({576.0 + 100.0, 324.0});
+    camera->set_zoom({2.0, 2.0});
+    camera->make_current();
+    auto* world_sprite = tree.root().emplace_child<Sprite2D>("W");
+    world_sprite->set_texture(texture);
+    world_sprite->set_position({676.0, 324.0});  // at the camera: the screen centre
+    auto* layer = tree.root().emplace_child<CanvasLayer>("HUD");
+    auto* hud = layer->emplace_child<Sprite2D>("H");
+    hud->set_texture(texture);
+    hud->set_centered(false);
+    hud->set_position({5.0, 5.0});
+
+    DrawList list;
+    DrawListBuilder().build(tree, list);
+    ASSERT_EQ(list.quad_count(), 2u);
+    const Rect2 w = quad_rect(list, 0);  // the world first, then the layer above it
+    EXPECT_NEAR(w.position.x + w.size.x / 2, 576.0, 1e-6);
+    EXPECT_NEAR(w.position.y + w.size.y / 2, 324.0, 1e-6);
+    EXPECT_NEAR(w.size.x, 20.0, 1e-6);  // twice as big at zoom 2
+    const Rect2 h = quad_rect(list, 1);
+    EXPECT_NEAR(h.position.x, 5.0, 1e-6);
+    EXPECT_NEAR(h.size.x, 10.0, 1e-6);
+}
+
+TEST(DrawList, HiddenSubtreesTransparentItemsAndOpacityDownTheTree) {
+    SceneTree tree;
+    auto texture = make_texture(4, 4);
+    auto* parent = tree.root().emplace_child<Sprite2D>("P");
+    parent->set_texture(texture);
+    parent->set_opacity(0.5);
+    auto* child = parent->emplace_child<Sprite2D>("C");
+    child->set_texture(texture);
+    auto* hidden = tree.root().emplace_child<Sprite2D>("Hidden");
+    hidden->set_texture(texture);
+    hidden->hide();
+    hidden->emplace_child<Sprite2D>("UnderHidden")->set_texture(texture);
+    auto* gone = tree.root().emplace_child<Sprite2D>("Gone");
+    gone->set_texture(texture);
+    gone->set_opacity(0.0);
+
+    DrawList list;
+    DrawListBuilder().build(tree, list);
+    ASSERT_EQ(list.quad_count(), 2u);
+    EXPECT_FLOAT_EQ(list.vertices[0].a, 0.5f);
+    EXPECT_FLOAT_EQ(list.vertices[6].a, 0.5f);  // inherited
+}
+
+TEST(DrawList, ZIndexOrdersSiblingsAndLayersOrderByIndex) {
+    SceneTree tree;
+    auto red = make_texture(2, 2, {1, 0, 0, 1});
+    auto blue = make_texture(2, 2, {0, 0, 1, 1});
+    auto* top_layer = tree.root().emplace_child<CanvasLayer>("Top");
+    top_layer->set_layer(5);
+    top_layer->emplace_child<Sprite2D>("T")->set_texture(blue);
+    auto* low_layer = tree.root().emplace_child<CanvasLayer>("Low");
+    low_layer->set_layer(-1);
+    low_layer->emplace_child<Sprite2D>("L")->set_texture(red);
+    auto* a = tree.root().emplace_child<Sprite2D>("A");
+    a->set_texture(red);
+    a->set_z_index(1);
+    tree.root().emplace_child<Sprite2D>("B")->set_texture(blue);
+
+    DrawList list;
+    DrawListBuilder().build(tree, list);
+    ASSERT_EQ(list.batches.size(), 4u);
+    EXPECT_EQ(list.batches[0].texture, red.get());   // layer -1 below the world
+    EXPECT_EQ(list.batches[1].texture, blue.get());  // B before A: A has the higher z
+    EXPECT_EQ(list.batches[2].texture, red.get());
+    EXPECT_EQ(list.batches[3].texture, blue.get());  // layer 5 on top
+}
+
+TEST(DrawList, ShaderIntensityRidesOnTheVertices) {
+    SceneTree tree;
+    auto* s = tree.root().emplace_child<Sprite2D>("S");
+    s->set_texture(make_texture(2, 2));
+    s->set_shader_intensity(0.75);
+    tree.root().emplace_child<Sprite2D>("Plain")->set_texture(make_texture(2, 2));
+    DrawList list;
+    DrawListBuilder().build(tree, list);
+    ASSERT_EQ(list.quad_count(), 2u);
+    EXPECT_FLOAT_EQ(list.vertices[0].effect, 0.75f);
+    EXPECT_LT(list.vertices[6].effect, 0.0f);
+}
+
+TEST(DrawList, ParticlesDrawWhereTheyWereEmitted) {
+    SceneTree tree;
+    auto* p = tree.root().emplace_child<Particles2D>("P");
+    p->set_amount(8);
+    p->set_explosiveness(1.0);
+    p->set_one_shot(true);
+    p->set_emitting(true);
+    tree.step(1.0 / 60.0);
+    DrawList list;
+    DrawListBuilder().build(tree, list);
+    EXPECT_EQ(list.quad_count(), static_cast<std::size_t>(p->alive_count()));
+    EXPECT_GT(list.quad_count(), 0u);
+    EXPECT_LE(list.batches.size(), 1u);
+}
+
+}  // namespace
+}  // namespace engine

@@ -38,6 +38,11 @@ void ConfigFileManager::start() {
     const auto aside = engine::set_file_aside(path_, "unreadable");
     engine::print("ConfigFileManager: no se pudo leer ", path_.filename().string(), " (", loaded.detail,
                   "); guardado aparte como ", aside ? aside->filename().string() : std::string("(no se pudo mover)"));
+    if (!aside) {
+        // The unreadable file is still in place: later saves must not replace it.
+        writes_allowed_ = false;
+        engine::print("ConfigFileManager: no se guardará ", path_.filename().string(), " en esta sesión");
+    }
     engine::LoadResult backup = engine::load_config(engine::backup_path(path_));
     if (backup.status == engine::LoadStatus::Ok) {
         config_ = std::move(backup.file);
@@ -46,10 +51,11 @@ void ConfigFileManager::start() {
         set_defaults();
         engine::print("ConfigFileManager: se usan los valores por defecto");
     }
-    if (aside) write();
+    write();
 }
 
 void ConfigFileManager::write() {
+    if (!writes_allowed_) return;
     std::string error;
     if (!engine::save_config(config_, path_, &error))
         engine::print("ConfigFileManager: no se pudo guardar ", path_.filename().string(), " (", error, ")");

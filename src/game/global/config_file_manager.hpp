@@ -68,6 +68,7 @@ private:
 
     std::filesystem::path path_;
     engine::ConfigFile config_;
+    bool writes_allowed_ = true;
 };
 
 }  // namespace game

@@ -2,7 +2,12 @@
 // CPU allows: 36,000 fixed frames of 1/60 s. Prints figures; it does not pass or fail.
 //   busy_scene            the busy scene and its idle variant
 //   busy_scene --frames N fewer frames (for a quick look)
+//   busy_scene --game     the real play field at top survival pace, played by the bot
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
 
 #include <chrono>
 #include <cstdio>
@@ -22,6 +27,12 @@
 #include "engine/scene2d/particles2d.hpp"
 #include "engine/scene2d/properties.hpp"
 #include "engine/scene2d/sprite_frames.hpp"
+#include "engine/platform/headless/headless_backend.hpp"
+#include "engine/platform/main_loop.hpp"
+#include "game/bot/bot.hpp"
+#include "game/game.hpp"
+#include "game/global/global.hpp"
+#include "game/global/save_load.hpp"
 
 namespace {
 
@@ -190,13 +201,84 @@ void run(const char* label, long frames, bool spawning) {
     std::printf("  peak memory   %.1f MiB\n", static_cast<double>(peak_rss_kib()) / 1024.0);
 }
 
+// The real game: survival held at its top pace (2000 px/s, an enemy every 0.1 s) for `frames`
+// frames after the countdown, the bot at the keys. A death restarts the run and counts as a leak.
+void run_game(long frames) {
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("lk_busy_" + std::to_string(::getpid()));
+    {
+        game::GameOptions options;
+        options.data_dir = data;
+        options.system = system_with_override(std::string("Linux"));
+        options.seed = 7;
+        game::Game g(options);
+        HeadlessBackend backend;
+        MainLoopOptions loop;
+        loop.fixed_delta = 1.0 / 60.0;
+        g.boot();
+        g.services().save_load->set_tutorial_completed("timer", true);
+        g.services().save_load->set_tutorial_completed("constant", true);
+        game::Bot bot(g);
+        game::World* world = g.world();
+        Counts counts;
+        Node* enemies = world->find_child("Enemies");
+        enemies->child_entered_tree.connect(*world, [&counts](Node* enemy) {
+            ++counts.spawned;
+            enemy->tree_exiting.connect(*enemy, [&counts] { ++counts.kills; });
+        });
+        uint64_t frame = 0;
+        auto start_at_top_pace = [&] {
+            g.start_run("timer");
+            g.services().global->enemySpeed = 2000;
+            g.services().global->spawnSpeed = 0.1;
+        };
+        run_frame(g.tree(), backend, loop, frame++);
+        start_at_top_pace();
+        for (int i = 0; i < 182; ++i) run_frame(g.tree(), backend, loop, frame++);
+        counts = Counts{};
+        std::size_t peak_nodes = 0;
+        const double game_start = g.tree().game_time();
+        const auto start = std::chrono::steady_clock::now();
+        for (long f = 0; f < frames; ++f) {
+            if (g.services().global->playerDying && !world->is_zooming) {
+                ++counts.leaks;
+                start_at_top_pace();
+            }
+            for (const InputEvent& e : bot.frame_events()) backend.inject(e);
+            run_frame(g.tree(), backend, loop, frame++);
+            peak_nodes = std::max(peak_nodes, g.tree().node_count());
+        }
+        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+        std::printf("real play field at top survival pace, bot playing (headless)\n");
+        std::printf("  frames        %ld\n", frames);
+        std::printf("  game seconds  %.1f\n", g.tree().game_time() - game_start);
+        std::printf("  spawned       %ld\n", counts.spawned);
+        std::printf("  kills         %ld\n", counts.kills);
+        std::printf("  leaks         %ld\n", counts.leaks);
+        std::printf("  peak nodes    %zu\n", peak_nodes);
+        std::printf("  wall seconds  %.3f\n", wall.count());
+        std::printf("  frames/s      %.0f\n", static_cast<double>(frames) / wall.count());
+        std::printf("  draw calls    %zu (last frame)\n", backend.last_draw_calls());
+        std::printf("  peak memory   %.1f MiB\n", static_cast<double>(peak_rss_kib()) / 1024.0);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     long frames = 36000;
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1L, std::atol(argv[i + 1]));
+    bool game_mode = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--game") == 0) game_mode = true;
     engine::console::set_stdout_enabled(false);
+    if (game_mode) {
+        run_game(frames);
+        return 0;
+    }
     run("busy scene (engine only, headless)", frames, true);
     run("idle scene (no spawning)", frames, false);
     return 0;

@@ -6,6 +6,8 @@
 #include "engine/core/console.hpp"
 #include "engine/io/data_dir.hpp"
 #include "engine/resource/background_loader.hpp"
+#include "engine/scene2d/viewport.hpp"
+#include "game/actors/player/player.hpp"
 #include "game/global/config_file_manager.hpp"
 #include "game/global/global.hpp"
 #include "game/global/mission_manager.hpp"
@@ -13,6 +15,7 @@
 #include "game/global/save_load_unlocks.hpp"
 #include "game/global/score_manager.hpp"
 #include "game/templates.hpp"
+#include "game/ui/menu.hpp"
 
 namespace game {
 
@@ -84,6 +87,34 @@ World* Game::start_world(Preloaded preloaded) {
     tree_.set_current_scene(raw);
     world_ = raw;
     return raw;
+}
+
+bool Game::start_run(std::string_view mode) {
+    World* w = world();
+    if (!w || !services_.global) return false;
+    if (mode != "timer" && mode != "constant") {
+        engine::print("Lanekeeper: modo desconocido \"", mode, "\"; no empieza ninguna partida");
+        return false;
+    }
+    // Training waits for the survival tutorial, as the play screen's button does.
+    if (mode == "constant" && services_.save_load && services_.save_load->needs_tutorial("timer")) {
+        engine::print("Lanekeeper: el entrenamiento espera al tutorial de supervivencia");
+        return false;
+    }
+    if (!w->player && !tree_.get_first_node_in_group("player")) {
+        std::unique_ptr<engine::Node> avatar = w->load_resource(Player::SCENE);
+        auto* placed = dynamic_cast<engine::Node2D*>(avatar.get());
+        if (!placed) {
+            engine::print("Lanekeeper: no se pudo crear el avatar");
+            return false;
+        }
+        placed->set_position(tree_.system<engine::Viewport>().visible_size() * 0.5);
+        engine::Node* home = w->menu ? static_cast<engine::Node*>(w->menu.get()) : w;
+        home->add_child(std::move(avatar));
+    }
+    if (mode == "timer") services_.global->spawnSpeed = 0.5;
+    w->start_run(mode);
+    return w->player && !services_.global->playerFromOptions;
 }
 
 World* Game::boot() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/platform/system_info.hpp"
@@ -49,6 +50,10 @@ public:
     World* start_world(Preloaded preloaded);
     // boot_services + preload + start_world.
     World* boot();
+    // Starts a run of `mode` ("timer" or "constant") as the play screen's buttons do, creating the
+    // avatar in the menu layer first when none exists. Call once the play field's first frame
+    // has run. False when nothing started.
+    bool start_run(std::string_view mode);
 
 private:
     GameOptions options_;

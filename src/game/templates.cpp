@@ -1,9 +1,16 @@
 #include "game/templates.hpp"
 
 #include "engine/input/key.hpp"
+#include "game/actors/enemies/enemy_templates.hpp"
+#include "game/actors/player/player.hpp"
+#include "game/art/arena_art.hpp"
 #include "game/levels/arena.hpp"
 #include "game/levels/lanes.hpp"
+#include "game/levels/start_timer.hpp"
 #include "game/levels/world.hpp"
+#include "game/projectiles/bullet.hpp"
+#include "game/projectiles/shockwave.hpp"
+#include "game/scenes/touch_zone.hpp"
 #include "game/ui/menu.hpp"
 #include "game/ui/speed_up_notice.hpp"
 
@@ -22,10 +29,29 @@ const std::vector<std::string_view>& critical_resources() {
 void register_templates(engine::ResourceRegistry& registry, Services& services) {
     Services* s = &services;
     registry.register_factory(std::string(WORLD_SCENE), [s] { return make_world(*s); });
-    registry.register_factory(std::string(World::tilesetCastleScene), [] { return make_castle_arena(); });
-    registry.register_factory(std::string(World::tilesetDarkScene), [] { return make_dark_arena(); });
+    // The arenas' backdrops are drawn once, when the template loads (on a loader thread).
+    registry.register_loader(std::string(World::tilesetCastleScene), [](engine::LoadProgress&) {
+        auto floor = castle_arena_texture();
+        return std::make_shared<const engine::Template>(std::string(World::tilesetCastleScene),
+                                                        [floor] { return make_castle_arena(floor); });
+    });
+    registry.register_loader(std::string(World::tilesetDarkScene), [](engine::LoadProgress&) {
+        auto floor = dark_arena_texture();
+        return std::make_shared<const engine::Template>(std::string(World::tilesetDarkScene),
+                                                        [floor] { return make_dark_arena(floor); });
+    });
     registry.register_factory(std::string(World::menuScene), [s] { return std::make_unique<Menu>(*s); });
     registry.register_factory(std::string(World::popUpScene), [] { return std::make_unique<SpeedUpNotice>(); });
+    registry.register_loader(std::string(Player::SCENE),
+                             [s](engine::LoadProgress&) { return load_player_template(*s); });
+    registry.register_loader(std::string(Bullet::SCENE), [](engine::LoadProgress&) { return load_bullet_template(); });
+    registry.register_loader(std::string(Shockwave::SCENE),
+                             [](engine::LoadProgress&) { return load_shockwave_template(); });
+    register_enemy_templates(registry, services);
+    // The lane touch zone; on the simulated phone a mouse press stands in for a touch.
+    registry.register_factory(std::string(World::newAreaScene),
+                              [s] { return std::make_unique<TouchZone>(s->system.os_name == "Android"); });
+    registry.register_factory(std::string(World::startTimerScene), [] { return std::make_unique<StartTimer>(); });
 }
 
 void declare_input_actions(engine::InputMap& map) {

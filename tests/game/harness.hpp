@@ -14,6 +14,9 @@
 
 namespace game::testing {
 
+// A saves.ini with both tutorials done, so runs are normal runs of their mode.
+inline constexpr std::string_view TUTORIALS_DONE = "[tutorial]\ntimer_completed=true\nconstant_completed=true\n";
+
 struct HarnessOptions {
     std::string os_name = "Linux";
     uint64_t seed = 1;
@@ -39,6 +42,12 @@ public:
 
     void step(int frames = 1, double delta = 1.0 / 60.0);
     void key(engine::Key key, bool down) { backend_.inject(engine::KeyEvent{key, down, false}); }
+    // Any event, delivered at the next step.
+    void inject(const engine::InputEvent& event) { backend_.inject(event); }
+    // A run of `mode` as the play screen starts it (after boot()).
+    bool start_run(std::string_view mode) { return game_->start_run(mode); }
+    // Frames of the three-second countdown and one more: the run clock is counting afterwards.
+    void skip_countdown() { step(182); }
     // Press in one frame, release in the next.
     void tap(engine::Key key);
 

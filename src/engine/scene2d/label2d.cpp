@@ -1,5 +1,9 @@
 #include "engine/scene2d/label2d.hpp"
 
+#include "engine/render/canvas.hpp"
+#include "engine/render/font.hpp"
+#include "engine/render/text_layout.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -179,6 +183,48 @@ void Label2D::finish_line(std::size_t first_glyph, double width) const {
     if (alignment_ == HorizontalAlignment::Center) shift = -width * 0.5;
     if (alignment_ == HorizontalAlignment::Right) shift = -width;
     for (std::size_t g = first_glyph; g < glyphs_.size(); ++g) glyphs_[g].position.x += shift;
+}
+
+namespace {
+
+std::shared_ptr<const Font>& default_font_slot() {
+    static std::shared_ptr<const Font> font;
+    return font;
+}
+
+}  // namespace
+
+void Label2D::set_default_font(std::shared_ptr<const Font> font) { default_font_slot() = std::move(font); }
+const std::shared_ptr<const Font>& Label2D::default_font() { return default_font_slot(); }
+
+Label2D::~Label2D() = default;
+
+void Label2D::draw(Canvas& canvas) const {
+    const std::shared_ptr<const Font>& font = default_font_slot();
+    if (!font || text_.empty()) return;
+    if (!drawn_ || drawn_text_ != text_ || drawn_size_ != font_size_ || drawn_font_ != font.get()) {
+        drawn_ = std::make_unique<TextLayout>(*font, font_size_, text_);
+        drawn_text_ = text_;
+        drawn_size_ = font_size_;
+        drawn_font_ = font.get();
+    }
+    // Same placement as the glyph boxes: x = 0 is the left edge, centre or right edge by alignment.
+    const double width = drawn_->measure().x;
+    const double x = alignment_ == HorizontalAlignment::Center ? -width / 2.0
+                     : alignment_ == HorizontalAlignment::Right ? -width
+                                                                 : 0.0;
+    const Transform2D base = canvas.transform();
+    auto at = [&](Vec2 offset) { canvas.set_transform(base * Transform2D::make({x + offset.x, offset.y}, 0.0, {1.0, 1.0})); };
+    if (outline_size_ > 0) {
+        const double o = outline_size_;
+        for (Vec2 d : {Vec2{-o, 0}, Vec2{o, 0}, Vec2{0, -o}, Vec2{0, o}, Vec2{-o, -o}, Vec2{o, -o}, Vec2{-o, o}, Vec2{o, o}}) {
+            at(d);
+            draw_text(canvas, *font, font_size_, *drawn_, outline_color_);
+        }
+    }
+    at({});
+    draw_text(canvas, *font, font_size_, *drawn_, self_modulate());
+    canvas.set_transform(base);
 }
 
 }  // namespace engine

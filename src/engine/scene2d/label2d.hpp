@@ -13,6 +13,9 @@
 
 namespace engine {
 
+class Font;
+class TextLayout;
+
 enum class HorizontalAlignment : uint8_t { Left, Center, Right };
 
 struct Glyph {
@@ -29,6 +32,7 @@ public:
     static constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
 
     explicit Label2D(std::string name = "Label2D", std::string text = {});
+    ~Label2D() override;
 
     const std::string& text() const { return text_; }
     void set_text(std::string text);
@@ -62,6 +66,12 @@ public:
     static void set_default_metrics(std::shared_ptr<const FontMetrics> metrics);
     static const FontMetrics& default_metrics();
 
+    // The font labels are drawn with (a renderer needs one; without it labels lay out but draw nothing).
+    static void set_default_font(std::shared_ptr<const Font> font);
+    static const std::shared_ptr<const Font>& default_font();
+
+    void draw(Canvas& canvas) const override;
+
 private:
     void layout() const;
     void finish_line(std::size_t first_glyph, double width) const;
@@ -78,6 +88,11 @@ private:
     mutable int lines_ = 0;
     mutable bool layout_dirty_ = true;
     mutable uint64_t default_metrics_seen_ = 0;  // which default the cached layout used
+    // What draw() laid out last, redone when the text, size or font changes.
+    mutable std::unique_ptr<TextLayout> drawn_;
+    mutable std::string drawn_text_;
+    mutable int drawn_size_ = 0;
+    mutable const Font* drawn_font_ = nullptr;
 };
 
 }  // namespace engine

@@ -20,6 +20,13 @@ void BoxContainer::watch(Node* child) {
             notify_minimum_size_changed();
             sort_children();
         });
+        c->tree_exiting.connect(*this, [this, c] {
+            if (c->parent() != this || !is_inside_tree()) return;
+            leaving_ = c;
+            notify_minimum_size_changed();
+            sort_children();
+            leaving_ = nullptr;
+        });
     }
 }
 
@@ -34,7 +41,7 @@ Vec2 BoxContainer::content_minimum_size() const {
     int count = 0;
     for (const auto& child : children()) {
         const auto* c = dynamic_cast<const Control*>(child.get());
-        if (!c || !c->visible()) continue;
+        if (!c || !c->visible() || c == leaving_) continue;
         const Vec2 m = c->combined_minimum_size();
         if (vertical_) {
             total.y += m.y;
@@ -52,7 +59,7 @@ Vec2 BoxContainer::content_minimum_size() const {
 void BoxContainer::sort_children() {
     std::vector<Control*> items;
     for (const auto& child : children())
-        if (auto* c = dynamic_cast<Control*>(child.get()); c && c->visible()) items.push_back(c);
+        if (auto* c = dynamic_cast<Control*>(child.get()); c && c->visible() && c != leaving_) items.push_back(c);
     if (items.empty()) return;
 
     auto along = [this](Vec2 v) { return vertical_ ? v.y : v.x; };

@@ -27,6 +27,8 @@ private:
     void watch(Node* child);
 
     bool vertical_;
+    // A child on its way out, left out of the layout while it still is a child.
+    const Node* leaving_ = nullptr;
     double separation_ = 0.0;
 };
 

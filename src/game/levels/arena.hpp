@@ -2,7 +2,10 @@
 // lanes, give each lane's spawn point.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "engine/render/texture.hpp"
 
 #include "engine/scene2d/node2d.hpp"
 #include "game/levels/lanes.hpp"
@@ -24,7 +27,8 @@ private:
     engine::Node2D* spawn_positions_ = nullptr;
 };
 
-std::unique_ptr<Arena> make_castle_arena();
-std::unique_ptr<Arena> make_dark_arena();
+// An arena drawn with `floor` (the backdrop texture, shared by every instance).
+std::unique_ptr<Arena> make_castle_arena(std::shared_ptr<const engine::Texture> floor);
+std::unique_ptr<Arena> make_dark_arena(std::shared_ptr<const engine::Texture> floor);
 
 }  // namespace game

@@ -58,6 +58,9 @@ void World::ready() {
     timer = get_node_as<RunClock>("Timer");
     circle = get_node_as<engine::Node2D>("Light/Circle");
     scoreAndCombo = get_node_as<engine::Node2D>("ScoreAndCombo");
+    enemies_ = get_node_as<engine::Node2D>("Enemies");
+    bullets_ = get_node_as<engine::Node2D>("Bullets");
+    inputs_ = get_node_as<Inputs>("Inputs");
 
     _load_keybindings_from_settings();
     _load_tilesets_menu_thread();
@@ -136,6 +139,7 @@ std::unique_ptr<World> make_world(Services& services) {
     world->emplace_child<Inputs>();
     world->emplace_child<engine::Node2D>("Enemies");
     world->emplace_child<engine::Node2D>("Bullets");
+    world->child_entered_tree.connect(world.get(), &World::_on_child_entered_tree);
     return world;
 }
 

@@ -3,6 +3,8 @@
 // through its own cache, binds the stored keys, and takes the spawn points from an arena.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/scene_tree_timer.hpp"
+#include "engine/core/signal.hpp"
 #include "engine/resource/template.hpp"
 #include "engine/scene2d/node2d.hpp"
 #include "game/levels/lanes.hpp"
@@ -21,6 +25,18 @@ namespace game {
 class Arena;
 class Menu;
 class Inputs;
+class Enemy;
+class Player;
+class LaneWidget;
+
+// The texts and numbers of a run that has just ended, as the results screen is given them.
+struct EndedRun {
+    std::string time;      // "%02d:%02d", without the gold tag
+    std::string accuracy;  // "%.2f%%", without the gold tag
+    int64_t max_combo = 0;
+    int64_t score = 0;
+    bool is_record = false;
+};
 
 class World : public engine::Node2D {
 public:
@@ -74,6 +90,57 @@ public:
     // The survival tutorial's own ramp, which replaces the normal one while that tutorial is due.
     std::function<void(double)> tutorial_timer_ramp;
 
+    // --- frame loop: power-up trigger, spawn stage, aiming, judgement of one lane press
+    void process(double delta) override;
+    // Judges at most one lane press of this frame against the current target.
+    void _process_input();
+    // The oldest enemy not answered yet: the first child of Enemies still tagged "targets".
+    Enemy* find_closest_enemy() const;
+    // The avatar while it takes part in runs, or null.
+    Player* avatar() const;
+
+    // --- spawner
+    // Accumulates the frame's time and spawns (or runs a tutorial tick) when the interval passed.
+    void _spawn_stage(double delta);
+    void spawn_next_enemy();
+    // Tutorial ticks, which replace the spawn while the mode's tutorial is due; empty: nothing.
+    std::function<void()> tutorial_timer_mode;
+    std::function<void()> tutorial_constant_mode;
+    // Tutorial hooks of the frame loop: after a power-up, after a hit (with the hit enemy).
+    std::function<void()> tutorial_power_up_hook;
+    std::function<void(Enemy&)> tutorial_hit_hook;
+    // After every judged press: marks the accuracy text when the run beats the stored one.
+    std::function<void()> change_acc_color;
+
+    // --- lane widgets
+    static constexpr std::array<std::string_view, 6> input_positions = {"TOP_LEFT",  "MID_LEFT",  "BOT_LEFT",
+                                                                        "TOP_RIGHT", "MID_RIGHT", "BOT_RIGHT"};
+    void create_input(int difficulty);
+    void create_power_up_input();
+    // Android: the slot of the current target's lane takes twice the share of the others.
+    void change_input_size();
+    Inputs* inputs() const;
+    // The widget of a slot (its first child that is not being freed), or null.
+    static engine::Node* lane_widget_of(const engine::Node& slot);
+    // The power-up widget of the current run, or null.
+    LaneWidget* power_up_widget() const;
+    // The platform's text of the first event bound to `action`.
+    std::string binding_text(std::string_view action) const;
+
+    // --- run lifecycle, play-field side
+    // Starts a run of `mode` ("timer" or "constant") with the avatar of the menu layer: the first
+    // start, or the restart path once a run has ended.
+    void start_run(std::string_view mode);
+    void _on_child_entered_tree(engine::Node* child);
+    void add_start_timer();
+    void camera_zoom_out(engine::Node2D& who);
+    // Enemies turn back, lane widgets go, the clock stops.
+    void mirror_enemies();
+    void _on_player_death();
+    // The camera zooms back to 1 over 2 s, then the avatar returns to the menu layer.
+    void camera_zoom_in(std::string_view where);
+    EndedRun last_run;
+
     Services& services() const { return services_; }
 
     // --- fields
@@ -107,7 +174,15 @@ public:
     std::vector<std::pair<std::string, std::string>> current_keys;
 
 private:
+    void restart_run();
+    void take_avatar_into_field(Node2D& who);
+    void commit_run();
     Services& services_;
+    engine::Handle<engine::Node2D> enemies_;
+    engine::Handle<engine::Node2D> bullets_;
+    engine::Handle<Inputs> inputs_;
+    engine::Connection death_connection_;
+    std::shared_ptr<engine::SceneTreeTimer> start_clock_wait_;
     // Created at start-up, added to the tree at the end of that frame.
     std::unique_ptr<Arena> pending_castle_;
     std::unique_ptr<Arena> pending_dark_;

@@ -75,6 +75,24 @@ TEST(BoxContainer, MinimumSizeFollowsChildrenAndRelayoutsOnChange) {
     EXPECT_EQ(box->combined_minimum_size(), (Vec2{30.0, 10.0}));
 }
 
+TEST(BoxContainer, ChildLeavingTheTreeGivesUpItsSpace) {
+    SceneTree tree;
+    auto* box = tree.root().emplace_child<VBoxContainer>("Box");
+    Control* rows[3];
+    for (auto*& r : rows) {
+        r = box->emplace_child<Control>("Row");
+        r->set_custom_minimum_size({10.0, 30.0});
+    }
+    box->set_size({100.0, 0.0});
+    EXPECT_EQ(box->combined_minimum_size().y, 90.0);
+    rows[0]->queue_free();
+    tree.step(0.016);
+    EXPECT_EQ(box->combined_minimum_size().y, 60.0);
+    EXPECT_EQ(rows[1]->position().y, 0.0);  // moved up into the gap
+    auto kept = box->remove_child(rows[2]);
+    EXPECT_EQ(box->combined_minimum_size().y, 30.0);
+}
+
 TEST(Control, SizeNeverBelowMinimumAndGlobalPositionAddsParents) {
     Control outer("Outer");
     outer.set_position({10.0, 20.0});

@@ -1,10 +1,12 @@
 // HeadlessBackend: no window, no drawing and no sound device. Events come from the caller (tests,
-// input scripts, bots); every frame lasts a fixed time; presenting only counts frames.
+// input scripts, bots); every frame lasts a fixed time; presenting builds the frame's draw list
+// exactly as a window would (so draw calls and quads are measured without a GPU) and counts frames.
 #pragma once
 
 #include <deque>
 
 #include "engine/platform/backend.hpp"
+#include "engine/render/draw_list_builder.hpp"
 
 namespace engine {
 
@@ -15,6 +17,10 @@ public:
     void inject(const InputEvent& event) { pending_.push_back(event); }
     void request_close() { close_ = true; }
     std::size_t presented_frames() const { return presented_; }
+    // Of the last presented frame: what a GPU back end would have issued and drawn.
+    std::size_t last_draw_calls() const { return list_.batches.size(); }
+    std::size_t last_quads() const { return list_.quad_count(); }
+    const DrawList& last_draw_list() const { return list_; }
 
     void poll_events(std::vector<InputEvent>& out) override {
         out.insert(out.end(), pending_.begin(), pending_.end());
@@ -22,13 +28,18 @@ public:
     }
     double frame_delta() override { return delta_; }
     bool close_requested() const override { return close_; }
-    void present(SceneTree&) override { ++presented_; }
+    void present(SceneTree& tree) override {
+        builder_.build(tree, list_);
+        ++presented_;
+    }
 
 private:
     double delta_;
     std::deque<InputEvent> pending_;
     bool close_ = false;
     std::size_t presented_ = 0;
+    DrawListBuilder builder_;
+    DrawList list_;
 };
 
 }  // namespace engine

@@ -1,0 +1,211 @@
+// The OpenAL output: one source per voice, one buffer per stream (shared by every voice that plays
+// it, released once the stream is gone and no source holds it).
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/audio_device.hpp"
+
+#ifndef AL_LOOP_POINTS_SOFT
+#define AL_LOOP_POINTS_SOFT 0x2015
+#endif
+
+namespace engine {
+
+namespace {
+
+class OpenAlDevice final : public AudioDevice {
+public:
+    OpenAlDevice(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {
+        current();
+        loop_points_ = alIsExtensionPresent("AL_SOFT_loop_points") == AL_TRUE;
+        const ALCchar* n = alcGetString(device_, ALC_DEVICE_SPECIFIER);
+        name_ = n ? n : "OpenAL";
+    }
+
+    ~OpenAlDevice() override {
+        current();
+        for (auto& [voice, state] : voices_) {
+            ALuint src = voice;
+            alSourceStop(src);
+            alSourcei(src, AL_BUFFER, 0);
+            alDeleteSources(1, &src);
+        }
+        voices_.clear();
+        for (auto& [id, b] : buffers_) alDeleteBuffers(1, &b.buffer);
+        buffers_.clear();
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context_);
+        alcCloseDevice(device_);  // also finalises file outputs
+    }
+
+    std::string name() const override { return name_; }
+
+    Voice create_voice() override {
+        current();
+        alGetError();
+        ALuint src = 0;
+        alGenSources(1, &src);
+        if (alGetError() != AL_NO_ERROR || src == 0) return 0;
+        alSourcei(src, AL_SOURCE_RELATIVE, AL_TRUE);  // 2D: no distance or panning effects
+        alSourcef(src, AL_ROLLOFF_FACTOR, 0.0f);
+        voices_[src] = {};
+        return src;
+    }
+
+    void destroy_voice(Voice voice) override {
+        if (!voices_.count(voice)) return;
+        current();
+        ALuint src = voice;
+        alSourceStop(src);
+        alSourcei(src, AL_BUFFER, 0);
+        alDeleteSources(1, &src);
+        voices_.erase(voice);
+    }
+
+    bool start(Voice voice, const std::shared_ptr<const AudioStream>& stream, std::size_t from) override {
+        auto it = voices_.find(voice);
+        if (it == voices_.end() || !stream || stream->empty()) return false;
+        current();
+        const ALuint buffer = buffer_for(stream);
+        if (buffer == 0) return false;
+        ALuint src = voice;
+        alSourceStop(src);
+        alSourcei(src, AL_BUFFER, 0);
+        alSourceRewind(src);
+        alGetError();
+        alSourcei(src, AL_BUFFER, static_cast<ALint>(buffer));
+        alSourcei(src, AL_LOOPING, stream->loop() ? AL_TRUE : AL_FALSE);
+        alSourcei(src, AL_SAMPLE_OFFSET, static_cast<ALint>(std::min(from, stream->frame_count() - 1)));
+        alSourcePlay(src);
+        if (alGetError() != AL_NO_ERROR) return false;
+        it->second.stream = stream;
+        it->second.held = false;
+        return true;
+    }
+
+    void stop(Voice voice) override {
+        auto it = voices_.find(voice);
+        if (it == voices_.end()) return;
+        current();
+        alSourceStop(voice);
+        alSourcei(voice, AL_BUFFER, 0);
+        it->second.stream.reset();
+    }
+
+    void set_held(Voice voice, bool held) override {
+        auto it = voices_.find(voice);
+        if (it == voices_.end() || it->second.held == held || !it->second.stream) return;
+        current();
+        if (held)
+            alSourcePause(voice);
+        else
+            alSourcePlay(voice);
+        it->second.held = held;
+    }
+
+    void set_gain_pitch(Voice voice, double gain, double pitch) override {
+        if (!voices_.count(voice)) return;
+        current();
+        alSourcef(voice, AL_GAIN, static_cast<ALfloat>(gain));
+        alSourcef(voice, AL_PITCH, static_cast<ALfloat>(pitch));
+    }
+
+    bool ran_out(Voice voice) override {
+        auto it = voices_.find(voice);
+        if (it == voices_.end() || !it->second.stream || it->second.held) return false;
+        current();
+        ALint state = AL_STOPPED;
+        alGetSourcei(voice, AL_SOURCE_STATE, &state);
+        return state == AL_STOPPED;
+    }
+
+    std::size_t position(Voice voice) override {
+        auto it = voices_.find(voice);
+        if (it == voices_.end() || !it->second.stream) return 0;
+        current();
+        ALint offset = 0;
+        alGetSourcei(voice, AL_SAMPLE_OFFSET, &offset);
+        return offset > 0 ? static_cast<std::size_t>(offset) : 0;
+    }
+
+    void collect() override {
+        current();
+        for (auto it = buffers_.begin(); it != buffers_.end();) {
+            if (it->second.stream.expired() && !in_use(it->first)) {
+                alDeleteBuffers(1, &it->second.buffer);
+                it = buffers_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+private:
+    struct VoiceState {
+        std::shared_ptr<const AudioStream> stream;
+        bool held = false;
+    };
+    struct Buffer {
+        std::weak_ptr<const AudioStream> stream;
+        ALuint buffer = 0;
+    };
+
+    // Several servers (one per tree) may each hold a context.
+    void current() { alcMakeContextCurrent(context_); }
+
+    bool in_use(uint64_t stream_id) const {
+        return std::any_of(voices_.begin(), voices_.end(),
+                           [&](const auto& v) { return v.second.stream && v.second.stream->id() == stream_id; });
+    }
+
+    ALuint buffer_for(const std::shared_ptr<const AudioStream>& stream) {
+        auto it = buffers_.find(stream->id());
+        if (it != buffers_.end()) return it->second.buffer;
+        alGetError();
+        ALuint b = 0;
+        alGenBuffers(1, &b);
+        if (alGetError() != AL_NO_ERROR || b == 0) return 0;
+        // Uploaded as 16-bit: every OpenAL accepts it, and it halves the memory of float data.
+        const std::vector<int16_t> pcm = stream->to_int16();
+        const ALenum format = stream->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+        alBufferData(b, format, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
+                     stream->sample_rate());
+        if (alGetError() != AL_NO_ERROR) {
+            alDeleteBuffers(1, &b);
+            return 0;
+        }
+        if (stream->loop() && !stream->loops_whole() && loop_points_) {
+            const ALint points[2] = {static_cast<ALint>(stream->loop_begin()), static_cast<ALint>(stream->loop_end())};
+            alBufferiv(b, AL_LOOP_POINTS_SOFT, points);
+            alGetError();  // without the points the whole stream loops
+        }
+        buffers_[stream->id()] = {stream, b};
+        return b;
+    }
+
+    ALCdevice* device_;
+    ALCcontext* context_;
+    bool loop_points_ = false;
+    std::string name_;
+    std::unordered_map<Voice, VoiceState> voices_;
+    std::unordered_map<uint64_t, Buffer> buffers_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> open_openal_device(const std::string& device_name) {
+    ALCdevice* device = alcOpenDevice(device_name.empty() ? nullptr : device_name.c_str());
+    if (!device) return nullptr;
+    ALCcontext* context = alcCreateContext(device, nullptr);
+    if (!context) {
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    return std::make_unique<OpenAlDevice>(device, context);
+}
+
+}  // namespace engine

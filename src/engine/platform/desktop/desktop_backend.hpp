@@ -1,0 +1,112 @@
+// DesktopBackend: a GLFW window with an OpenGL 3.3 core context (OpenGL ES 3.0 when core is not
+// available), drawn by GlRenderer. Keys are reported by physical position; pointer positions are
+// brought through the letterbox into the 1152 x 648 visible area. F11 and Alt+Enter toggle
+// fullscreen and are not passed on. When the window loses focus every held key and button is
+// released, so nothing stays stuck.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/backend.hpp"
+#include "engine/render/draw_list_builder.hpp"
+#include "engine/render/gl/gl_renderer.hpp"
+
+struct GLFWwindow;
+
+namespace engine {
+
+struct DesktopOptions {
+    std::string title = "Lanekeeper";
+    // Before the monitor's content scale.
+    int width = 1152;
+    int height = 648;
+    bool fullscreen = false;
+    // Hidden windows still draw; tests use them.
+    bool visible = true;
+    // Skips the 3.3 core attempt (tests of the fallback path).
+    bool force_gles = false;
+};
+
+class DesktopBackend final : public Backend {
+public:
+    // Longest frame frame_delta() reports, so a stall (debugger, dragged window) is not one huge step.
+    static constexpr double MAX_FRAME_DELTA = 0.25;
+
+    // Null, after one console line, when there is no display or no usable GL context.
+    static std::unique_ptr<DesktopBackend> create(const DesktopOptions& options = {});
+    ~DesktopBackend() override;
+    DesktopBackend(const DesktopBackend&) = delete;
+    DesktopBackend& operator=(const DesktopBackend&) = delete;
+
+    void poll_events(std::vector<InputEvent>& out) override;
+    double frame_delta() override;
+    bool close_requested() const override;
+    void present(SceneTree& tree) override;
+    std::string key_label(Key key) const override;
+    // Draws the last frame again and writes the visible area as a PNG at framebuffer resolution.
+    bool save_screenshot(const std::filesystem::path& path) override;
+
+    // Draws a list and shows it (present() does this with the tree's list).
+    void present_list(const DrawList& list, Vec2 visible_size = {1152.0, 648.0});
+    // Draws the last list again into the back buffer and reads the visible area back, without
+    // showing it. Empty before the first frame.
+    Texture capture_frame();
+
+    void set_fullscreen(bool fullscreen);
+    bool fullscreen() const { return fullscreen_; }
+    void request_close();
+    void set_window_size(int width, int height);
+    // Window size in screen coordinates and framebuffer size in pixels.
+    std::array<int, 2> window_size() const;
+    std::array<int, 2> framebuffer_size() const;
+    GlDialect dialect() const { return renderer_.dialect(); }
+    const GlRenderer& renderer() const { return renderer_; }
+    std::size_t last_draw_calls() const { return renderer_.last_draw_calls(); }
+    std::size_t last_quads() const { return list_.quad_count(); }
+
+private:
+    // Only create() makes one; the token keeps the constructor usable by make_unique alone.
+    struct Token {
+        explicit Token() = default;
+    };
+
+public:
+    explicit DesktopBackend(Token) {}
+
+private:
+    bool open(const DesktopOptions& options, std::string& problem);
+
+    // GLFW callbacks, routed through the window's user pointer.
+    void on_key(int glfw_key, int action, int mods);
+    void on_mouse_button(int glfw_button, int action);
+    void on_cursor(double x, double y);
+    void on_scroll(double dx, double dy);
+    void on_focus(bool focused);
+    void release_everything_held();
+    Vec2 to_visible(double window_x, double window_y) const;
+    Vec2 cursor_position() const;
+
+    GLFWwindow* window_ = nullptr;
+    GlRenderer renderer_;
+    DrawListBuilder builder_;
+    DrawList list_;
+    Vec2 list_visible_{1152.0, 648.0};
+    bool has_frame_ = false;
+
+    std::vector<InputEvent> pending_;
+    std::bitset<KEY_COUNT> held_keys_;
+    std::bitset<MAX_MOUSE_BUTTON + 1> held_buttons_;
+    Vec2 last_pointer_{};
+    bool pointer_known_ = false;
+
+    bool fullscreen_ = false;
+    bool toggle_fullscreen_ = false;
+    std::array<int, 4> windowed_rect_{0, 0, 1152, 648};  // x, y, width, height to return to
+    double last_time_ = -1.0;
+};
+
+}  // namespace engine

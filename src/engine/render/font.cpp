@@ -1,0 +1,312 @@
+#include "engine/render/font.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/console.hpp"
+
+// Static linkage keeps this copy of the rasteriser private to the engine.
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
+#ifndef LK_FONT_PATH
+#define LK_FONT_PATH "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+
+namespace engine {
+
+namespace {
+
+constexpr const char* FALLBACK_FONT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int GLYPH_GAP = 1;  // transparent pixels between glyphs, so filtering never bleeds
+constexpr int MIN_ATLAS_SIDE = 32;
+
+// What every size carries, beyond printable ASCII and Latin-1.
+constexpr char32_t EXTRA_CODE_POINTS[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D,
+                                          0x2022, 0x2026, 0x20AC, FontSize::REPLACEMENT};
+
+std::vector<char32_t> wanted_code_points() {
+    std::vector<char32_t> cps;
+    for (char32_t c = 0x20; c <= 0x7E; ++c) cps.push_back(c);
+    for (char32_t c = 0xA0; c <= 0xFF; ++c) cps.push_back(c);
+    cps.insert(cps.end(), std::begin(EXTRA_CODE_POINTS), std::end(EXTRA_CODE_POINTS));
+    return cps;
+}
+
+uint32_t read_u32(const std::vector<uint8_t>& d, std::size_t at) {
+    return (uint32_t{d[at]} << 24) | (uint32_t{d[at + 1]} << 16) | (uint32_t{d[at + 2]} << 8) | d[at + 3];
+}
+
+// The rasteriser trusts the file's table directory; check it lies inside the data first.
+bool tables_inside(const std::vector<uint8_t>& data, int offset) {
+    if (offset < 0 || data.size() < static_cast<std::size_t>(offset) + 12) return false;
+    const std::size_t base = static_cast<std::size_t>(offset);
+    const std::size_t tables = (std::size_t{data[base + 4]} << 8) | data[base + 5];
+    if (tables == 0 || data.size() < base + 12 + tables * 16) return false;
+    for (std::size_t t = 0; t < tables; ++t) {
+        const std::size_t rec = base + 12 + t * 16;
+        const uint64_t start = read_u32(data, rec + 8), length = read_u32(data, rec + 12);
+        if (start + length > data.size()) return false;
+    }
+    return true;
+}
+
+// Page heights are cut to what the glyphs need, in steps of 8 rows; widths are powers of two.
+int page_height(int used) { return std::clamp((used + 7) / 8 * 8, MIN_ATLAS_SIDE, Font::MAX_ATLAS_SIDE); }
+
+struct PackBox {
+    int glyph = 0;  // index into FontSize glyphs
+    int w = 0, h = 0;
+    int x = 0, y = 0, page = 0;
+};
+
+// Shelf packing, tallest first, into pages `width` wide and at most MAX_ATLAS_SIDE tall. Returns
+// the height used on each page.
+std::vector<int> shelf_pack(std::vector<PackBox>& boxes, int width) {
+    std::vector<int> heights{0};
+    int x = 0, y = 0, shelf = 0;
+    for (PackBox& b : boxes) {
+        if (x > 0 && x + b.w > width) {
+            y += shelf + GLYPH_GAP;
+            x = 0;
+            shelf = 0;
+        }
+        if (y + b.h > Font::MAX_ATLAS_SIDE) {
+            heights.push_back(0);
+            x = y = shelf = 0;
+        }
+        b.x = x;
+        b.y = y;
+        b.page = static_cast<int>(heights.size()) - 1;
+        x += b.w + GLYPH_GAP;
+        shelf = std::max(shelf, b.h);
+        heights.back() = std::max(heights.back(), y + b.h);
+    }
+    return heights;
+}
+
+}  // namespace
+
+struct Font::Impl {
+    std::vector<uint8_t> data;
+    stbtt_fontinfo info{};
+    mutable std::mutex mutex;
+    mutable std::map<int, std::unique_ptr<FontSize>> sizes;
+};
+
+Font::Font(std::unique_ptr<Impl> impl, std::string name) : impl_(std::move(impl)), name_(std::move(name)) {}
+
+Font::~Font() = default;
+
+std::shared_ptr<const Font> Font::from_bytes(std::vector<uint8_t> data, std::string name) {
+    auto impl = std::make_unique<Impl>();
+    impl->data = std::move(data);
+    const int offset = impl->data.size() >= 12 ? stbtt_GetFontOffsetForIndex(impl->data.data(), 0) : -1;
+    if (!tables_inside(impl->data, offset) || !stbtt_InitFont(&impl->info, impl->data.data(), offset) ||
+        impl->info.numGlyphs <= 0 || stbtt_FindGlyphIndex(&impl->info, 'A') == 0) {
+        print("Font: ", name, " no es una fuente TrueType utilizable");
+        return nullptr;
+    }
+    return std::make_shared<const Font>(std::move(impl), std::move(name));
+}
+
+std::shared_ptr<const Font> Font::load(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(path, ec);
+    if (ec || bytes > MAX_FILE_BYTES) {
+        print("Font: no se pudo leer ", path.string(), ec ? "" : " (demasiado grande)");
+        return nullptr;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> data(static_cast<std::size_t>(bytes));
+    if (!in || !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) {
+        print("Font: no se pudo leer ", path.string());
+        return nullptr;
+    }
+    return from_bytes(std::move(data), path.string());
+}
+
+std::filesystem::path Font::default_path() {
+    std::error_code ec;
+    const std::filesystem::path built = LK_FONT_PATH;
+    if (!built.empty() && std::filesystem::is_regular_file(built, ec)) return built;
+    return FALLBACK_FONT_PATH;
+}
+
+std::shared_ptr<const Font> Font::load_default() { return load(default_path()); }
+
+const FontSize& Font::at(int size) const {
+    size = std::clamp(size, MIN_SIZE, MAX_SIZE);
+    std::lock_guard lock(impl_->mutex);
+    return at_locked(size);
+}
+
+const FontSize& Font::at_locked(int size) const {
+    auto& slot = impl_->sizes[size];
+    if (!slot) slot = size > MAX_BAKED_SIZE ? scale_up(at_locked(MAX_BAKED_SIZE), size) : bake(size);
+    return *slot;
+}
+
+std::unique_ptr<FontSize> Font::scale_up(const FontSize& base, int size) const {
+    auto fs = std::make_unique<FontSize>(base);
+    const double up = static_cast<double>(size) / base.size_;
+    fs->size_ = size;
+    fs->scale_ = base.scale_ * up;
+    fs->ascent_ *= up;
+    fs->descent_ *= up;
+    fs->line_height_ *= up;
+    for (FontGlyph& g : fs->glyphs_) {
+        g.advance *= up;
+        g.bearing *= up;
+        g.size *= up;
+    }
+    return fs;
+}
+
+std::size_t Font::baked_size_count() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->sizes.size();
+}
+
+std::unique_ptr<FontSize> Font::bake(int size) const {
+    const stbtt_fontinfo& info = impl_->info;
+    auto fs = std::make_unique<FontSize>();
+    fs->font_ = this;
+    fs->size_ = size;
+    fs->baked_size_ = size;
+    fs->scale_ = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(size));
+    const float raster_scale = static_cast<float>(fs->scale_);
+
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    fs->ascent_ = ascent * fs->scale_;
+    fs->descent_ = -descent * fs->scale_;
+    fs->line_height_ = (ascent - descent + gap) * fs->scale_;
+    fs->low_.fill(-1);
+
+    std::vector<PackBox> boxes;
+    for (char32_t cp : wanted_code_points()) {
+        int id = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+        if (id == 0 && cp != FontSize::REPLACEMENT) continue;  // drawn as U+FFFD
+        FontGlyph g;
+        g.code_point = cp;
+        int adv = 0, lsb = 0;
+        stbtt_GetGlyphHMetrics(&info, id, &adv, &lsb);
+        g.advance = adv * fs->scale_;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (!stbtt_IsGlyphEmpty(&info, id))
+            stbtt_GetGlyphBitmapBox(&info, id, raster_scale, raster_scale, &x0, &y0, &x1, &y1);
+        const int index = static_cast<int>(fs->glyphs_.size());
+        if (x1 > x0 && y1 > y0) {
+            g.bearing = {double(x0), double(y0)};
+            g.size = {double(x1 - x0), double(y1 - y0)};
+            boxes.push_back({index, x1 - x0, y1 - y0});
+        }
+        fs->glyphs_.push_back(g);
+        fs->glyph_ids_.push_back(id);
+        if (cp < 0x100) fs->low_[cp] = index;
+        else fs->high_.emplace_back(cp, index);
+    }
+    std::sort(fs->high_.begin(), fs->high_.end());
+
+    // Tallest first packs shelves tightly; then pick the page width that needs the least area.
+    std::stable_sort(boxes.begin(), boxes.end(), [](const PackBox& a, const PackBox& b) {
+        return a.h != b.h ? a.h > b.h : a.w > b.w;
+    });
+    int widest = 0;
+    for (const PackBox& b : boxes) widest = std::max(widest, b.w);
+    struct Choice {
+        int width = 0;
+        uint64_t area = 0, side = 0;
+    };
+    std::vector<Choice> choices;
+    for (int w = MIN_ATLAS_SIDE; w <= MAX_ATLAS_SIDE; w *= 2) {
+        if (w < widest) continue;
+        std::vector<PackBox> trial = boxes;
+        const std::vector<int> heights = shelf_pack(trial, w);
+        if (heights.size() > 1 && w < MAX_ATLAS_SIDE) continue;  // several pages only at full width
+        Choice c{w, 0, uint64_t(w)};
+        for (int h : heights) {
+            c.area += uint64_t(w) * uint64_t(page_height(h));
+            c.side = std::max(c.side, uint64_t(page_height(h)));
+        }
+        choices.push_back(c);
+    }
+    // The least area, but a squarer page when it costs at most 1/16 more: a long thin page meets
+    // the side limit first.
+    uint64_t least = UINT64_MAX;
+    for (const Choice& c : choices) least = std::min(least, c.area);
+    int best_width = MAX_ATLAS_SIDE;
+    uint64_t best_side = UINT64_MAX;
+    for (const Choice& c : choices)
+        if (c.area <= least + least / 16 && c.side < best_side) {
+            best_side = c.side;
+            best_width = c.width;
+        }
+    const std::vector<int> heights = shelf_pack(boxes, best_width);
+
+    std::vector<Texture> pages;
+    for (int h : heights) pages.push_back(make_image(best_width, page_height(h), {1.0, 1.0, 1.0, 0.0}));
+    std::vector<unsigned char> coverage;
+    for (const PackBox& b : boxes) {
+        FontGlyph& g = fs->glyphs_[static_cast<std::size_t>(b.glyph)];
+        g.atlas = b.page;
+        g.region = {{double(b.x), double(b.y)}, {double(b.w), double(b.h)}};
+        coverage.assign(static_cast<std::size_t>(b.w) * static_cast<std::size_t>(b.h), 0);
+        stbtt_MakeGlyphBitmap(&info, coverage.data(), b.w, b.h, b.w, raster_scale, raster_scale,
+                              fs->glyph_ids_[static_cast<std::size_t>(b.glyph)]);
+        Texture& page = pages[static_cast<std::size_t>(b.page)];
+        for (int y = 0; y < b.h; ++y)
+            for (int x = 0; x < b.w; ++x) {
+                const std::size_t at =
+                    (static_cast<std::size_t>(b.y + y) * static_cast<std::size_t>(page.width) + static_cast<std::size_t>(b.x + x)) * 4;
+                page.rgba[at + 3] = coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(b.w) + static_cast<std::size_t>(x)];
+            }
+    }
+    for (Texture& page : pages) fs->atlases_.push_back(std::make_shared<const Texture>(std::move(page)));
+    return fs;
+}
+
+const FontGlyph* FontSize::find(char32_t code_point) const {
+    if (code_point < 0x100) {
+        const int i = low_[code_point];
+        return i >= 0 ? &glyphs_[static_cast<std::size_t>(i)] : nullptr;
+    }
+    const auto it = std::lower_bound(high_.begin(), high_.end(), std::pair<char32_t, int>{code_point, -1});
+    if (it == high_.end() || it->first != code_point) return nullptr;
+    return &glyphs_[static_cast<std::size_t>(it->second)];
+}
+
+const FontGlyph& FontSize::glyph(char32_t code_point) const {
+    if (const FontGlyph* g = find(code_point)) return *g;
+    if (const FontGlyph* g = find(REPLACEMENT)) return *g;
+    static const FontGlyph NONE{};
+    return NONE;
+}
+
+bool FontSize::covers(char32_t code_point) const { return find(code_point) != nullptr; }
+
+double FontSize::kerning(char32_t left, char32_t right) const {
+    const FontGlyph* a = find(left);
+    const FontGlyph* b = find(right);
+    if (!a || !b || !font_) return 0.0;
+    const int ia = glyph_ids_[static_cast<std::size_t>(a - glyphs_.data())];
+    const int ib = glyph_ids_[static_cast<std::size_t>(b - glyphs_.data())];
+    return stbtt_GetGlyphKernAdvance(&font_->impl_->info, ia, ib) * scale_;
+}
+
+std::vector<char32_t> FontSize::covered_code_points() const {
+    std::vector<char32_t> out;
+    for (const FontGlyph& g : glyphs_) out.push_back(g.code_point);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace engine

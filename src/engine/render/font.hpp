@@ -1,0 +1,126 @@
+// Font: a TrueType face and, per pixel size, its glyphs baked into atlas textures (RGBA white,
+// coverage in alpha, so the renderer tints them with any colour).
+//
+// Each size covers printable ASCII, U+00A0-U+00FF, a few common punctuation marks (dashes, curly
+// quotes, ellipsis, bullet, euro) and U+FFFD; any other code point, or one the face lacks, is drawn
+// as U+FFFD. A size is baked on first use and kept until the Font goes, so a program should use a
+// handful of sizes (scale nodes for effects). Sizes above MAX_BAKED_SIZE share the atlases of that
+// size with their boxes scaled up, so a huge label cannot ask for hundreds of megabytes; they look
+// softer, which suits what such sizes are used for (a pop-up blown up for effect).
+//
+// Atlas pages are at most MAX_ATLAS_SIDE square: a power-of-two width, the height cut to the
+// glyphs (in steps of 8 rows), shelves packed tallest first; more pages only when one is full.
+//
+// Threads: at() may be called from any thread; baking holds the font's lock, and a baked
+// FontSize never changes afterwards, so a loader thread can bake sizes and hand the Font to the
+// main thread, which then reads it without further locking. Textures are CPU images only: the
+// renderer uploads them on its own thread.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/render/texture.hpp"
+
+namespace engine {
+
+struct FontGlyph {
+    char32_t code_point = 0;
+    double advance = 0.0;  // pen movement to the next glyph, in pixels
+    // From the pen on the baseline to the top-left of the box (y is negative above the baseline).
+    Vec2 bearing{};
+    Vec2 size{};    // box on screen, in pixels; zero for blanks
+    int atlas = -1; // index into FontSize::atlases(); -1 when there is nothing to draw
+    Rect2 region{}; // box in atlas pixels
+};
+
+class Font;
+
+// One baked pixel size. Immutable once built.
+class FontSize {
+public:
+    static constexpr char32_t REPLACEMENT = 0xFFFD;
+
+    int size() const { return size_; }
+    // The size the atlas was drawn at (differs from size() past Font::MAX_BAKED_SIZE).
+    int baked_size() const { return baked_size_; }
+    double ascent() const { return ascent_; }    // baseline below the top of a line
+    double descent() const { return descent_; }  // below the baseline, positive
+    double line_height() const { return line_height_; }
+
+    // The glyph for `code_point`, or U+FFFD's when it is not covered.
+    const FontGlyph& glyph(char32_t code_point) const;
+    bool covers(char32_t code_point) const;
+    // Pen adjustment in pixels between two neighbours (usually zero or negative).
+    double kerning(char32_t left, char32_t right) const;
+
+    const std::vector<std::shared_ptr<const Texture>>& atlases() const { return atlases_; }
+    // Every code point that has a glyph of its own, ascending.
+    std::vector<char32_t> covered_code_points() const;
+
+private:
+    friend class Font;
+    const FontGlyph* find(char32_t code_point) const;
+
+    const Font* font_ = nullptr;
+    int size_ = 0;
+    int baked_size_ = 0;
+    double scale_ = 0.0;  // font units to screen pixels
+    double ascent_ = 0.0, descent_ = 0.0, line_height_ = 0.0;
+    std::array<int, 256> low_{};              // index into glyphs_ for U+0000-U+00FF, -1: none
+    std::vector<FontGlyph> glyphs_;
+    std::vector<std::pair<char32_t, int>> high_;  // sorted, the rest
+    std::vector<int> glyph_ids_;              // the face's glyph index per glyphs_ entry
+    std::vector<std::shared_ptr<const Texture>> atlases_;
+};
+
+class Font {
+public:
+    static constexpr int MIN_SIZE = 1;
+    static constexpr int MAX_SIZE = 4096;
+    static constexpr int MAX_BAKED_SIZE = 128;
+    static constexpr int MAX_ATLAS_SIDE = 1024;
+    // Larger files are refused outright: no face we ship comes close.
+    static constexpr std::uintmax_t MAX_FILE_BYTES = 64u << 20;
+
+    // Null, with a console line, when the file cannot be read or is not a usable face.
+    static std::shared_ptr<const Font> load(const std::filesystem::path& path);
+    static std::shared_ptr<const Font> from_bytes(std::vector<uint8_t> data, std::string name);
+    // DejaVu Sans where the build found it, else its usual system place.
+    static std::shared_ptr<const Font> load_default();
+    static std::filesystem::path default_path();
+
+    struct Impl;
+    // Built by load/from_bytes; Impl is private to font.cpp.
+    Font(std::unique_ptr<Impl> impl, std::string name);
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+    ~Font();
+
+    const std::string& name() const { return name_; }
+    // The baked size, clamped to [MIN_SIZE, MAX_SIZE]; baked now if new. Lives as long as the Font.
+    const FontSize& at(int size) const;
+    std::size_t baked_size_count() const;
+
+    // Shorthands for at(size).
+    double advance(char32_t code_point, int size) const { return at(size).glyph(code_point).advance; }
+    double kerning(char32_t left, char32_t right, int size) const { return at(size).kerning(left, right); }
+    double line_height(int size) const { return at(size).line_height(); }
+    double ascent(int size) const { return at(size).ascent(); }
+
+private:
+    const FontSize& at_locked(int size) const;
+    std::unique_ptr<FontSize> bake(int size) const;
+    std::unique_ptr<FontSize> scale_up(const FontSize& base, int size) const;
+    friend class FontSize;
+
+    std::unique_ptr<Impl> impl_;
+    std::string name_;
+};
+
+}  // namespace engine

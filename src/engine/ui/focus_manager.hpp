@@ -1,0 +1,52 @@
+// FocusManager: the interface's input state for one tree (tree.system<FocusManager>()): which
+// control has the keyboard focus, which one the pointer is over, and which one holds the pointer
+// after a press (so a drag or a release outside still reaches it). Controls hand every event to
+// route(); keys go to the focused control first, then drive navigation: Tab / Shift+Tab through
+// focusable controls in tree order, the arrow keys by position on screen.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/ui/control.hpp"
+
+namespace engine {
+
+class FocusManager : public TreeSystem {
+public:
+    Control* focused() const { return focused_.get(); }
+    // Null clears the focus. A control that cannot take the focus is refused.
+    void set_focus(Control* control);
+    Control* hovered() const { return hovered_.get(); }
+    // The control that got the last press and still holds the pointer, if any.
+    Control* pointer_holder() const { return holder_.get(); }
+
+    // Focusable controls (FocusMode::All, shown, in the tree) in tree order.
+    std::vector<Control*> focusable_controls(SceneTree& tree) const;
+    // Tab order: the next (or previous) focusable control, wrapping round. From nothing, the
+    // first (or last).
+    bool focus_next(SceneTree& tree, bool backwards);
+    // The nearest focusable control in `direction` (one axis) on screen; Up/Down fall back to the
+    // tab order when nothing lies that way.
+    bool focus_toward(SceneTree& tree, Vec2 direction);
+
+    // Called by Control::input for each control the tree offers the event to, top-most first.
+    bool route(Control& control, const InputEvent& event);
+
+    void process_step(SceneTree& tree, double delta, double real_delta) override;
+    void node_exiting(Node& node) override;
+
+private:
+    bool route_key(Control& control, const KeyEvent& key);
+    bool route_pointer(Control& control, PointerEvent event);
+    bool navigate(SceneTree& tree, const KeyEvent& key);
+    void set_hovered(Control* control);
+    // Drops a focus or hover whose control was hidden.
+    void validate();
+
+    Handle<Control> focused_;
+    Handle<Control> hovered_;
+    Handle<Control> holder_;
+};
+
+}  // namespace engine

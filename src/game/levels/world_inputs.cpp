@@ -1,0 +1,138 @@
+// The lane widgets of a run: key labels on the desktop, touch zones on Android, and the Android
+// lane growth that follows the current target.
+#include <variant>
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/input/input_map.hpp"
+#include "engine/scene2d/viewport.hpp"
+#include "engine/ui/box_container.hpp"
+#include "game/actors/enemies/enemy.hpp"
+#include "game/levels/inputs.hpp"
+#include "game/levels/world.hpp"
+#include "game/scenes/touch_zone.hpp"
+#include "game/ui/key_label.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr double POWER_UP_RADIUS = 105.0;
+constexpr double TARGET_SHARE = 2.0;
+constexpr double OTHER_SHARE = 1.0;
+const engine::Vec2 HALF_LABEL{KeyLabel::SIDE / 2.0, KeyLabel::SIDE / 2.0};
+
+bool is_android(const Services& services) { return services.system.os_name == "Android"; }
+
+// A widget still waiting to be freed gives up its name at once, so the new one gets it.
+void retire(engine::Node* widget) {
+    if (!widget) return;
+    widget->set_name(widget->name() + "_freed");
+    widget->queue_free();
+}
+
+}  // namespace
+
+Inputs* World::inputs() const { return inputs_.get(); }
+
+engine::Node* World::lane_widget_of(const engine::Node& slot) {
+    for (const auto& child : slot.children())
+        if (!child->is_queued_for_deletion()) return child.get();
+    return nullptr;
+}
+
+LaneWidget* World::power_up_widget() const {
+    if (!inputs_) return nullptr;
+    engine::Node* widget = inputs_->find_child("PowerUp");
+    return widget && !widget->is_queued_for_deletion() ? dynamic_cast<LaneWidget*>(widget) : nullptr;
+}
+
+std::string World::binding_text(std::string_view action) const {
+    const engine::InputMap& map = tree() ? tree()->input_map() : services().tree.input_map();
+    if (!map.has_action(action)) return {};
+    const auto& events = map.action_get_events(action);
+    if (events.empty()) return {};
+    if (const auto* key = std::get_if<engine::KeyEvent>(&events.front()))
+        return services().key_label ? services().key_label(key->key) : std::string(engine::key_name(key->key));
+    return engine::event_text(events.front());
+}
+
+void World::create_input(int /*difficulty*/) {
+    Inputs* layer = inputs();
+    if (!layer || !tree()) return;
+    const engine::Vec2 visible = tree()->system<engine::Viewport>().visible_size();
+    for (engine::VBoxContainer* column : {&layer->left(), &layer->right()})
+        column->set_custom_minimum_size({visible.x / 2.5, column->custom_minimum_size().y});
+
+    const bool android = is_android(services());
+    std::size_t i = 0;
+    for (const auto& child : layer->children()) {
+        auto* column = dynamic_cast<engine::VBoxContainer*>(child.get());
+        if (!column) continue;
+        for (const auto& slot_node : column->children()) {
+            auto* slot = dynamic_cast<engine::Control*>(slot_node.get());
+            if (!slot || i >= input_positions.size()) continue;
+            const std::string name(input_positions[i++]);
+            retire(lane_widget_of(*slot));
+            if (android) {
+                auto zone = load_resource_as<TouchZone>(newAreaScene);
+                if (!zone) continue;
+                zone->shape = engine::RectShape{};
+                zone->set_name(name);
+                zone->action = name;
+                TouchZone* placed = slot->add(std::move(zone));
+                placed->resize();
+                placed->create_rect();
+            } else {
+                auto label = std::make_unique<KeyLabel>(name, binding_text(name));
+                label->set_position(slot->size() * 0.5 - HALF_LABEL);
+                slot->add(std::move(label));
+            }
+        }
+    }
+}
+
+void World::create_power_up_input() {
+    Inputs* layer = inputs();
+    if (!layer || !tree()) return;
+    retire(layer->find_child("PowerUp"));
+    const engine::Vec2 centre = tree()->system<engine::Viewport>().visible_size() * 0.5;
+    if (is_android(services())) {
+        auto zone = load_resource_as<TouchZone>(newAreaScene);
+        if (!zone) return;
+        zone->shape = engine::CircleShape{POWER_UP_RADIUS, {}};
+        zone->action = std::string(POWERUP_ACTION);
+        zone->set_position(centre);
+        zone->set_name("PowerUp");
+        zone->create_rect();
+        layer->add_child(std::move(zone));
+        return;
+    }
+    auto label = std::make_unique<KeyLabel>("PowerUp", binding_text(POWERUP_ACTION));
+    label->set_position(centre - HALF_LABEL);
+    layer->add_child(std::move(label));
+}
+
+void World::change_input_size() {
+    if (!is_android(services())) return;
+    const Enemy* target = find_closest_enemy();
+    Inputs* layer = inputs();
+    if (!target || !layer) return;
+    for (const auto& child : layer->children()) {
+        auto* column = dynamic_cast<engine::VBoxContainer*>(child.get());
+        if (!column) continue;
+        bool changed = false;
+        for (const auto& slot_node : column->children()) {
+            auto* slot = dynamic_cast<engine::Control*>(slot_node.get());
+            if (!slot) continue;
+            const double share = slot->name() == target->positionKey ? TARGET_SHARE : OTHER_SHARE;
+            changed |= slot->stretch_ratio != share;
+            slot->stretch_ratio = share;
+        }
+        // The shares are laid out at once, so the zones below take the new sizes this frame.
+        if (changed) column->sort_children();
+        for (const auto& slot_node : column->children())
+            if (auto* zone = dynamic_cast<TouchZone*>(lane_widget_of(*slot_node))) zone->resize();
+    }
+}
+
+}  // namespace game

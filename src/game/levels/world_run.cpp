@@ -1,0 +1,262 @@
+// The play field's side of a run's start and end: resets, the arena of the run, the avatar
+// entering with the countdown and the zoom-out, the retreat of the enemies at the end, the record
+// and mission commit, and the zoom back in.
+#include <string>
+
+#include "engine/anim/tween_runner.hpp"
+#include "engine/core/console.hpp"
+#include "engine/core/scene_tree.hpp"
+#include "engine/scene2d/properties.hpp"
+#include "game/actors/enemies/enemy.hpp"
+#include "game/actors/player/player.hpp"
+#include "game/global/config_file_manager.hpp"
+#include "game/global/global.hpp"
+#include "game/global/mission_manager.hpp"
+#include "game/global/save_load.hpp"
+#include "game/global/score_manager.hpp"
+#include "game/levels/arena.hpp"
+#include "game/levels/inputs.hpp"
+#include "game/levels/world.hpp"
+#include "game/ui/menu.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr double COUNTDOWN_SECONDS = 3.0;
+constexpr double ZOOM_OUT_SECONDS = 1.0;
+constexpr double ZOOM_IN_SECONDS = 2.0;
+
+std::string without_gold_prefix(std::string text) {
+    if (text.starts_with(RunClock::GOLD_TAG)) text.erase(0, RunClock::GOLD_TAG.size());
+    return text;
+}
+
+// The accuracy text as a number: "97.50%" gives 97.5; a text that is no number gives 0.
+double accuracy_value(std::string text) {
+    if (text.ends_with('%')) text.pop_back();
+    try {
+        std::size_t used = 0;
+        const double v = std::stod(text, &used);
+        return used == text.size() ? v : 0.0;
+    } catch (...) {
+        return 0.0;
+    }
+}
+
+void free_children(engine::Node* container) {
+    if (!container) return;
+    for (const auto& child : container->children()) child->queue_free();
+}
+
+}  // namespace
+
+void World::start_run(std::string_view mode) {
+    Global* global = services().global;
+    ScoreManager* score = services().score;
+    if (!global) return;
+    if (score) score->reset_all();
+    global->mode = std::string(mode);
+    global->playerFromOptions = false;
+    if (timer) timer->reset_timer();
+    set_all_patterns();
+
+    // One of the two arenas at random, each with probability one half.
+    Arena* chosen = tree()->random().randf() < 0.5 ? tilesetCastle.get() : tilesetDark.get();
+    Arena* other = chosen == tilesetCastle.get() ? tilesetDark.get() : tilesetCastle.get();
+    if (!chosen) std::swap(chosen, other);
+    if (chosen) {
+        chosen->show();
+        update_spawn_positions(*chosen);
+    }
+    if (other) other->hide();
+
+    if (global->playerDying) {
+        restart_run();
+        return;
+    }
+
+    hits = 0;
+    shots = 0;
+    global->enemySpeed = 500;
+    // The avatar that the menu layer holds between runs.
+    if (!player) {
+        engine::Node* found = menu ? menu->find_child("Player") : nullptr;
+        if (!found || !found->is_in_group("player")) found = tree()->get_first_node_in_group("player");
+        player = dynamic_cast<engine::Node2D*>(found);
+    }
+    Player* who = avatar();
+    if (!who) {
+        engine::print("World: no hay avatar; la partida no empieza");
+        return;
+    }
+    who->restart_particles();
+    who->manage_particles();
+    if (engine::Particles2D* start = who->start_particles()) start->set_emitting(true);
+    death_connection_.disconnect();
+    death_connection_ = who->death.connect(this, &World::_on_player_death);
+    take_avatar_into_field(*who);
+    create_input(global->keys);
+    create_power_up_input();
+}
+
+void World::restart_run() {
+    Global* global = services().global;
+    global->playerFromOptions = false;
+    global->enemySpeed = 500;
+    global->spawnSpeed = 0.5;
+    current_pattern.clear();
+    hits = 0;
+    shots = 0;
+    if (services().score) services().score->reset_all();
+    engine::kill_all_tweens(*tree());
+    Player* who = avatar();
+    if (!who) return;
+    if (engine::AnimatedSprite2D* body = who->full_body(); body && body->animation() == "DEATH") {
+        who->set_opacity(1.0);
+        body->play("RESPAWN");
+    }
+    death_connection_.disconnect();
+    death_connection_ = who->death.connect(this, &World::_on_player_death);
+    take_avatar_into_field(*who);
+    global->playerDying = false;
+    free_children(enemies_.get());
+    if (timer) timer->reset_timer();
+    set_all_patterns();
+    create_input(global->keys);
+    who->restart_particles();
+    who->manage_particles();
+    create_power_up_input();
+    // Algorithm of the entry has started the same zoom from the same zoom: they coincide.
+}
+
+void World::take_avatar_into_field(Node2D& who) {
+    if (who.parent() == this) {
+        // Still here (a restart during the zoom-in): the entry steps run as if it came in.
+        _on_child_entered_tree(&who);
+        return;
+    }
+    if (who.parent()) who.reparent(this, true);
+}
+
+void World::_on_child_entered_tree(engine::Node* child) {
+    auto* who = dynamic_cast<engine::Node2D*>(child);
+    if (!who || !who->is_in_group("player")) return;
+    add_start_timer();
+    camera_zoom_out(*who);
+}
+
+void World::add_start_timer() {
+    const Global* global = services().global;
+    if (!global || global->playerFromOptions) return;
+    if (std::unique_ptr<engine::Node> countdown = load_resource(startTimerScene)) add_child(std::move(countdown));
+    // An earlier start that has not begun its clock yet is superseded.
+    if (start_clock_wait_) start_clock_wait_->cancel();
+    start_clock_wait_ = tree()->create_timer(COUNTDOWN_SECONDS);
+    start_clock_wait_->timeout.connect(*this, [this] {
+        start_clock_wait_.reset();
+        const Global* g = services().global;
+        if (g && g->playerDying) return;
+        if (timer) timer->set_process(true);
+    });
+}
+
+void World::camera_zoom_out(engine::Node2D& who) {
+    is_zooming = true;
+    if (timer) timer->hide();
+    const Global* global = services().global;
+    auto* avatar_node = dynamic_cast<Player*>(&who);
+    engine::Camera2D* camera = avatar_node ? avatar_node->camera.get() : nullptr;
+    if (global && !global->playerFromOptions && camera) {
+        auto zoom = engine::create_tween(*this);
+        zoom->tween_property(camera_zoom(camera), camera->zoom() - global->OS_camera_zoom, ZOOM_OUT_SECONDS)
+            .set_trans(engine::Trans::Quint)
+            .set_ease(engine::Ease::Out);
+    }
+    is_zooming = false;
+}
+
+void World::mirror_enemies() {
+    if (enemies_)
+        for (const auto& child : enemies_->children())
+            if (auto* enemy = dynamic_cast<Enemy*>(child.get())) enemy->turn_back();
+    if (Inputs* layer = inputs()) {
+        for (const auto& child : layer->children()) {
+            if (auto* column = dynamic_cast<engine::VBoxContainer*>(child.get())) {
+                for (const auto& slot : column->children())
+                    if (engine::Node* widget = lane_widget_of(*slot)) widget->queue_free();
+            } else {
+                child->queue_free();
+            }
+        }
+    }
+    if (timer) timer->set_process(false);
+    if (Player* who = avatar()) {
+        who->restart_particles();
+        who->stop_emitting_particles();
+    }
+}
+
+void World::_on_player_death() {
+    if (scoreAndCombo) scoreAndCombo->hide();
+    if (Inputs* layer = inputs())
+        if (engine::Node* hint = layer->find_child("Tutorial")) hint->queue_free();
+    if (services().global) services().global->playerFromOptions = true;
+    if (services().missions) services().missions->load_progress();
+    commit_run();
+    mirror_enemies();
+    camera_zoom_in("");
+}
+
+void World::commit_run() {
+    const Services& s = services();
+    const std::string T = without_gold_prefix(timer ? timer->text() : std::string("00:00"));
+    const std::string A =
+        without_gold_prefix(timer && timer->accuracy ? timer->accuracy->text() : std::string(RunClock::START_ACCURACY));
+    const double a = accuracy_value(A);
+    const double E = timer ? timer->elapsedTime : 0.0;
+    const int64_t S = s.score ? s.score->get_score() : 0;
+    const int64_t C = s.score ? s.score->get_max_combo() : 0;
+    const EnemySettings settings = s.config ? s.config->load_enemy_settings() : EnemySettings{};
+    const int64_t speed = settings.get("speed").as_int(500);
+    const int64_t rate = settings.get("spawnrate").as_int(2);
+
+    bool is_record = false;
+    SaveLoad* saves = s.save_load;
+    const bool survival = !s.global || s.global->mode == "timer";
+    if (saves && survival && !saves->needs_tutorial("timer")) {
+        is_record = saves->set_timer_pb(T, A, S, C);
+        if (!saves->needs_tutorial("timer") && !saves->needs_tutorial("constant") && s.missions)
+            s.missions->check_mission_completion("timer", E, a, S, C);
+    } else if (saves && !survival && !saves->needs_tutorial("constant")) {
+        is_record = saves->set_constant_pb(T, speed, rate, A, S, C);
+        if (!saves->needs_tutorial("timer") && s.missions)
+            s.missions->check_mission_completion("constant", E, a, S, C, static_cast<int>(speed),
+                                                 static_cast<int>(rate));
+    }
+    last_run = EndedRun{T, A, C, S, is_record};
+}
+
+void World::camera_zoom_in(std::string_view /*where*/) {
+    is_zooming = true;
+    Player* who = avatar();
+    engine::Camera2D* camera = who ? who->camera.get() : nullptr;
+    auto zoom = engine::create_tween(*this);
+    zoom->set_parallel(true);
+    if (camera) zoom->tween_property(camera_zoom(camera), engine::Vec2{1.0, 1.0}, ZOOM_IN_SECONDS);
+    zoom->tween_interval(ZOOM_IN_SECONDS);
+    // The screens shown at the end belong to the menu layer.
+    zoom->chain().tween_callback([this] {
+        if (timer) timer->hide();
+        if (Player* p = avatar()) {
+            if (p->particles_tween) p->particles_tween->kill();
+            p->particles_tween.reset();
+            p->canPowerUp = false;
+            p->stop_emitting_particles();
+            if (menu && p->parent() == this) p->reparent(menu.get(), true);
+        }
+        is_zooming = false;
+    });
+}
+
+}  // namespace game

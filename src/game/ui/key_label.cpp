@@ -1,0 +1,37 @@
+#include "game/ui/key_label.hpp"
+
+#include "engine/anim/tween_runner.hpp"
+#include "engine/scene2d/properties.hpp"
+
+namespace game {
+
+KeyLabel::KeyLabel(std::string name, std::string text) : Label(std::move(name)) {
+    // Key names are shown as they are, never looked up as text keys.
+    set_auto_translate(false);
+    set_text(std::move(text));
+    set_horizontal_alignment(engine::HorizontalAlignment::Center);
+    set_vertical_alignment(engine::VerticalAlignment::Center);
+    set_custom_minimum_size({SIDE, SIDE});
+    set_theme_type_variation("KeyLabel");
+    set_opacity(0.0);
+}
+
+void KeyLabel::tilt() {
+    if (!world_allows_tilt(*this, name() == "PowerUp")) return;
+    if (is_tilting) return;
+    is_tilting = true;
+    drop_tilt_tween();
+    tilt_tween = engine::create_tween(*this);
+    tilt_tween->set_loops(0);
+    tilt_tween->tween_property(engine::props::opacity(this), 0.0, BLINK_STEP);
+    tilt_tween->tween_property(engine::props::opacity(this), 1.0, BLINK_STEP);
+}
+
+void KeyLabel::stop_tilt() {
+    if (!is_tilting) return;
+    is_tilting = false;
+    drop_tilt_tween();
+    set_opacity(0.0);
+}
+
+}  // namespace game

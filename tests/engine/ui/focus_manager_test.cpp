@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/box_container.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/focus_manager.hpp"
+#include "engine/ui/label.hpp"
+#include "tests/engine/ui/ui_test_support.hpp"
+
+namespace engine {
+namespace {
+
+using test::click;
+using test::key;
+
+// A column of three buttons with a label between the first two, and a row of two below.
+struct Menu : ::testing::Test {
+    std::vector<std::string> log;  // outlives the tree, whose teardown still reports focus_exited
+    SceneTree tree;
+    VBoxContainer* column = nullptr;
+    Button *play = nullptr, *options = nullptr, *exit = nullptr, *left = nullptr, *right = nullptr;
+
+    Button* add_button(Node* parent, const std::string& name) {
+        auto* b = parent->emplace_child<Button>(name, name);
+        b->set_custom_minimum_size({100, 40});
+        b->focus_entered.connect([this, name] { log.push_back("in " + name); });
+        b->focus_exited.connect([this, name] { log.push_back("out " + name); });
+        return b;
+    }
+    std::string focused() {
+        Control* f = tree.system<FocusManager>().focused();
+        return f ? f->name() : "none";
+    }
+    void SetUp() override {
+        column = tree.root().emplace_child<VBoxContainer>("Column");
+        play = add_button(column, "Play");
+        column->emplace_child<Label>("Title", "title");
+        options = add_button(column, "Options");
+        exit = add_button(column, "Exit");
+        auto* row = column->emplace_child<HBoxContainer>("Row");
+        left = add_button(row, "Left");
+        right = add_button(row, "Right");
+        column->set_size({400, 400});
+    }
+};
+
+TEST_F(Menu, TabWalksTreeOrderBothWaysAndWraps) {
+    std::vector<std::string> seen;
+    for (int i = 0; i < 6; ++i) {
+        key(tree, Key::Tab);
+        seen.push_back(focused());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"Play", "Options", "Exit", "Left", "Right", "Play"}));
+    tree.push_input(KeyEvent{Key::LeftShift, true});
+    key(tree, Key::Tab);
+    EXPECT_EQ(focused(), "Right");
+    key(tree, Key::Tab);
+    EXPECT_EQ(focused(), "Left");
+    tree.push_input(KeyEvent{Key::LeftShift, false});
+}
+
+TEST_F(Menu, ArrowsMoveByPositionOnScreen) {
+    key(tree, Key::Down);  // from nothing: the first
+    EXPECT_EQ(focused(), "Play");
+    key(tree, Key::Down);
+    EXPECT_EQ(focused(), "Options");
+    key(tree, Key::Down);
+    key(tree, Key::Down);  // the row's right button is nearer straight below the wide Exit
+    EXPECT_EQ(focused(), "Right");
+    key(tree, Key::Left);
+    EXPECT_EQ(focused(), "Left");
+    key(tree, Key::Left);  // nothing further left: the key is not used
+    EXPECT_EQ(focused(), "Left");
+    key(tree, Key::Up);
+    EXPECT_EQ(focused(), "Exit");
+    key(tree, Key::Up);
+    key(tree, Key::Up);
+    key(tree, Key::Up);  // past the top: round to the end of the list
+    EXPECT_EQ(focused(), "Right");
+}
+
+TEST_F(Menu, HiddenAndDisabledControlsAreSkippedAndLoseFocus) {
+    options->hide();
+    exit->set_disabled(true);
+    key(tree, Key::Tab);
+    key(tree, Key::Tab);
+    EXPECT_EQ(focused(), "Left");
+
+    left->hide();  // the focused control disappears: the focus goes with the next frame
+    tree.step(0.016);
+    EXPECT_EQ(focused(), "none");
+    EXPECT_EQ(log, (std::vector<std::string>{"in Play", "out Play", "in Left", "out Left"}));
+
+    column->hide();  // a hidden parent hides them all
+    key(tree, Key::Tab);
+    EXPECT_EQ(focused(), "none");
+}
+
+TEST_F(Menu, ControlLeavingTheTreeLosesFocusAndClickFocuses) {
+    click(tree, {50, 20});  // Play is at the top of the column
+    EXPECT_EQ(focused(), "Play");
+    exit->grab_focus();
+    EXPECT_EQ(focused(), "Exit");
+    exit->queue_free();
+    tree.step(0.016);
+    EXPECT_EQ(focused(), "none");
+    EXPECT_EQ(log, (std::vector<std::string>{"in Play", "out Play", "in Exit", "out Exit"}));
+}
+
+TEST_F(Menu, EnterActivatesTheFocusedButtonOnly) {
+    int plays = 0, exits = 0;
+    play->pressed.connect([&] { ++plays; });
+    exit->pressed.connect([&] { ++exits; });
+    key(tree, Key::Enter);  // nothing focused: nothing happens
+    key(tree, Key::Tab);
+    key(tree, Key::Enter);
+    EXPECT_EQ(plays, 1);
+    EXPECT_EQ(exits, 0);
+}
+
+TEST(FocusManager, NonInteractiveControlsLetPointerEventsThrough) {
+    SceneTree tree;
+    auto* button = tree.root().emplace_child<Button>("Under");
+    button->set_size({100, 100});
+    auto* label = tree.root().emplace_child<Label>("Over", "over the button");
+    label->set_size({100, 100});  // drawn above, sees events first, but is not interactive
+    int pressed = 0;
+    button->pressed.connect([&] { ++pressed; });
+    click(tree, {50, 50});
+    EXPECT_EQ(pressed, 1);
+}
+
+}  // namespace
+}  // namespace engine

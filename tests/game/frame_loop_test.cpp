@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/actors/enemies/enemy.hpp"
+#include "game/actors/player/player.hpp"
+#include "game/global/global.hpp"
+#include "game/global/save_load.hpp"
+#include "game/global/score_manager.hpp"
+#include "game/levels/world.hpp"
+#include "game/ui/menu.hpp"
+#include "game/ui/score_popup.hpp"
+#include "tests/game/harness.hpp"
+
+namespace game {
+namespace {
+
+using testing::Harness;
+
+// A survival run past its countdown, with the spawner held off and enemies placed by hand,
+// standing still where they are put.
+struct Field {
+    Field() {
+        h.data().write("saves.ini", std::string(testing::TUTORIALS_DONE));
+        world = h.boot();
+        EXPECT_TRUE(h.start_run("timer"));
+        h.services().global->spawnSpeed = 1e9;
+        h.skip_countdown();
+        EXPECT_TRUE(world->timer->is_processing());
+    }
+    Enemy* place(std::string_view lane) {
+        auto enemy = world->load_resource_as<Enemy>(World::enemyScenes[0]);
+        const engine::Vec2 point = world->spawnPositions[*lane_index(lane)];
+        enemy->set_position(point);
+        enemy->initialPosition = point;
+        enemy->targetPosition = world->player->position();
+        enemy->speed = 0.0;
+        enemy->positionKey = std::string(lane);
+        return world->find_child("Enemies")->add(std::move(enemy));
+    }
+    // Keys down in one frame, up in the next.
+    void press(std::initializer_list<engine::Key> keys) {
+        for (engine::Key k : keys) h.key(k, true);
+        h.step();
+        for (engine::Key k : keys) h.key(k, false);
+        h.step();
+    }
+    ScorePopup* last_popup() const {
+        engine::Node* bullets = world->find_child("Bullets");
+        for (std::size_t i = bullets->child_count(); i-- > 0;)
+            if (auto* p = dynamic_cast<ScorePopup*>(bullets->child(i))) return p;
+        return nullptr;
+    }
+    Harness h;
+    World* world = nullptr;
+};
+
+TEST(FrameLoop, OnlyTheFirstPressInScanOrderIsJudged) {
+    struct Case {
+        const char* target;
+        std::initializer_list<engine::Key> keys;
+        int hits;
+    };
+    // S is TOP_LEFT, L is TOP_RIGHT, J is BOT_RIGHT: TOP_LEFT comes first, then BOT_RIGHT, then TOP_RIGHT.
+    const Case cases[] = {
+        {"TOP_LEFT", {engine::Key::L, engine::Key::S}, 1},
+        {"TOP_RIGHT", {engine::Key::L, engine::Key::S}, 0},
+        {"BOT_RIGHT", {engine::Key::L, engine::Key::J}, 1},
+        {"TOP_RIGHT", {engine::Key::J, engine::Key::L}, 0},
+    };
+    for (const Case& c : cases) {
+        Field f;
+        f.place(c.target);
+        f.press(c.keys);
+        EXPECT_EQ(f.world->shots, 1) << c.target;
+        EXPECT_EQ(f.world->hits, c.hits) << c.target;
+    }
+}
+
+TEST(FrameLoop, AHitUntagsTheTargetAndTheNextPressMeetsTheNextEnemy) {
+    Field f;
+    Enemy* first = f.place("MID_LEFT");
+    Enemy* second = f.place("TOP_RIGHT");
+    EXPECT_EQ(f.world->find_closest_enemy(), first);
+    const int64_t score = f.h.services().score->score;
+    f.press({engine::Key::D});
+    EXPECT_EQ(f.world->hits, 1);
+    EXPECT_FALSE(first->is_in_group("targets"));
+    EXPECT_TRUE(first->is_in_group("enemies"));
+    EXPECT_EQ(f.world->find_closest_enemy(), second);
+    // The hit alone changes neither score nor combo.
+    EXPECT_EQ(f.h.services().score->score, score);
+    // The same lane again is judged against the next enemy: a miss.
+    f.press({engine::Key::D});
+    EXPECT_EQ(f.world->shots, 2);
+    EXPECT_EQ(f.world->hits, 1);
+}
+
+TEST(FrameLoop, LanesSharingASpawnPointBothHit) {
+    Field f;
+    f.world->spawnPositions[*lane_index("MID_LEFT")] = f.world->spawnPositions[*lane_index("TOP_LEFT")];
+    f.place("TOP_LEFT");
+    f.place("TOP_LEFT");
+    f.press({engine::Key::D});
+    f.press({engine::Key::S});
+    EXPECT_EQ(f.world->shots, 2);
+    EXPECT_EQ(f.world->hits, 2);
+}
+
+TEST(FrameLoop, MissCostsFiveKillsWithAPopUpBesideTheAvatar) {
+    struct Case {
+        int64_t combo;
+        int64_t penalty;
+        double offset_x;
+    };
+    const Case cases[] = {{0, 500, -100.0}, {10, 1000, -150.0}};
+    for (const Case& c : cases) {
+        Field f;
+        ScoreManager& score = *f.h.services().score;
+        score.combo = c.combo;
+        score.maxCombo = 0;
+        f.place("TOP_RIGHT");
+        f.press({engine::Key::S});
+        EXPECT_EQ(score.score, -c.penalty);
+        EXPECT_EQ(score.combo, 0);
+        EXPECT_GE(score.maxCombo, c.combo);
+        ScorePopup* popup = f.last_popup();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->textToUse, "[wave amp=100 freq=4][color=#FF0000]-" + std::to_string(c.penalty));
+        const engine::Vec2 avatar = f.world->player->position();
+        EXPECT_EQ(popup->position(), (avatar + engine::Vec2{c.offset_x, 100.0}));
+        EXPECT_EQ(f.world->timer->accuracy->text(), "0.00%");
+        EXPECT_EQ(score.acc, 0.0);
+    }
+}
+
+TEST(FrameLoop, AccuracyFollowsEveryJudgedPress) {
+    Field f;
+    for (int i = 0; i < 3; ++i) f.place("TOP_LEFT");
+    f.press({engine::Key::S});
+    f.press({engine::Key::S});
+    f.press({engine::Key::L});
+    EXPECT_EQ(f.world->timer->accuracy->text(), "66.67%");
+    f.press({engine::Key::S});
+    EXPECT_EQ(f.world->timer->accuracy->text(), "75.00%");
+    EXPECT_DOUBLE_EQ(f.h.services().score->acc, 75.0);
+}
+
+TEST(FrameLoop, PressesWithoutTargetOrClockAreNotJudged) {
+    Field f;
+    f.press({engine::Key::S});
+    EXPECT_EQ(f.world->shots, 0);
+    f.place("TOP_LEFT");
+    f.world->timer->set_process(false);
+    f.press({engine::Key::S});
+    EXPECT_EQ(f.world->shots, 0);
+    EXPECT_EQ(f.h.services().score->score, 0);
+}
+
+TEST(FrameLoop, AimsAtTheCurrentTarget) {
+    Field f;
+    f.place("TOP_RIGHT");
+    f.h.step();
+    const engine::Vec2 avatar = f.world->player->position();
+    const engine::Vec2 expected = avatar.direction_to(f.world->spawnPositions[*lane_index("TOP_RIGHT")]);
+    EXPECT_NEAR(f.world->avatar()->shootDirection.x, expected.x, 1e-9);
+    EXPECT_NEAR(f.world->avatar()->shootDirection.y, expected.y, 1e-9);
+}
+
+TEST(RunEnd, DeathStoresTheRecordAndTurnsTheEnemiesBackOnce) {
+    Field f;
+    f.h.step(60 * 4);
+    Enemy* waiting = f.place("MID_RIGHT");
+    f.world->avatar()->immortal = false;
+    f.world->avatar()->die();
+    EXPECT_TRUE(f.h.services().global->playerDying);
+    EXPECT_TRUE(f.h.services().global->playerFromOptions);
+    EXPECT_EQ(waiting->speed, Enemy::RETREAT_SPEED);
+    const double turned = waiting->scale().x;
+    f.world->mirror_enemies();
+    EXPECT_EQ(waiting->scale().x, turned);
+    EXPECT_FALSE(f.world->timer->is_processing());
+    EXPECT_TRUE(f.world->last_run.is_record);
+    EXPECT_EQ(f.world->last_run.time, "00:04");
+    EXPECT_TRUE(f.h.data().read("saves.ini").find("00:04") != std::string::npos);
+    // The frame loop stops; after the zoom-in the avatar is back in the menu layer.
+    f.h.step(200);
+    EXPECT_EQ(f.world->player->parent(), static_cast<engine::Node*>(f.world->menu.get()));
+}
+
+TEST(RunEnd, RestartAfterDeathStartsAFreshRun) {
+    Field f;
+    f.place("TOP_LEFT");
+    f.press({engine::Key::L});
+    f.world->avatar()->die();
+    f.h.step(200);
+    ASSERT_TRUE(f.h.start_run("timer"));
+    EXPECT_FALSE(f.h.services().global->playerDying);
+    EXPECT_EQ(f.world->shots, 0);
+    EXPECT_EQ(f.h.services().score->score, 0);
+    EXPECT_EQ(f.world->player->parent(), f.world);
+    f.h.step();
+    EXPECT_EQ(f.world->find_child("Enemies")->child_count(), 0u);
+    f.h.skip_countdown();
+    EXPECT_TRUE(f.world->timer->is_processing());
+}
+
+}  // namespace
+}  // namespace game

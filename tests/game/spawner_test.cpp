@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/actors/enemies/enemy.hpp"
+#include "game/global/global.hpp"
+#include "game/levels/world.hpp"
+#include "tests/game/harness.hpp"
+
+namespace game {
+namespace {
+
+using testing::Harness;
+
+// A booted game with a run started and its clock counting, driven through the spawn stage alone.
+struct SpawnField {
+    explicit SpawnField(std::string_view mode, std::string settings = {}) {
+        h.data().write("saves.ini", std::string(testing::TUTORIALS_DONE));
+        if (!settings.empty()) h.data().write("settings.ini", settings);
+        world = h.boot();
+        EXPECT_TRUE(h.start_run(mode));
+        world->timer->set_process(true);
+        world->spawn_timer = 0.0;
+    }
+    std::size_t enemies() const { return world->find_child("Enemies")->child_count(); }
+    Enemy* enemy(std::size_t i) const { return dynamic_cast<Enemy*>(world->find_child("Enemies")->child(i)); }
+    // Frames of `delta` until the first spawn; 0 if none within `limit` frames.
+    int frames_to_spawn(double delta, int limit = 1000) {
+        const std::size_t before = enemies();
+        for (int f = 1; f <= limit; ++f) {
+            world->_spawn_stage(delta);
+            if (enemies() > before) return f;
+        }
+        return 0;
+    }
+    Harness h;
+    World* world = nullptr;
+};
+
+TEST(Spawner, IntervalOfEachModeInWholeFrames) {
+    struct Case {
+        const char* mode;
+        const char* settings;
+        double delta;
+        int frames;
+    };
+    // Deltas are binary fractions, so the sums are exact.
+    const Case cases[] = {
+        {"constant", "[enemy]\nspeed=700\nspawnrate=4\n", 1.0 / 16.0, 4},    // 0.25 s
+        {"constant", "[enemy]\nspeed=700\nspawnrate=10\n", 1.0 / 64.0, 7},   // 0.1 s: first frame past it
+        {"constant", "[enemy]\nspeed=700\nspawnrate=1\n", 1.0 / 64.0, 64},   // 1 s
+        {"timer", "", 1.0 / 64.0, 32},                                       // 0.5 s
+    };
+    for (const Case& c : cases) {
+        SpawnField f(c.mode, c.settings);
+        EXPECT_EQ(f.frames_to_spawn(c.delta), c.frames) << c.mode << " " << c.settings;
+        // The accumulator went back to zero: the next one takes as long again.
+        EXPECT_EQ(f.frames_to_spawn(c.delta), c.frames) << c.mode << " " << c.settings;
+    }
+}
+
+TEST(Spawner, LongFramesSpawnOneEnemyEachAndDropTheOvershoot) {
+    SpawnField f("timer");
+    f.world->_spawn_stage(2.0);
+    EXPECT_EQ(f.enemies(), 1u);
+    EXPECT_EQ(f.world->spawn_timer, 0.0);
+    f.world->_spawn_stage(0.3);
+    EXPECT_EQ(f.enemies(), 1u);
+    f.world->_spawn_stage(0.2);
+    EXPECT_EQ(f.enemies(), 2u);
+}
+
+TEST(Spawner, IntervalChangeAppliesToTheAccumulationUnderWay) {
+    SpawnField f("timer");
+    f.world->_spawn_stage(0.25);
+    EXPECT_EQ(f.enemies(), 0u);
+    f.h.services().global->spawnSpeed = 0.2;
+    f.world->_spawn_stage(0.0);
+    EXPECT_EQ(f.enemies(), 1u);
+}
+
+TEST(Spawner, FirstPatternIsOfMagesAndKindsAlternateByPattern) {
+    SpawnField f("timer");
+    EXPECT_EQ(f.world->current_enemy_type, 0);
+    std::vector<EnemyKind> expected;
+    EnemyKind kind = EnemyKind::Mage;
+    for (int pattern = 0; pattern < 4; ++pattern) {
+        f.world->spawn_next_enemy();
+        const std::size_t length = f.world->current_pattern.size();
+        ASSERT_GT(length, 0u);
+        expected.push_back(kind);
+        for (std::size_t i = 1; i < length; ++i) {
+            f.world->spawn_next_enemy();
+            expected.push_back(kind);
+        }
+        kind = kind == EnemyKind::Mage ? EnemyKind::Slime : EnemyKind::Mage;
+    }
+    ASSERT_EQ(f.enemies(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(f.enemy(i)->kind(), expected[i]) << i;
+}
+
+TEST(Spawner, EnemiesTakeTheirLaneInPatternOrderWithTheFieldsSet) {
+    SpawnField f("timer");
+    f.h.services().global->enemySpeed = 842.9;
+    f.world->spawn_next_enemy();
+    const Pattern pattern = f.world->current_pattern;
+    for (std::size_t i = 1; i < pattern.size(); ++i) f.world->spawn_next_enemy();
+    ASSERT_EQ(f.enemies(), pattern.size());
+    const engine::Vec2 avatar = f.world->player->position();
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const Enemy* e = f.enemy(i);
+        const engine::Vec2 point = f.world->spawnPositions[*lane_index(pattern[i])];
+        EXPECT_EQ(e->positionKey, pattern[i]);
+        EXPECT_EQ(e->initialPosition, point);
+        ASSERT_TRUE(e->targetPosition.has_value());
+        EXPECT_EQ(*e->targetPosition, avatar);
+        EXPECT_EQ(e->scale().x, point.x > 0.0 ? -1.0 : 1.0);
+        EXPECT_EQ(e->speed, 842.0);
+        EXPECT_TRUE(e->is_in_group("targets"));
+    }
+    EXPECT_EQ(f.world->pattern_index, static_cast<int>(pattern.size()));
+}
+
+TEST(Spawner, TrainingEnemiesTakeTheStoredSpeedAndXZeroFacesRight) {
+    SpawnField f("constant", "[enemy]\nspeed=1300\nspawnrate=3\n");
+    f.h.services().global->enemySpeed = 900;
+    f.world->spawnPositions = {engine::Vec2{0.0, 10.0}, engine::Vec2{0.0, 10.0}, engine::Vec2{0.0, 10.0},
+                               engine::Vec2{0.0, 10.0}, engine::Vec2{0.0, 10.0}, engine::Vec2{0.0, 10.0}};
+    f.world->spawn_next_enemy();
+    ASSERT_EQ(f.enemies(), 1u);
+    EXPECT_EQ(f.enemy(0)->speed, 1300.0);
+    EXPECT_EQ(f.enemy(0)->scale().x, 1.0);
+}
+
+TEST(Spawner, StoppedClockChoosesOnePatternAndSwitchesTheKindOnce) {
+    SpawnField f("timer");
+    f.world->timer->set_process(false);
+    f.world->current_pattern.clear();
+    for (int i = 0; i < 5; ++i) f.world->spawn_next_enemy();
+    EXPECT_EQ(f.enemies(), 0u);
+    EXPECT_EQ(f.world->current_enemy_type, 1);
+    EXPECT_EQ(f.world->pattern_index, 0);
+    EXPECT_EQ(f.world->patternHistory.size(), 1u);
+
+    // A pattern spawned in part is kept.
+    f.world->timer->set_process(true);
+    f.world->spawn_next_enemy();
+    const Pattern partly = f.world->current_pattern;
+    f.world->timer->set_process(false);
+    f.world->spawn_next_enemy();
+    EXPECT_EQ(f.world->current_pattern, partly);
+    EXPECT_EQ(f.world->pattern_index, 1);
+    EXPECT_EQ(f.world->current_enemy_type, 1);
+}
+
+TEST(Spawner, CountdownSpawnsNothingAndTheFirstEnemyFollowsWithinOneInterval) {
+    Harness h;
+    h.data().write("saves.ini", std::string(testing::TUTORIALS_DONE));
+    World* world = h.boot();
+    ASSERT_TRUE(h.start_run("timer"));
+    h.step(170);
+    EXPECT_EQ(world->find_child("Enemies")->child_count(), 0u);
+    EXPECT_FALSE(world->timer->is_processing());
+    for (int i = 0; i < 30 && !world->timer->is_processing(); ++i) h.step();
+    ASSERT_TRUE(world->timer->is_processing());
+    EXPECT_EQ(world->find_child("Enemies")->child_count(), 0u);
+    h.step(32);
+    const std::size_t spawned = world->find_child("Enemies")->child_count();
+    EXPECT_GE(spawned, 1u);
+    EXPECT_LE(spawned, 2u);
+}
+
+}  // namespace
+}  // namespace game

@@ -3,7 +3,12 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/audio/audio_server.hpp"
 #include "engine/core/console.hpp"
+#include "engine/render/font.hpp"
+#include "engine/render/font_metrics_ttf.hpp"
+#include "engine/scene2d/label2d.hpp"
+#include "engine/ui/font_text_renderer.hpp"
 #include "engine/io/data_dir.hpp"
 #include "engine/resource/background_loader.hpp"
 #include "engine/scene2d/viewport.hpp"
@@ -25,6 +30,21 @@ Game::Game(GameOptions options)
     tree_.random().set_seed(options_.seed);
     declare_input_actions(tree_.input_map());
     register_templates(resources_, services_);
+    install_default_font();
+    auto& audio = tree_.system<engine::AudioServer>();
+    if (options_.sound_device)
+        audio.start_device();
+    else
+        audio.start_headless();
+}
+
+void Game::install_default_font() {
+    // One font for the whole program: labels in the world and interface text share its atlases.
+    static const std::shared_ptr<const engine::Font> font = engine::Font::load_default();
+    if (!font) return;
+    engine::Label2D::set_default_font(font);
+    engine::Label2D::set_default_metrics(std::make_shared<engine::TtfFontMetrics>(font));
+    engine::TextRenderer::install(std::make_shared<engine::FontTextRenderer>(font));
 }
 
 Game::~Game() = default;

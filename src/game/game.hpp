@@ -25,6 +25,8 @@ struct Preloaded {
 };
 
 struct GameOptions {
+    // A real sound device (a window run); otherwise sound only keeps time.
+    bool sound_device = false;
     std::filesystem::path data_dir;
     engine::SystemInfo system;
     uint64_t seed = 0;
@@ -56,6 +58,8 @@ public:
     bool start_run(std::string_view mode);
 
 private:
+    static void install_default_font();
+
     GameOptions options_;
     engine::SceneTree tree_;
     engine::ResourceRegistry resources_;

@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
         engine::print("Captura: sin ventana no hay captura; no se escribe ", options.screenshot->string());
 
     game::GameOptions game_options;
+    game_options.sound_device = desktop != nullptr;
     game_options.system = engine::system_with_override(options.os_name);
     game_options.data_dir = options.data_dir ? *options.data_dir
                                              : engine::default_user_data_dir("lanekeeper", "Lanekeeper");

@@ -2,7 +2,6 @@
 // determinism of every texture.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <iostream>
@@ -362,25 +361,6 @@ TEST(ArtTexturesTest, MenuPaletteGivesDistinctButtonStatesAndReadableText) {
     EXPECT_GT(luma(p.text) - luma(p.panel), 0.5);
     EXPECT_GT(luma(p.text_on_button) - luma(p.button_normal), 0.5);
     EXPECT_EQ(p.record, hex(0xFFD65C));
-}
-
-TEST(ArtTexturesTest, GeneratingAllArtIsQuick) {
-    const auto start = std::chrono::steady_clock::now();
-    castle_arena_texture();
-    dark_arena_texture();
-    avatar_frames();
-    slime_frames();
-    mage_frames();
-    bullet_texture();
-    shockwave_texture();
-    spark_texture();
-    soft_dot_texture();
-    speed_up_texture();
-    lights_panel_textures();
-    splash_logo_texture();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::cout << "[ art ] all art generated in " << ms << " ms\n";
-    RecordProperty("art_generation_ms", std::to_string(ms));
 }
 
 }  // namespace

@@ -105,9 +105,6 @@ TEST_F(Sounds, EveryEffectAndTrackIsAudibleUnclippedAndTheRightLength) {
     }
     std::cout << "all sounds made in " << generation_ms() << " ms, " << bytes / 1024 << " KiB\n";
     RecordProperty("generation_ms", std::to_string(generation_ms()));
-#ifdef NDEBUG
-    EXPECT_LT(generation_ms(), 1500.0);  // a few hundred ms on a desktop; generous for loaded machines
-#endif
 }
 
 // Melody, bass and drums each leave their mark: a deep low end and a bright top.

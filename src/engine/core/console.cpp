@@ -1,6 +1,7 @@
 #include "engine/core/console.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <mutex>
 
@@ -44,7 +45,13 @@ void set_stdout_enabled(bool enabled) {
     g_stdout = enabled;
 }
 
-std::string part_text(double v) { return format_number(v); }
+// Twelve significant digits: sums of frame times read as 600.5, not 600.4999999997825.
+std::string part_text(double v) {
+    if (!std::isfinite(v)) return format_number(v);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.12g", v);
+    return buf;
+}
 std::string part_text(int64_t v) { return format_number(v); }
 
 }  // namespace console

@@ -1,5 +1,6 @@
 // Console lines: plain text lines written to standard output and to any capture that listens
-// (tests read what the game printed). A line made of several parts joins them without separators.
+// (tests read what the game printed). A line made of several parts joins them without separators;
+// whole numbers print as they are, reals with up to twelve significant digits.
 #pragma once
 
 #include <concepts>

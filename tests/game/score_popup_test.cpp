@@ -141,7 +141,7 @@ TEST(ScorePopupText, InlineMarkup) {
         // Not tags this label knows: shown as they stand.
         {"[colour=#FFFFFF]1", "[colour=#FFFFFF]1", false, false},
         {"[color=#GG0000]1", "[color=#GG0000]1", false, false},
-        {"[color=#FFF]1", "[color=#FFF]1", false, false},
+        {"[color=#FFF]1", "1", true, false},  // the short form is a colour too
         {"[wave amp=1", "[wave amp=1", false, false},
         {"a]b[", "a]b[", false, false},
         {"", "", false, false},

@@ -25,47 +25,6 @@ DefaultMetrics& defaults() {
 // A metric that is negative or not finite counts as 0.
 double sane(double v) { return v > 0.0 && std::isfinite(v) ? v : 0.0; }
 
-// Decodes the code point at `i` and moves past it. Bad input yields U+FFFD and skips the
-// longest start of a valid sequence (at least one byte), so the next character is kept.
-char32_t next_code_point(std::string_view s, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    }
-    int length = 0;
-    char32_t cp = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        cp = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        cp = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        cp = lead & 0x07u;
-    } else {
-        ++i;
-        return Label2D::REPLACEMENT_CHARACTER;
-    }
-    // Narrower second-byte ranges rule out overlong forms, surrogates and values past U+10FFFF.
-    unsigned char second_lo = 0x80, second_hi = 0xBF;
-    if (lead == 0xE0) second_lo = 0xA0;
-    if (lead == 0xED) second_hi = 0x9F;
-    if (lead == 0xF0) second_lo = 0x90;
-    if (lead == 0xF4) second_hi = 0x8F;
-    std::size_t j = i + 1;
-    for (int k = 1; k < length; ++k, ++j) {
-        const unsigned char lo = k == 1 ? second_lo : 0x80, hi = k == 1 ? second_hi : 0xBF;
-        if (j >= s.size() || static_cast<unsigned char>(s[j]) < lo || static_cast<unsigned char>(s[j]) > hi) {
-            i = j;
-            return Label2D::REPLACEMENT_CHARACTER;
-        }
-        cp = (cp << 6) | (static_cast<unsigned char>(s[j]) & 0x3Fu);
-    }
-    i = j;
-    return cp;
-}
 
 bool is_space(char32_t cp) {
     return cp == U' ' || cp == 0xA0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200A) || cp == 0x202F ||
@@ -155,7 +114,7 @@ void Label2D::layout() const {
     double pen = 0.0;
     int line = 0;
     for (std::size_t i = 0; i < text.size();) {
-        const char32_t cp = next_code_point(text, i);
+        const char32_t cp = utf8_next(text, i);
         if (cp == U'\n') {
             finish_line(line_first, pen);
             line_first = glyphs_.size();

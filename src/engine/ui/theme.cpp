@@ -1,5 +1,7 @@
 #include "engine/ui/theme.hpp"
 
+#include "engine/render/markup.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -45,21 +47,11 @@ void StyleBox::draw(Canvas& canvas, const Rect2& rect) const {
 }
 
 bool parse_html_color(std::string_view text, Color& out) {
-    if (!text.empty() && text.front() == '#') text.remove_prefix(1);
-    if (text.size() != 6 && text.size() != 8) return false;
-    auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    double parts[4] = {1.0, 1.0, 1.0, 1.0};
-    for (std::size_t i = 0; i < text.size() / 2; ++i) {
-        const int hi = hex(text[2 * i]), lo = hex(text[2 * i + 1]);
-        if (hi < 0 || lo < 0) return false;
-        parts[i] = (hi * 16 + lo) / 255.0;
-    }
-    out = {parts[0], parts[1], parts[2], parts[3]};
+    // Theme files may leave out the '#'.
+    const std::string with_hash = text.starts_with('#') ? std::string(text) : "#" + std::string(text);
+    const std::optional<Color> parsed = parse_hex_color(with_hash);
+    if (!parsed) return false;
+    out = *parsed;
     return true;
 }
 

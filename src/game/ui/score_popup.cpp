@@ -3,63 +3,19 @@
 #include <memory>
 
 #include "engine/anim/tween_runner.hpp"
+#include "engine/render/markup.hpp"
 #include "engine/scene2d/properties.hpp"
 
 namespace game {
-namespace {
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// Handles one bracketed tag (without its brackets); false when it is no tag this label knows.
-bool apply_tag(std::string_view tag, InlineMarkup& out) {
-    constexpr std::string_view COLOR = "color=";
-    if (tag.starts_with(COLOR)) {
-        const auto color = parse_html_color(tag.substr(COLOR.size()));
-        if (!color) return false;
-        // One colour per label: the first colour tag decides.
-        if (!out.color) out.color = color;
-        return true;
-    }
-    if (tag == "wave" || tag.starts_with("wave ")) {
-        out.wave = true;
-        return true;
-    }
-    return tag == "/color" || tag == "/wave";
-}
-
-}  // namespace
-
-std::optional<engine::Color> parse_html_color(std::string_view text) {
-    if (text.size() != 7 && text.size() != 9) return std::nullopt;
-    if (text[0] != '#') return std::nullopt;
-    double channels[4] = {1.0, 1.0, 1.0, 1.0};
-    for (std::size_t i = 1, c = 0; i < text.size(); i += 2, ++c) {
-        const int hi = hex_digit(text[i]);
-        const int lo = hex_digit(text[i + 1]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        channels[c] = static_cast<double>(hi * 16 + lo) / 255.0;
-    }
-    return engine::Color{channels[0], channels[1], channels[2], channels[3]};
-}
 
 InlineMarkup parse_inline_markup(std::string_view text) {
+    const engine::MarkupText parsed = engine::parse_markup(text);
     InlineMarkup out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == '[') {
-            const std::size_t close = text.find(']', i + 1);
-            if (close != std::string_view::npos && apply_tag(text.substr(i + 1, close - i - 1), out)) {
-                i = close + 1;
-                continue;
-            }
-        }
-        out.plain += text[i];
-        ++i;
+    out.plain = parsed.text;
+    // One colour per pop-up: the first coloured character decides; any waving one makes it wave.
+    for (const engine::MarkupStyle& style : parsed.styles) {
+        if (!out.color && style.color) out.color = style.color;
+        out.wave = out.wave || style.wave;
     }
     return out;
 }

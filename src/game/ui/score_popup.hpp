@@ -21,8 +21,6 @@ struct InlineMarkup {
     bool wave = false;
 };
 InlineMarkup parse_inline_markup(std::string_view text);
-// "#RRGGBB" or "#RRGGBBAA"; nothing for anything else.
-std::optional<engine::Color> parse_html_color(std::string_view text);
 
 class ScorePopup : public engine::Label2D {
 public:

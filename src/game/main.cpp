@@ -11,24 +11,39 @@
 #include "engine/input/input_script.hpp"
 #include "engine/io/atomic_file.hpp"
 #include "engine/io/data_dir.hpp"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/web_backend.hpp"
+#include "engine/platform/web/web_page.hpp"
+#include "engine/platform/web/web_storage.hpp"
+#include "engine/resource/background_loader.hpp"
+#include "game/templates.hpp"
+#else
 #include "engine/platform/desktop/desktop_backend.hpp"
+#endif
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/launch_options.hpp"
 #include "engine/platform/main_loop.hpp"
+#include "engine/ui/theme.hpp"
 #include "game/bot/bot.hpp"
+#include "game/gallery/gallery.hpp"
 #include "game/game.hpp"
 #include "game/global/save_load.hpp"
+#include "game/ui/menu_theme.hpp"
+#include "game/ui/translations.hpp"
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 volatile std::sig_atomic_t g_interrupted = 0;
 void on_interrupt(int) { g_interrupted = 1; }
+#endif
 
 // The game's own options, after the ones every build understands.
 struct GameLaunch {
     std::optional<std::string> start;  // "timer" or "constant": that run begins at once
     bool bot = false;
     double bot_miss = 0.0;
+    std::optional<std::string> gallery;  // a gallery view instead of the game ("" is the review screen)
 };
 
 std::optional<std::string> parse_game_options(const std::vector<std::string>& rest, GameLaunch& launch) {
@@ -37,6 +52,12 @@ std::optional<std::string> parse_game_options(const std::vector<std::string>& re
         const bool has_value = i + 1 < rest.size();
         if (arg == "--bot") {
             launch.bot = true;
+        } else if (arg == "--gallery") {
+            // The name is optional: a following option is not taken for one.
+            std::string name;
+            if (has_value && rest[i + 1].rfind("--", 0) != 0) name = rest[++i];
+            if (!game::is_gallery_name(name)) return "--gallery takes no name or 'arena', not '" + name + "'";
+            launch.gallery = name;
         } else if (arg == "--start") {
             if (!has_value) return std::string("--start needs timer or constant");
             const std::string& mode = rest[++i];
@@ -52,6 +73,7 @@ std::optional<std::string> parse_game_options(const std::vector<std::string>& re
             return "unknown option '" + arg + "'";
         }
     }
+    if (launch.gallery && (launch.start || launch.bot)) return std::string("--gallery shows no run: leave out --start and --bot");
     return std::nullopt;
 }
 
@@ -67,9 +89,122 @@ int usage(const char* problem) {
                  "  --start timer|constant  begin a survival or training run at once\n"
                  "  --bot                   a built-in player presses the keys (marks both tutorials done,\n"
                  "                          since a fresh data folder starts with them due)\n"
-                 "  --bot-miss SHARE        the bot presses a wrong lane for this share of presses (0 to 1)\n");
+                 "  --bot-miss SHARE        the bot presses a wrong lane for this share of presses (0 to 1)\n"
+                 "  --gallery [arena]       review screen of every template, animation and widget; with\n"
+                 "                          'arena', an arena as it looks mid-run\n");
     return 2;
 }
+
+#ifdef __EMSCRIPTEN__
+// The browser build: the page's canvas, the data folder in IndexedDB, and one browser frame at a
+// time. Start-up is spread over frames so the page stays alive and its loading bar moves: the
+// stored files first, then the services, then the templates in slices, then the game.
+struct BrowserSession {
+    enum class Stage { LoadingData, LoadingTemplates, Running };
+
+    std::unique_ptr<engine::WebBackend> backend;
+    std::unique_ptr<engine::web::WebStorage> storage;
+    std::unique_ptr<game::Game> game;
+    std::unique_ptr<engine::BackgroundLoader> loader;
+    std::vector<std::string_view> wanted;
+    std::optional<game::Bot> bot;
+    GameLaunch launch;
+    uint64_t seed = 0;
+    Stage stage = Stage::LoadingData;
+    engine::MainLoopOptions loop;
+    uint64_t frame = 0;
+
+    bool step() {
+        switch (stage) {
+            case Stage::LoadingData:
+                if (!storage->loaded()) return true;
+                game->boot_services();
+                request_templates();
+                stage = Stage::LoadingTemplates;
+                return true;
+            case Stage::LoadingTemplates:
+                load_slice();
+                return true;
+            case Stage::Running:
+                engine::run_frame(game->tree(), *backend, loop, frame++);
+                if (frame == 1) engine::web::mark_first_frame();
+                storage->pump();
+                return !game->tree().quit_requested();
+        }
+        return false;
+    }
+
+    void request_templates() {
+        loader = std::make_unique<engine::BackgroundLoader>(game->resources(), 0);
+        for (std::string_view path : game::critical_resources())
+            if (game->resources().has(path)) wanted.push_back(path);
+        wanted.push_back(game::WORLD_SCENE);
+        for (std::string_view path : wanted) loader->request(path);
+        engine::web::show_loading(0.0, "Cargando");
+    }
+
+    void load_slice() {
+        loader->pump();
+        double done = 0.0;
+        bool busy = false;
+        for (std::string_view path : wanted) {
+            busy |= loader->status(path) == engine::ResourceStatus::InProgress;
+            done += loader->status(path) == engine::ResourceStatus::InProgress ? loader->progress(path) : 1.0;
+        }
+        engine::web::show_loading(done / static_cast<double>(wanted.size()), "Cargando");
+        if (busy) return;
+        game::Preloaded preloaded;
+        for (std::string_view path : wanted) {
+            if (path == game::WORLD_SCENE) continue;
+            if (auto t = loader->fetch(path)) preloaded.critical.emplace(std::string(path), std::move(t));
+        }
+        preloaded.world = loader->fetch(game::WORLD_SCENE);
+        loader.reset();
+        game->start_world(std::move(preloaded));
+        start_bot();
+        stage = Stage::Running;
+        engine::web::show_running();
+    }
+
+    void start_bot() {
+        if (!launch.bot) return;
+        if (game::SaveLoad* saves = game->services().save_load) {
+            saves->set_tutorial_completed("timer", true);
+            saves->set_tutorial_completed("constant", true);
+        }
+        game::BotOptions bot_options;
+        bot_options.miss_share = launch.bot_miss;
+        bot_options.seed = seed;
+        bot.emplace(*game, bot_options);
+    }
+};
+
+int run_in_browser(const engine::LaunchOptions& options, const GameLaunch& launch) {
+    // main never returns in the browser: the session lives as long as the page.
+    static std::unique_ptr<BrowserSession> session = std::make_unique<BrowserSession>();
+    BrowserSession& s = *session;
+    s.backend = engine::WebBackend::create();
+    if (!s.backend) return 1;
+    s.launch = launch;
+    game::GameOptions game_options;
+    game_options.sound_device = true;
+    game_options.system = engine::system_with_override(options.os_name);
+    game_options.data_dir = options.data_dir ? *options.data_dir
+                                             : engine::default_user_data_dir("lanekeeper", "Lanekeeper");
+    game_options.seed = options.seed ? *options.seed : engine::seed_from_clock();
+    s.seed = game_options.seed;
+    engine::web::show_loading(0.0, "Leyendo datos guardados");
+    s.storage = std::make_unique<engine::web::WebStorage>(game_options.data_dir);
+    s.game = std::make_unique<game::Game>(game_options);
+    s.loop.fixed_delta = options.fixed_delta;
+    s.loop.before_frame = [&s](uint64_t frame) {
+        if (s.launch.start && frame == 1) s.game->start_run(*s.launch.start);
+        if (s.bot)
+            for (const engine::InputEvent& event : s.bot->frame_events()) s.game->tree().push_input(event);
+    };
+    engine::web::run_browser_loop([&s] { return s.step(); });
+}
+#endif
 
 }  // namespace
 
@@ -80,6 +215,9 @@ int main(int argc, char** argv) {
     if (options.help) return usage(nullptr);
     GameLaunch launch;
     if (auto problem = parse_game_options(options.rest, launch)) return usage(problem->c_str());
+#ifdef __EMSCRIPTEN__
+    return run_in_browser(options, launch);
+#else
 
     std::optional<engine::InputScriptPlayer> script;
     if (options.input_script) {
@@ -117,7 +255,14 @@ int main(int argc, char** argv) {
 
     game::Game game(game_options);
     if (desktop) game.services().key_label = [&desktop](engine::Key key) { return desktop->key_label(key); };
-    game.boot();
+    game::install_translations(game.tree());
+    engine::Theme::set_default_theme(game::menu_theme());
+    if (launch.gallery) {
+        game.boot_services();
+        if (!game::build_gallery(game, *launch.gallery)) return 1;
+    } else {
+        game.boot();
+    }
     std::optional<game::Bot> bot;
     if (launch.bot) {
         // The tutorial runs are not played by the bot: it plays the normal modes.
@@ -139,6 +284,8 @@ int main(int argc, char** argv) {
     engine::MainLoopOptions loop;
     loop.frames = options.frames;
     loop.fixed_delta = options.fixed_delta;
+    // A gallery capture with a frame count shows the same moment on every machine.
+    if (launch.gallery && options.frames && !loop.fixed_delta) loop.fixed_delta = 1.0 / 60.0;
     loop.script = script ? &*script : nullptr;
     loop.recorder = options.record ? &recorder : nullptr;
     loop.before_frame = [&](uint64_t frame) {
@@ -173,4 +320,5 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "lanekeeper: cannot write %s: %s\n", options.record->string().c_str(), error.c_str());
     }
     return code;
+#endif
 }

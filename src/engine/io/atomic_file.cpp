@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <mutex>
+#include <utility>
+#include <vector>
 #include <system_error>
 
 #ifdef _WIN32
@@ -36,6 +39,27 @@ std::string shown(const fs::path& p) {
 }
 
 std::string errno_text(int err) { return std::error_code(err, std::generic_category()).message(); }
+
+struct Observers {
+    std::mutex mutex;
+    uint64_t next_id = 1;
+    std::vector<std::pair<uint64_t, FileWrittenObserver>> list;
+};
+
+Observers& observers() {
+    static Observers all;
+    return all;
+}
+
+void notify_written(const fs::path& path) {
+    std::vector<FileWrittenObserver> copy;
+    {
+        Observers& all = observers();
+        std::lock_guard lock(all.mutex);
+        for (const auto& [id, observer] : all.list) copy.push_back(observer);
+    }
+    for (const auto& observer : copy) observer(path);
+}
 
 void set_error(std::string* error, std::string message) {
     if (error) *error = std::move(message);
@@ -284,6 +308,7 @@ bool write_file_atomic(const fs::path& target, std::string_view contents, std::s
             return false;
         }
         sync_folder(folder);
+        notify_written(target);
         return true;
     } catch (const std::exception& e) {
         if (temp) {
@@ -334,13 +359,30 @@ std::optional<fs::path> set_file_aside(const fs::path& path, std::string_view re
             fs::path candidate = base;
             if (n > 1) candidate += "-" + std::to_string(n);
             const Outcome r = move_no_replace(path, candidate, error);
-            if (r == Outcome::Ok) return candidate;
+            if (r == Outcome::Ok) {
+                notify_written(candidate);
+                return candidate;
+            }
             if (r == Outcome::Failed) return std::nullopt;
         }
         return std::nullopt;
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+uint64_t add_file_written_observer(FileWrittenObserver observer) {
+    Observers& all = observers();
+    std::lock_guard lock(all.mutex);
+    const uint64_t id = all.next_id++;
+    all.list.emplace_back(id, std::move(observer));
+    return id;
+}
+
+void remove_file_written_observer(uint64_t id) {
+    Observers& all = observers();
+    std::lock_guard lock(all.mutex);
+    std::erase_if(all.list, [id](const auto& entry) { return entry.first == id; });
 }
 
 }  // namespace engine

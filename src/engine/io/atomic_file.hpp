@@ -1,7 +1,9 @@
 // Whole-file reads and crash-safe whole-file writes that keep the last good copy.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,5 +26,13 @@ std::optional<std::string> read_file(const std::filesystem::path& path, std::str
 // if taken) in the same folder, never replacing an existing file. Characters
 // of `reason` outside [A-Za-z0-9._-] become '_'. Returns the new path.
 std::optional<std::filesystem::path> set_file_aside(const std::filesystem::path& path, std::string_view reason);
+
+// Called after each successful write_file_atomic and set_file_aside with the path written (or
+// the new name), so a back end that must copy files elsewhere (the browser's storage) hears of
+// every change. Observers run on the writing thread; they must not write files themselves.
+using FileWrittenObserver = std::function<void(const std::filesystem::path&)>;
+// Returns an id for remove_file_written_observer.
+uint64_t add_file_written_observer(FileWrittenObserver observer);
+void remove_file_written_observer(uint64_t id);
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "game/global/score_manager.hpp"
 #include "game/levels/arena.hpp"
 #include "game/levels/inputs.hpp"
+#include "game/ui/lights_overlay.hpp"
 #include "game/ui/menu.hpp"
 
 namespace game {
@@ -133,8 +134,8 @@ std::unique_ptr<World> make_world(Services& services) {
     clock->reset_mission_done = [s] {
         if (s->missions) s->missions->mission_done = false;
     };
-    auto* light = world->emplace_child<engine::Node2D>("Light");
-    light->emplace_child<engine::Node2D>("Circle");
+    // The lights overlay covers the screen above the arena, so it does not follow the camera.
+    world->add_child(make_lights_layer());
     world->emplace_child<engine::Node2D>("ScoreAndCombo");
     world->emplace_child<Inputs>();
     world->emplace_child<engine::Node2D>("Enemies");

@@ -1,0 +1,129 @@
+// CPU cost of building one frame's draw list for the busiest scene the game shows: the staged
+// arena with 60 enemies walking in, 40 score pop-ups on screen, death bursts, the avatar's charge
+// sparks, the HUD and the lights overlay. Runs headless; with a display (DISPLAY set) it also
+// times submitting each list through the GL renderer in a hidden window. Prints figures only.
+//   draw_scene               600 measured frames after 120 warm-up frames
+//   draw_scene --frames N    N measured frames
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/scene_tree.hpp"
+#include "engine/platform/desktop/desktop_backend.hpp"
+#include "engine/render/canvas.hpp"
+#include "engine/render/draw_list_builder.hpp"
+#include "engine/scene2d/viewport.hpp"
+#include "game/gallery/gallery.hpp"
+#include "game/game.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Summary {
+    double median = 0.0;
+    double p95 = 0.0;
+    double max = 0.0;
+};
+
+Summary summarise(std::vector<double> us) {
+    Summary s;
+    if (us.empty()) return s;
+    std::sort(us.begin(), us.end());
+    s.median = us[us.size() / 2];
+    s.p95 = us[std::min(us.size() - 1, us.size() * 95 / 100)];
+    s.max = us.back();
+    return s;
+}
+
+double micros_since(Clock::time_point start) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long frames = 600;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+            frames = std::max(1L, std::atol(argv[++i]));
+        } else {
+            std::fprintf(stderr, "usage: draw_scene [--frames N]\n");
+            return 2;
+        }
+    }
+
+    std::error_code ec;
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path(ec) / ("lk_draw_scene_" + std::to_string(::getpid()));
+
+    // The window first, as the program does: its context must exist before anything is drawn.
+    std::unique_ptr<engine::DesktopBackend> window;
+    if (std::getenv("DISPLAY")) {
+        engine::DesktopOptions options;
+        options.visible = false;
+        window = engine::DesktopBackend::create(options);
+    }
+
+    long measured = 0;
+    std::vector<double> build_us, submit_us;
+    std::size_t quads_max = 0, calls_max = 0;
+    double quads_sum = 0.0, calls_sum = 0.0;
+    {
+        game::GameOptions options;
+        options.data_dir = data;
+        options.seed = 5;
+        game::Game game(options);
+        game.boot_services();
+        game::ArenaStaging busiest;
+        busiest.enemies = 60;
+        busiest.popups = 40;
+        if (!game::build_arena_view(game, busiest)) return 1;
+
+        engine::SceneTree& tree = game.tree();
+        engine::DrawListBuilder builder;
+        engine::DrawList list;
+        for (int i = 0; i < 120; ++i) tree.step(1.0 / 60.0);
+        for (long f = 0; f < frames; ++f) {
+            tree.step(1.0 / 60.0);
+            const auto start = Clock::now();
+            builder.build(tree, list);
+            build_us.push_back(micros_since(start));
+            quads_max = std::max(quads_max, list.quad_count());
+            calls_max = std::max(calls_max, list.batches.size());
+            quads_sum += static_cast<double>(list.quad_count());
+            calls_sum += static_cast<double>(list.batches.size());
+            if (window) {
+                const auto submit = Clock::now();
+                window->present_list(list, tree.system<engine::Viewport>().visible_size());
+                submit_us.push_back(micros_since(submit));
+            }
+            ++measured;
+        }
+    }
+    std::filesystem::remove_all(data, ec);
+
+    const Summary build = summarise(build_us);
+    std::printf("draw_scene: staged arena, 60 enemies, 40 pop-ups, bursts and sparks\n");
+    std::printf("  frames measured        %ld (after 120 warm-up frames)\n", measured);
+    std::printf("  build draw list, us    median %.1f  p95 %.1f  max %.1f\n", build.median, build.p95, build.max);
+    std::printf("  quads per frame        mean %.0f  max %zu\n", quads_sum / static_cast<double>(measured), quads_max);
+    std::printf("  draw calls per frame   mean %.1f  max %zu\n", calls_sum / static_cast<double>(measured), calls_max);
+    if (window) {
+        const Summary submit = summarise(submit_us);
+        std::printf("  GL submit + swap, us   median %.1f  p95 %.1f  max %.1f\n", submit.median, submit.p95,
+                    submit.max);
+    } else {
+        std::printf("  GL submit              skipped (no display)\n");
+    }
+    return 0;
+}

@@ -1,0 +1,200 @@
+#include "engine/platform/web/web_backend.hpp"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include "engine/core/console.hpp"
+#include "engine/core/scene_tree.hpp"
+#include "engine/platform/desktop/glfw_input.hpp"
+#include "engine/render/gl/gl_api.hpp"
+#include "engine/render/gl/letterbox.hpp"
+#include "engine/scene2d/viewport.hpp"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* CANVAS = "#canvas";
+
+// emscripten's GLFW has no glfwGetError: the callback keeps the last message.
+std::string g_last_error;
+void remember_error(int code, const char* description) {
+    g_last_error = std::string(description ? description : "") + " (" + std::to_string(code) + ")";
+}
+
+WebBackend* self(GLFWwindow* window) { return static_cast<WebBackend*>(glfwGetWindowUserPointer(window)); }
+
+EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void* backend) {
+    static_cast<WebBackend*>(backend)->on_page_blur();
+    return EM_FALSE;
+}
+
+}  // namespace
+
+std::unique_ptr<WebBackend> WebBackend::create() {
+    auto backend = std::make_unique<WebBackend>(Token{});
+    std::string problem;
+    if (!backend->open(problem)) {
+        print("Ventana: el navegador no da WebGL 2 (", problem, ")");
+        return nullptr;
+    }
+    return backend;
+}
+
+bool WebBackend::open(std::string& problem) {
+    glfwSetErrorCallback(remember_error);
+    if (!glfwInit()) {
+        problem = g_last_error.empty() ? "GLFW no arranca" : g_last_error;
+        return false;
+    }
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    window_ = glfwCreateWindow(width_, height_, "Lanekeeper", nullptr, nullptr);
+    if (!window_) {
+        problem = g_last_error.empty() ? "sin contexto" : g_last_error;
+        glfwTerminate();
+        return false;
+    }
+    glfwMakeContextCurrent(window_);
+    gl::load(nullptr);
+    if (!renderer_.init(GlDialect::Es30)) {
+        problem = "el renderizador no arranca";
+        glfwDestroyWindow(window_);
+        window_ = nullptr;
+        glfwTerminate();
+        return false;
+    }
+    glfwSetWindowUserPointer(window_, this);
+    glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) { self(w)->on_key(key, action); });
+    glfwSetMouseButtonCallback(window_,
+                               [](GLFWwindow* w, int button, int action, int) { self(w)->on_mouse_button(button, action); });
+    glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) { self(w)->on_cursor(x, y); });
+    glfwSetScrollCallback(window_, [](GLFWwindow* w, double dx, double dy) { self(w)->on_scroll(dx, dy); });
+    // The page losing focus (another tab, a click outside an iframe) sends no key releases.
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, on_blur);
+    fit_canvas();
+    return true;
+}
+
+WebBackend::~WebBackend() {
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+    if (!window_) return;
+    renderer_.release();
+    glfwDestroyWindow(window_);
+    glfwTerminate();
+}
+
+void WebBackend::on_page_blur() { release_everything_held(); }
+
+void WebBackend::fit_canvas() {
+    double css_w = 0.0, css_h = 0.0;
+    if (emscripten_get_element_css_size(CANVAS, &css_w, &css_h) != EMSCRIPTEN_RESULT_SUCCESS) return;
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 0.5, 4.0);
+    const int w = std::max(1, static_cast<int>(std::lround(css_w * ratio)));
+    const int h = std::max(1, static_cast<int>(std::lround(css_h * ratio)));
+    int cur_w = 0, cur_h = 0;
+    emscripten_get_canvas_element_size(CANVAS, &cur_w, &cur_h);
+    if (cur_w != w || cur_h != h) emscripten_set_canvas_element_size(CANVAS, w, h);
+    width_ = w;
+    height_ = h;
+}
+
+void WebBackend::poll_events(std::vector<InputEvent>& out) {
+    // The browser delivers events between frames; GLFW's callbacks have already queued them.
+    out.insert(out.end(), pending_.begin(), pending_.end());
+    pending_.clear();
+}
+
+double WebBackend::frame_delta() {
+    const double now = emscripten_get_now() / 1000.0;
+    const double delta = last_time_ < 0.0 ? 1.0 / 60.0 : now - last_time_;
+    last_time_ = now;
+    if (!(delta > 0.0)) return 0.0;
+    // A hidden tab gets no frames for a while: that pause is not one huge step.
+    return std::min(delta, MAX_FRAME_DELTA);
+}
+
+void WebBackend::present(SceneTree& tree) {
+    fit_canvas();
+    builder_.build(tree, list_);
+    visible_ = tree.system<Viewport>().visible_size();
+    renderer_.draw(list_, width_, height_, visible_);
+    // The browser shows the drawing buffer when this frame's callback returns.
+    ++presented_;
+}
+
+Vec2 WebBackend::to_visible(double x, double y) const {
+    // GLFW reports the pointer in drawing-buffer pixels.
+    return fit_letterbox(width_, height_, visible_).to_visible({x, y});
+}
+
+void WebBackend::on_key(int glfw_key, int action) {
+    const Key key = key_from_glfw(glfw_key);
+    if (key == Key::Unknown) return;
+    const auto index = static_cast<std::size_t>(key);
+    if (action == GLFW_RELEASE) {
+        if (!held_keys_.test(index)) return;
+        held_keys_.reset(index);
+        pending_.push_back(KeyEvent{key, false, false});
+        return;
+    }
+    if (!first_key_reported_) {
+        // Says that keys reach the game: inside an iframe they only do once the canvas has focus.
+        first_key_reported_ = true;
+        print("Web: teclado activo (primera tecla ", key_name(key), ")");
+    }
+    const bool echo = action == GLFW_REPEAT && held_keys_.test(index);
+    held_keys_.set(index);
+    pending_.push_back(KeyEvent{key, true, echo});
+}
+
+void WebBackend::on_mouse_button(int glfw_button, int action) {
+    const int button = mouse_button_from_glfw(glfw_button);
+    if (button <= 0 || button > MAX_MOUSE_BUTTON) return;
+    const bool press = action == GLFW_PRESS;
+    if (!press && !held_buttons_.test(static_cast<std::size_t>(button))) return;
+    held_buttons_.set(static_cast<std::size_t>(button), press);
+    double x = 0.0, y = 0.0;
+    glfwGetCursorPos(window_, &x, &y);
+    pending_.push_back(MouseButtonEvent{button, press, to_visible(x, y)});
+}
+
+void WebBackend::on_cursor(double x, double y) {
+    const Vec2 position = to_visible(x, y);
+    const Vec2 relative = pointer_known_ ? position - last_pointer_ : Vec2{};
+    last_pointer_ = position;
+    pointer_known_ = true;
+    pending_.push_back(MouseMotionEvent{position, relative});
+}
+
+void WebBackend::on_scroll(double dx, double dy) {
+    const Vec2 at = last_pointer_;
+    auto step = [&](int button) {
+        pending_.push_back(MouseButtonEvent{button, true, at});
+        pending_.push_back(MouseButtonEvent{button, false, at});
+    };
+    // emscripten's GLFW reports the wheel with the desktop's signs.
+    if (dy > 0.0) step(MOUSE_WHEEL_UP);
+    if (dy < 0.0) step(MOUSE_WHEEL_DOWN);
+    if (dx > 0.0) step(MOUSE_WHEEL_LEFT);
+    if (dx < 0.0) step(MOUSE_WHEEL_RIGHT);
+}
+
+void WebBackend::release_everything_held() {
+    for (int32_t k = 0; k < KEY_COUNT; ++k)
+        if (held_keys_.test(static_cast<std::size_t>(k)))
+            pending_.push_back(KeyEvent{static_cast<Key>(k), false, false});
+    held_keys_.reset();
+    for (int b = 1; b <= MAX_MOUSE_BUTTON; ++b)
+        if (held_buttons_.test(static_cast<std::size_t>(b))) pending_.push_back(MouseButtonEvent{b, false, last_pointer_});
+    held_buttons_.reset();
+}
+
+}  // namespace engine

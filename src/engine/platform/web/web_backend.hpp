@@ -1,0 +1,80 @@
+// WebBackend: the browser build's window is the page's canvas (id "canvas"), driven through
+// emscripten's GLFW with a WebGL 2 context and drawn by GlRenderer. The canvas' drawing buffer
+// follows its size on the page times the device pixel ratio, and the renderer letterboxes the
+// 1152 x 648 visible area inside it. Keys are reported by physical position as on the desktop;
+// F11 is the browser's (fullscreen) and reaches the game like any other key it does not use.
+// When the page loses focus every held key and button is released.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/backend.hpp"
+#include "engine/render/draw_list_builder.hpp"
+#include "engine/render/gl/gl_renderer.hpp"
+
+struct GLFWwindow;
+
+namespace engine {
+
+class WebBackend final : public Backend {
+public:
+    static constexpr double MAX_FRAME_DELTA = 0.25;
+
+    // Null, after one console line, when the page gives no WebGL 2 context.
+    static std::unique_ptr<WebBackend> create();
+    ~WebBackend() override;
+    WebBackend(const WebBackend&) = delete;
+    WebBackend& operator=(const WebBackend&) = delete;
+
+    void poll_events(std::vector<InputEvent>& out) override;
+    double frame_delta() override;
+    bool close_requested() const override { return false; }
+    void present(SceneTree& tree) override;
+
+    // Drawing-buffer size in pixels.
+    std::array<int, 2> framebuffer_size() const { return {width_, height_}; }
+    std::size_t presented_frames() const { return presented_; }
+    // The page lost focus: nothing stays held.
+    void on_page_blur();
+
+private:
+    struct Token {
+        explicit Token() = default;
+    };
+
+public:
+    explicit WebBackend(Token) {}
+
+private:
+    bool open(std::string& problem);
+    void fit_canvas();
+    void on_key(int glfw_key, int action);
+    void on_mouse_button(int glfw_button, int action);
+    void on_cursor(double x, double y);
+    void on_scroll(double dx, double dy);
+    void release_everything_held();
+    Vec2 to_visible(double x, double y) const;
+
+    GLFWwindow* window_ = nullptr;
+    GlRenderer renderer_;
+    DrawListBuilder builder_;
+    DrawList list_;
+    Vec2 visible_{1152.0, 648.0};
+    int width_ = 1152;
+    int height_ = 648;
+    std::size_t presented_ = 0;
+    bool first_key_reported_ = false;
+
+    std::vector<InputEvent> pending_;
+    std::bitset<KEY_COUNT> held_keys_;
+    std::bitset<MAX_MOUSE_BUTTON + 1> held_buttons_;
+    Vec2 last_pointer_{};
+    bool pointer_known_ = false;
+    double last_time_ = -1.0;
+};
+
+}  // namespace engine

@@ -1,0 +1,182 @@
+// The browser build in Debian's chromium, headless: loading, drawing, keys and stored data.
+// LK_SITE_DIR is the folder with index.html and lanekeeper.{js,wasm,data} (build-web/site).
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { spawn, execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { chromium } = require('playwright-core');
+
+const SITE = process.env.LK_SITE_DIR || path.join(__dirname, '..', '..', 'build-web', 'site');
+const DATA = '/home/web_user/.local/share/lanekeeper';
+let server, base, profile;
+
+function chromiumPath() {
+  return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+}
+
+before(async () => {
+  for (const f of ['index.html', 'lanekeeper.js', 'lanekeeper.wasm', 'lanekeeper.data'])
+    assert.ok(fs.existsSync(path.join(SITE, f)), `${f} missing in ${SITE}: build the web preset first`);
+  server = spawn('python3', [path.join(__dirname, 'serve.py'), SITE], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const port = await new Promise((resolve, reject) => {
+    server.stdout.on('data', d => { const m = /PORT (\d+)/.exec(String(d)); if (m) resolve(m[1]); });
+    server.on('exit', code => reject(new Error(`server exited ${code}`)));
+  });
+  base = `http://127.0.0.1:${port}/index.html`;
+  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lk-web-profile-'));
+});
+
+after(() => {
+  if (server) server.kill();
+  if (profile) fs.rmSync(profile, { recursive: true, force: true });
+});
+
+// One browser on the shared profile, so IndexedDB outlives a closed browser like a closed tab.
+async function launch() {
+  const args = ['--enable-unsafe-swiftshader', '--disable-background-networking', '--disable-component-update',
+                '--disable-sync', '--no-first-run', '--disable-quic', '--autoplay-policy=user-gesture-required'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return chromium.launchPersistentContext(profile, { executablePath: chromiumPath(), headless: true,
+    viewport: { width: 960, height: 600 }, args });
+}
+
+// A page whose console is collected; errors are page errors and console errors.
+async function open(context, query = '') {
+  const page = context.pages()[0] || await context.newPage();
+  const log = { lines: [], errors: [] };
+  page.on('console', m => {
+    const text = m.text();
+    log.lines.push(text);
+    if (m.type() === 'error') log.errors.push(text);
+  });
+  page.on('pageerror', e => log.errors.push(`page error: ${e.message}`));
+  const started = Date.now();
+  await page.goto(base + query);
+  await page.waitForFunction(() => window.lkFirstFrameMs !== undefined, null, { timeout: 60000 });
+  log.firstFrameMs = await page.evaluate(() => window.lkFirstFrameMs);
+  log.openMs = Date.now() - started;
+  return { page, log };
+}
+
+const waitForLine = (log, pattern, ms = 15000) => new Promise((resolve, reject) => {
+  const t0 = Date.now();
+  const tick = () => {
+    const hit = log.lines.find(l => pattern.test(l));
+    if (hit) return resolve(hit);
+    if (Date.now() - t0 > ms) return reject(new Error(`no console line ${pattern} in:\n${log.lines.join('\n')}`));
+    setTimeout(tick, 50);
+  };
+  tick();
+});
+
+// Decodes a screenshot in the page itself and counts its colours and the share of non-black pixels.
+async function imageStats(page, png) {
+  return page.evaluate(async b64 => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width; c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const colours = new Set();
+    let lit = 0;
+    for (let i = 0; i < d.length; i += 4) {
+      colours.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+      if (d[i] + d[i + 1] + d[i + 2] > 30) lit++;
+    }
+    return { colours: colours.size, litShare: lit / (d.length / 4) };
+  }, png.toString('base64'));
+}
+
+const readStored = (page, name) =>
+  page.evaluate(([dir, n]) => { try { return Module.FS.readFile(dir + '/' + n, { encoding: 'utf8' }); } catch (e) { return null; } },
+                [DATA, name]);
+
+test('the page loads, draws the game, takes keys and keeps the stored data across visits', async () => {
+  let context = await launch();
+  try {
+    // First visit: a fresh profile.
+    let { page, log } = await open(context);
+    await waitForLine(log, /^World: Recibidos \d+ recursos precargados$/);
+    await waitForLine(log, /^Misión actual: 0 - /);
+    console.log(`first drawn frame ${log.firstFrameMs.toFixed(0)} ms after navigation start`);
+
+    const view = await page.evaluate(() => ({
+      focused: document.activeElement && document.activeElement.id,
+      title: document.title,
+      splashGone: document.getElementById('splash').classList.contains('done'),
+      canvas: [canvas.width, canvas.height, innerWidth, innerHeight],
+    }));
+    assert.equal(view.title, 'Lanekeeper');
+    assert.equal(view.focused, 'canvas', 'the canvas has keyboard focus after loading');
+    assert.ok(view.splashGone, 'the loading screen is gone once the game draws');
+    assert.deepEqual(view.canvas.slice(2), [960, 600]);
+    assert.ok(view.canvas[0] >= 960 && view.canvas[1] >= 600, 'the drawing buffer fills the window');
+
+    await page.waitForTimeout(500);
+    const shot = await page.screenshot({ path: path.join(os.tmpdir(), 'lk-web-shot.png') });
+    const stats = await imageStats(page, shot);
+    assert.ok(stats.colours > 20 && stats.litShare > 0.05, `the canvas shows the game: ${JSON.stringify(stats)}`);
+
+    // Keys: the game's keys reach it and do not scroll; the browser keeps its function keys.
+    await page.evaluate(() => {
+      window.lkSeen = [];
+      window.addEventListener('keydown', e => window.lkSeen.push([e.key, e.defaultPrevented]));
+    });
+    for (const key of ['KeyS', 'Space', 'ArrowDown', 'F5', 'F12']) await page.keyboard.press(key);
+    await waitForLine(log, /^Web: teclado activo \(primera tecla S\)$/);
+    const seen = Object.fromEntries(await page.evaluate(() => window.lkSeen));
+    assert.deepEqual(seen, { s: false, ' ': true, ArrowDown: true, F5: false, F12: false });
+    assert.equal(await page.evaluate(() => [scrollX, scrollY].join()), '0,0');
+    const audio = await page.evaluate(() => Object.values(AL.contexts).map(c => c.audioCtx.state));
+    assert.deepEqual(audio, ['running'], 'the first key unlocked the sound');
+
+    // The game wrote its stores at start-up; closing the browser must not lose them.
+    assert.match(await readStored(page, 'settings.ini') || '', /\[keybinding\]/);
+    await waitForLine(log, /^Datos: almacenamiento persistente /);
+    assert.deepEqual(log.errors, []);
+    await page.waitForTimeout(300);
+    await context.close();
+
+    // Second visit in a new browser: first, without the game, the browser's store itself holds
+    // the file the game wrote (the directory listing is a page of the same origin).
+    context = await launch();
+    const bare = context.pages()[0] || await context.newPage();
+    await bare.goto(base.replace('index.html', ''));
+    const stored = await bare.evaluate(key => new Promise((resolve, reject) => {
+      const req = indexedDB.open(key.slice(0, key.lastIndexOf('/')));
+      req.onerror = () => reject(req.error);
+      req.onsuccess = () => {
+        const get = req.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(key);
+        get.onsuccess = () => resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
+        get.onerror = () => reject(get.error);
+      };
+    }), DATA + '/settings.ini');
+    assert.match(stored || '', /\[keybinding\]/, 'the game\'s own write reached IndexedDB before the browser closed');
+
+    // Then with the game: the files are back, and a changed record takes effect on the next visit.
+    ({ page, log } = await open(context));
+    await waitForLine(log, /^Misión actual: 0 - /);
+    const saves = await readStored(page, 'saves.ini');
+    assert.match(saves || '', /\[patterns\]/, 'saves.ini came back from the browser\'s storage');
+    // The test's own sync must not overlap the game's.
+    await page.waitForFunction(() => !Module.lkSyncing);
+    const err = await page.evaluate(([dir, text]) => new Promise(resolve => {
+      Module.FS.writeFile(dir + '/saves.ini', text);
+      Module.FS.syncfs(false, e => resolve(e ? String(e) : null));
+    }), [DATA, saves.replace(/unlocked=\[\]/, 'unlocked=[0,1]')]);
+    assert.equal(err, null);
+    await page.reload();
+    await page.waitForFunction(() => window.lkFirstFrameMs !== undefined, null, { timeout: 60000 });
+    await waitForLine(log, /^Misión actual: 2 - /);
+    await waitForLine(log, /^Patrones desbloqueados: 2$/);
+    assert.deepEqual(log.errors, []);
+  } finally {
+    await context.close();
+  }
+});

@@ -107,8 +107,11 @@ TEST_F(GalleryTest, ReviewScreenPlaysEveryAvatarAnimation) {
 
     // Poses that play once are looped here; after several of their lengths they still play.
     harness.step(60);
-    for (const engine::AnimatedSprite2D* s : all_of<engine::AnimatedSprite2D>(*view))
-        if (s->name().rfind("Avatar_", 0) == 0) EXPECT_TRUE(s->is_playing()) << s->name();
+    for (const engine::AnimatedSprite2D* s : all_of<engine::AnimatedSprite2D>(*view)) {
+        if (s->name().rfind("Avatar_", 0) == 0) {
+            EXPECT_TRUE(s->is_playing()) << s->name();
+        }
+    }
 
     EXPECT_LE(draw_calls(harness.tree()), 70u);
 }

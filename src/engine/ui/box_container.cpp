@@ -5,30 +5,7 @@
 
 namespace engine {
 
-BoxContainer::BoxContainer(std::string name, bool vertical) : Control(std::move(name)), vertical_(vertical) {
-    resized.connect(*this, [this] { sort_children(); });
-    child_entered_tree.connect(*this, [this](Node* child) {
-        watch(child);
-        notify_minimum_size_changed();
-        sort_children();
-    });
-}
-
-void BoxContainer::watch(Node* child) {
-    if (auto* c = dynamic_cast<Control*>(child)) {
-        c->minimum_size_changed.connect(*this, [this] {
-            notify_minimum_size_changed();
-            sort_children();
-        });
-        c->tree_exiting.connect(*this, [this, c] {
-            if (c->parent() != this || !is_inside_tree()) return;
-            leaving_ = c;
-            notify_minimum_size_changed();
-            sort_children();
-            leaving_ = nullptr;
-        });
-    }
-}
+BoxContainer::BoxContainer(std::string name, bool vertical) : Container(std::move(name)), vertical_(vertical) {}
 
 void BoxContainer::set_separation(double s) {
     separation_ = std::max(0.0, s);
@@ -41,7 +18,7 @@ Vec2 BoxContainer::content_minimum_size() const {
     int count = 0;
     for (const auto& child : children()) {
         const auto* c = dynamic_cast<const Control*>(child.get());
-        if (!c || !c->visible() || c == leaving_) continue;
+        if (!c || !c->visible() || c == leaving_child()) continue;
         const Vec2 m = c->combined_minimum_size();
         if (vertical_) {
             total.y += m.y;
@@ -59,7 +36,7 @@ Vec2 BoxContainer::content_minimum_size() const {
 void BoxContainer::sort_children() {
     std::vector<Control*> items;
     for (const auto& child : children())
-        if (auto* c = dynamic_cast<Control*>(child.get()); c && c->visible() && c != leaving_) items.push_back(c);
+        if (auto* c = dynamic_cast<Control*>(child.get()); c && c->visible() && c != leaving_child()) items.push_back(c);
     if (items.empty()) return;
 
     auto along = [this](Vec2 v) { return vertical_ ? v.y : v.x; };

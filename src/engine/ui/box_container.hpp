@@ -3,11 +3,11 @@
 // Across the axis every child fills the container.
 #pragma once
 
-#include "engine/ui/control.hpp"
+#include "engine/ui/container.hpp"
 
 namespace engine {
 
-class BoxContainer : public Control {
+class BoxContainer : public Container {
 public:
     BoxContainer(std::string name, bool vertical);
 
@@ -15,20 +15,13 @@ public:
     double separation() const { return separation_; }
     void set_separation(double s);
 
-    // Places the children now (also done when the size, a child or a child's minimum changes).
-    void sort_children();
-
-    void ready() override { sort_children(); }
+    void sort_children() override;
 
 protected:
     Vec2 content_minimum_size() const override;
 
 private:
-    void watch(Node* child);
-
     bool vertical_;
-    // A child on its way out, left out of the layout while it still is a child.
-    const Node* leaving_ = nullptr;
     double separation_ = 0.0;
 };
 

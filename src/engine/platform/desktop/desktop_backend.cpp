@@ -152,8 +152,7 @@ void DesktopBackend::poll_events(std::vector<InputEvent>& out) {
         toggle_fullscreen_ = false;
         set_fullscreen(!fullscreen_);
     }
-    out.insert(out.end(), pending_.begin(), pending_.end());
-    pending_.clear();
+    events_.take(out);
 }
 
 double DesktopBackend::frame_delta() {
@@ -275,70 +274,25 @@ Vec2 DesktopBackend::cursor_position() const {
 
 void DesktopBackend::on_key(int glfw_key, int action, int mods) {
     const Key key = key_from_glfw(glfw_key);
-    const bool press = action == GLFW_PRESS || action == GLFW_REPEAT;
+    // The toggle keys are the window's, not the game's; their releases are dropped as never pressed.
     if (action == GLFW_PRESS &&
         (key == Key::F11 || ((key == Key::Enter || key == Key::KpEnter) && (mods & GLFW_MOD_ALT)))) {
         toggle_fullscreen_ = true;
         return;
     }
-    if (key == Key::Unknown) return;
-    const auto index = static_cast<std::size_t>(key);
-    if (!press) {
-        // A release for a key we never reported down (the toggle keys, a key held when the window
-        // opened, or one already released on focus loss) would be a phantom.
-        if (!held_keys_.test(index)) return;
-        held_keys_.reset(index);
-        pending_.push_back(KeyEvent{key, false, false});
-        return;
-    }
-    const bool echo = action == GLFW_REPEAT && held_keys_.test(index);
-    held_keys_.set(index);
-    pending_.push_back(KeyEvent{key, true, echo});
+    events_.key(glfw_key, action);
 }
 
 void DesktopBackend::on_mouse_button(int glfw_button, int action) {
-    const int button = mouse_button_from_glfw(glfw_button);
-    if (button <= 0 || button > MAX_MOUSE_BUTTON) return;
-    const bool press = action == GLFW_PRESS;
-    if (!press && !held_buttons_.test(static_cast<std::size_t>(button))) return;
-    held_buttons_.set(static_cast<std::size_t>(button), press);
-    pending_.push_back(MouseButtonEvent{button, press, cursor_position()});
+    events_.mouse_button(glfw_button, action, cursor_position());
 }
 
-void DesktopBackend::on_cursor(double x, double y) {
-    const Vec2 position = to_visible(x, y);
-    const Vec2 relative = pointer_known_ ? position - last_pointer_ : Vec2{};
-    last_pointer_ = position;
-    pointer_known_ = true;
-    pending_.push_back(MouseMotionEvent{position, relative});
-}
+void DesktopBackend::on_cursor(double x, double y) { events_.cursor(to_visible(x, y)); }
 
-void DesktopBackend::on_scroll(double dx, double dy) {
-    const Vec2 at = cursor_position();
-    auto step = [&](int button) {
-        pending_.push_back(MouseButtonEvent{button, true, at});
-        pending_.push_back(MouseButtonEvent{button, false, at});
-    };
-    if (dy > 0.0) step(MOUSE_WHEEL_UP);
-    if (dy < 0.0) step(MOUSE_WHEEL_DOWN);
-    // GLFW's positive x offset is a scroll to the left.
-    if (dx > 0.0) step(MOUSE_WHEEL_LEFT);
-    if (dx < 0.0) step(MOUSE_WHEEL_RIGHT);
-}
+void DesktopBackend::on_scroll(double dx, double dy) { events_.scroll(dx, dy, cursor_position()); }
 
 void DesktopBackend::on_focus(bool focused) {
-    if (!focused) release_everything_held();
-}
-
-void DesktopBackend::release_everything_held() {
-    for (int32_t k = 0; k < KEY_COUNT; ++k)
-        if (held_keys_.test(static_cast<std::size_t>(k)))
-            pending_.push_back(KeyEvent{static_cast<Key>(k), false, false});
-    held_keys_.reset();
-    const Vec2 at = last_pointer_;
-    for (int b = 1; b <= MAX_MOUSE_BUTTON; ++b)
-        if (held_buttons_.test(static_cast<std::size_t>(b))) pending_.push_back(MouseButtonEvent{b, false, at});
-    held_buttons_.reset();
+    if (!focused) events_.release_all_held();
 }
 
 }  // namespace engine

@@ -6,12 +6,12 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/platform/backend.hpp"
+#include "engine/platform/desktop/glfw_event_queue.hpp"
 #include "engine/render/draw_list_builder.hpp"
 #include "engine/render/gl/gl_renderer.hpp"
 
@@ -86,7 +86,6 @@ private:
     void on_cursor(double x, double y);
     void on_scroll(double dx, double dy);
     void on_focus(bool focused);
-    void release_everything_held();
     Vec2 to_visible(double window_x, double window_y) const;
     Vec2 cursor_position() const;
 
@@ -97,11 +96,7 @@ private:
     Vec2 list_visible_{1152.0, 648.0};
     bool has_frame_ = false;
 
-    std::vector<InputEvent> pending_;
-    std::bitset<KEY_COUNT> held_keys_;
-    std::bitset<MAX_MOUSE_BUTTON + 1> held_buttons_;
-    Vec2 last_pointer_{};
-    bool pointer_known_ = false;
+    GlfwEventQueue events_;
 
     bool fullscreen_ = false;
     bool toggle_fullscreen_ = false;

@@ -91,7 +91,7 @@ WebBackend::~WebBackend() {
     glfwTerminate();
 }
 
-void WebBackend::on_page_blur() { release_everything_held(); }
+void WebBackend::on_page_blur() { events_.release_all_held(); }
 
 void WebBackend::fit_canvas() {
     double css_w = 0.0, css_h = 0.0;
@@ -108,8 +108,7 @@ void WebBackend::fit_canvas() {
 
 void WebBackend::poll_events(std::vector<InputEvent>& out) {
     // The browser delivers events between frames; GLFW's callbacks have already queued them.
-    out.insert(out.end(), pending_.begin(), pending_.end());
-    pending_.clear();
+    events_.take(out);
 }
 
 double WebBackend::frame_delta() {
@@ -137,64 +136,26 @@ Vec2 WebBackend::to_visible(double x, double y) const {
 
 void WebBackend::on_key(int glfw_key, int action) {
     const Key key = key_from_glfw(glfw_key);
-    if (key == Key::Unknown) return;
-    const auto index = static_cast<std::size_t>(key);
-    if (action == GLFW_RELEASE) {
-        if (!held_keys_.test(index)) return;
-        held_keys_.reset(index);
-        pending_.push_back(KeyEvent{key, false, false});
-        return;
-    }
-    if (!first_key_reported_) {
+    if (key != Key::Unknown && action != GLFW_RELEASE && !first_key_reported_) {
         // Says that keys reach the game: inside an iframe they only do once the canvas has focus.
         first_key_reported_ = true;
         print("Web: teclado activo (primera tecla ", key_name(key), ")");
     }
-    const bool echo = action == GLFW_REPEAT && held_keys_.test(index);
-    held_keys_.set(index);
-    pending_.push_back(KeyEvent{key, true, echo});
+    events_.key(glfw_key, action);
 }
 
 void WebBackend::on_mouse_button(int glfw_button, int action) {
-    const int button = mouse_button_from_glfw(glfw_button);
-    if (button <= 0 || button > MAX_MOUSE_BUTTON) return;
-    const bool press = action == GLFW_PRESS;
-    if (!press && !held_buttons_.test(static_cast<std::size_t>(button))) return;
-    held_buttons_.set(static_cast<std::size_t>(button), press);
     double x = 0.0, y = 0.0;
     glfwGetCursorPos(window_, &x, &y);
-    pending_.push_back(MouseButtonEvent{button, press, to_visible(x, y)});
+    events_.mouse_button(glfw_button, action, to_visible(x, y));
 }
 
-void WebBackend::on_cursor(double x, double y) {
-    const Vec2 position = to_visible(x, y);
-    const Vec2 relative = pointer_known_ ? position - last_pointer_ : Vec2{};
-    last_pointer_ = position;
-    pointer_known_ = true;
-    pending_.push_back(MouseMotionEvent{position, relative});
-}
+void WebBackend::on_cursor(double x, double y) { events_.cursor(to_visible(x, y)); }
 
 void WebBackend::on_scroll(double dx, double dy) {
-    const Vec2 at = last_pointer_;
-    auto step = [&](int button) {
-        pending_.push_back(MouseButtonEvent{button, true, at});
-        pending_.push_back(MouseButtonEvent{button, false, at});
-    };
-    // emscripten's GLFW reports the wheel with the desktop's signs.
-    if (dy > 0.0) step(MOUSE_WHEEL_UP);
-    if (dy < 0.0) step(MOUSE_WHEEL_DOWN);
-    if (dx > 0.0) step(MOUSE_WHEEL_LEFT);
-    if (dx < 0.0) step(MOUSE_WHEEL_RIGHT);
-}
-
-void WebBackend::release_everything_held() {
-    for (int32_t k = 0; k < KEY_COUNT; ++k)
-        if (held_keys_.test(static_cast<std::size_t>(k)))
-            pending_.push_back(KeyEvent{static_cast<Key>(k), false, false});
-    held_keys_.reset();
-    for (int b = 1; b <= MAX_MOUSE_BUTTON; ++b)
-        if (held_buttons_.test(static_cast<std::size_t>(b))) pending_.push_back(MouseButtonEvent{b, false, last_pointer_});
-    held_buttons_.reset();
+    // emscripten's GLFW reports the wheel with the desktop's signs; the wheel lands where the
+    // last motion event put the pointer.
+    events_.scroll(dx, dy, events_.pointer());
 }
 
 }  // namespace engine

@@ -7,12 +7,12 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/platform/backend.hpp"
+#include "engine/platform/desktop/glfw_event_queue.hpp"
 #include "engine/render/draw_list_builder.hpp"
 #include "engine/render/gl/gl_renderer.hpp"
 
@@ -56,7 +56,6 @@ private:
     void on_mouse_button(int glfw_button, int action);
     void on_cursor(double x, double y);
     void on_scroll(double dx, double dy);
-    void release_everything_held();
     Vec2 to_visible(double x, double y) const;
 
     GLFWwindow* window_ = nullptr;
@@ -69,11 +68,7 @@ private:
     std::size_t presented_ = 0;
     bool first_key_reported_ = false;
 
-    std::vector<InputEvent> pending_;
-    std::bitset<KEY_COUNT> held_keys_;
-    std::bitset<MAX_MOUSE_BUTTON + 1> held_buttons_;
-    Vec2 last_pointer_{};
-    bool pointer_known_ = false;
+    GlfwEventQueue events_;
     double last_time_ = -1.0;
 };
 

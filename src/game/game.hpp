@@ -16,7 +16,7 @@
 
 namespace game {
 
-class UnlockStore;
+struct UnlockStore;
 
 // What the splash screen hands over: the critical templates and the play field's own.
 struct Preloaded {

@@ -30,7 +30,6 @@ const Color GOLD = hex(0xE8B847);
 const Color GOLD_HI = hex(0xFFE38A);
 const Color FACE_SHADOW = hex(0x0E0A18);
 const Color EYE = hex(0x8FF8FF);
-const Color METAL_DARK = hex(0x3C4052);
 const Color METAL = hex(0x8790A8);
 const Color METAL_HI = hex(0xC8D0E0);
 const Color CRYSTAL_DARK = hex(0x1C7FA8);

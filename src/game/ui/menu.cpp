@@ -2,7 +2,8 @@
 
 namespace game {
 
-Menu::Menu(Services& services) : CanvasLayer("Menu"), services_(services) {
+// The screens the menu layer will hold reach the services through it.
+Menu::Menu(Services& /*services*/) : CanvasLayer("Menu") {
     add_to_group("menu");
     set_process_mode(engine::ProcessMode::Always);
     set_layer(10);

@@ -12,9 +12,6 @@ public:
     explicit Menu(Services& services);
 
     engine::Signal<> toMenu;
-
-private:
-    Services& services_;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/input_event.hpp"
@@ -19,6 +20,8 @@ public:
 
     // Appends the input events that arrived since the last call.
     virtual void poll_events(std::vector<InputEvent>& out) = 0;
+    // Appends the characters typed since the last call (already in the player's layout).
+    virtual void poll_text(std::u32string& /*out*/) {}
     // Real seconds the last frame took.
     virtual double frame_delta() = 0;
     // The user asked to close (window closed, Ctrl+C).

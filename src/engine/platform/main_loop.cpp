@@ -1,6 +1,9 @@
 #include "engine/platform/main_loop.hpp"
 
+#include <string>
 #include <vector>
+
+#include "engine/ui/focus_manager.hpp"
 
 namespace engine {
 
@@ -17,6 +20,9 @@ void run_frame(SceneTree& tree, Backend& backend, const MainLoopOptions& options
         if (options.recorder) options.recorder->record(frame_number, e);
         tree.push_input(e);
     }
+    std::u32string typed;
+    backend.poll_text(typed);
+    if (!typed.empty()) tree.system<FocusManager>().type_text(typed);
     const double delta = options.fixed_delta ? *options.fixed_delta : backend.frame_delta();
     tree.advance(delta);
     backend.present(tree);

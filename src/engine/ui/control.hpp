@@ -108,6 +108,8 @@ public:
     virtual bool gui_pointer(const PointerEvent& /*event*/) { return false; }
     // Key events reach the focused control only.
     virtual bool gui_key(const KeyEvent& /*event*/) { return false; }
+    // Characters typed while this control has the focus (layout-aware text, not keys).
+    virtual bool gui_text(std::u32string_view /*text*/) { return false; }
     // A press elsewhere takes the focus away (text fields).
     virtual bool releases_focus_on_outside_press() const { return false; }
 

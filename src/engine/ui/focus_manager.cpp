@@ -194,4 +194,10 @@ void FocusManager::node_exiting(Node& node) {
     if (holder_.get() == &node) holder_.reset();
 }
 
+bool FocusManager::type_text(std::u32string_view text) {
+    Control* target = focused();
+    if (text.empty() || !target || !target->is_visible_in_tree()) return false;
+    return target->gui_text(text);
+}
+
 }  // namespace engine

@@ -5,6 +5,8 @@
 // focusable controls in tree order, the arrow keys by position on screen.
 #pragma once
 
+#include <string_view>
+
 #include <vector>
 
 #include "engine/core/scene_tree.hpp"
@@ -32,6 +34,8 @@ public:
 
     // Called by Control::input for each control the tree offers the event to, top-most first.
     bool route(Control& control, const InputEvent& event);
+    // Typed characters go to the focused control; false when nothing takes them.
+    bool type_text(std::u32string_view text);
 
     void process_step(SceneTree& tree, double delta, double real_delta) override;
     void node_exiting(Node& node) override;

@@ -37,6 +37,10 @@ public:
     bool releases_focus_on_outside_press() const override { return true; }
     bool gui_pointer(const PointerEvent& event) override;
     bool gui_key(const KeyEvent& event) override;
+    bool gui_text(std::u32string_view text) override {
+        insert_text(text);
+        return true;
+    }
     void process(double delta) override;
     void draw(Canvas& canvas) const override;
 

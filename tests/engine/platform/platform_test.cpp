@@ -89,3 +89,27 @@ TEST(MainLoop, StopsWhenTheTreeQuits) {
 
 }  // namespace
 }  // namespace engine
+
+#include "engine/ui/focus_manager.hpp"
+#include "engine/ui/line_edit.hpp"
+
+namespace engine {
+namespace {
+
+TEST(MainLoop, TypedTextReachesTheFocusedTextFieldOnly) {
+    SceneTree tree;
+    auto* field = tree.root().emplace_child<LineEdit>("Field");
+    auto* other = tree.root().emplace_child<LineEdit>("Other");
+    HeadlessBackend backend;
+    MainLoopOptions options;
+    backend.inject_text(U"lost");  // nothing focused: dropped
+    run_frame(tree, backend, options, 0);
+    field->grab_focus();
+    backend.inject_text(U"1200ñ");
+    run_frame(tree, backend, options, 1);
+    EXPECT_EQ(field->text(), "1200ñ");
+    EXPECT_EQ(other->text(), "");
+}
+
+}  // namespace
+}  // namespace engine

@@ -130,6 +130,7 @@ bool DesktopBackend::open(const DesktopOptions& options, std::string& problem) {
         window_, [](GLFWwindow* w, int button, int action, int) { self(w)->on_mouse_button(button, action); });
     glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) { self(w)->on_cursor(x, y); });
     glfwSetScrollCallback(window_, [](GLFWwindow* w, double dx, double dy) { self(w)->on_scroll(dx, dy); });
+    glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned int codepoint) { self(w)->events_.text(codepoint); });
     glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) { self(w)->on_focus(focused == GLFW_TRUE); });
 
     glfwGetWindowPos(window_, &windowed_rect_[0], &windowed_rect_[1]);

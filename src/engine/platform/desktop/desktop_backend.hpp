@@ -43,6 +43,7 @@ public:
     DesktopBackend& operator=(const DesktopBackend&) = delete;
 
     void poll_events(std::vector<InputEvent>& out) override;
+    void poll_text(std::u32string& out) override { events_.take_text(out); }
     double frame_delta() override;
     bool close_requested() const override;
     void present(SceneTree& tree) override;

@@ -69,4 +69,16 @@ void GlfwEventQueue::take(std::vector<InputEvent>& out) {
     pending_.clear();
 }
 
+void GlfwEventQueue::text(unsigned int codepoint) {
+    // Control characters arrive as keys (Backspace, Enter); surrogates and out-of-range values are no text.
+    if (codepoint < 0x20 || codepoint == 0x7F || (codepoint >= 0xD800 && codepoint <= 0xDFFF) || codepoint > 0x10FFFF)
+        return;
+    typed_.push_back(static_cast<char32_t>(codepoint));
+}
+
+void GlfwEventQueue::take_text(std::u32string& out) {
+    out += typed_;
+    typed_.clear();
+}
+
 }  // namespace engine

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <bitset>
+#include <string>
 #include <vector>
 
 #include "engine/input/input_event.hpp"
@@ -25,6 +26,9 @@ public:
 
     // Appends the queued events to out and empties the queue.
     void take(std::vector<InputEvent>& out);
+    // A typed character (the layout's text, from the character callback); control codes are dropped.
+    void text(unsigned int codepoint);
+    void take_text(std::u32string& out);
     // Where the last motion event put the pointer; the origin before the first one.
     Vec2 pointer() const { return last_pointer_; }
 
@@ -34,6 +38,7 @@ private:
     std::bitset<MAX_MOUSE_BUTTON + 1> held_buttons_;
     Vec2 last_pointer_{};
     bool pointer_known_ = false;
+    std::u32string typed_;
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <deque>
+#include <string>
+#include <string_view>
 
 #include "engine/platform/backend.hpp"
 #include "engine/render/draw_list_builder.hpp"
@@ -15,6 +17,7 @@ public:
     explicit HeadlessBackend(double frame_delta = 1.0 / 60.0) : delta_(frame_delta) {}
 
     void inject(const InputEvent& event) { pending_.push_back(event); }
+    void inject_text(std::u32string_view text) { typed_ += text; }
     void request_close() { close_ = true; }
     std::size_t presented_frames() const { return presented_; }
     // Of the last presented frame: what a GPU back end would have issued and drawn.
@@ -26,6 +29,10 @@ public:
         out.insert(out.end(), pending_.begin(), pending_.end());
         pending_.clear();
     }
+    void poll_text(std::u32string& out) override {
+        out += typed_;
+        typed_.clear();
+    }
     double frame_delta() override { return delta_; }
     bool close_requested() const override { return close_; }
     void present(SceneTree& tree) override {
@@ -36,6 +43,7 @@ public:
 private:
     double delta_;
     std::deque<InputEvent> pending_;
+    std::u32string typed_;
     bool close_ = false;
     std::size_t presented_ = 0;
     DrawListBuilder builder_;

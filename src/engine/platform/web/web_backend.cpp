@@ -77,6 +77,7 @@ bool WebBackend::open(std::string& problem) {
                                [](GLFWwindow* w, int button, int action, int) { self(w)->on_mouse_button(button, action); });
     glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) { self(w)->on_cursor(x, y); });
     glfwSetScrollCallback(window_, [](GLFWwindow* w, double dx, double dy) { self(w)->on_scroll(dx, dy); });
+    glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned int codepoint) { self(w)->events_.text(codepoint); });
     // The page losing focus (another tab, a click outside an iframe) sends no key releases.
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, on_blur);
     fit_canvas();

@@ -31,6 +31,7 @@ public:
     WebBackend& operator=(const WebBackend&) = delete;
 
     void poll_events(std::vector<InputEvent>& out) override;
+    void poll_text(std::u32string& out) override { events_.take_text(out); }
     double frame_delta() override;
     bool close_requested() const override { return false; }
     void present(SceneTree& tree) override;

@@ -160,3 +160,19 @@ TEST(GlfwEventQueue, TakeAppendsAndEmpties) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(GlfwEventQueueText, KeepsPrintableCharactersAndDropsControlCodes) {
+    GlfwEventQueue queue;
+    for (unsigned int cp : {0x31u, 0x08u, 0x0Du, 0xF1u, 0x7Fu, 0xD800u, 0x1F600u, 0x110000u, 0x20u}) queue.text(cp);
+    std::u32string typed;
+    queue.take_text(typed);
+    EXPECT_EQ(typed, U"1\u00F1\U0001F600 ");
+    queue.take_text(typed);
+    EXPECT_EQ(typed, U"1\u00F1\U0001F600 ");  // taken once
+}
+
+}  // namespace
+}  // namespace engine

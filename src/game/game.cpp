@@ -137,6 +137,12 @@ bool Game::start_run(std::string_view mode) {
     return w->player && !services_.global->playerFromOptions;
 }
 
+void Game::skip_tutorials() {
+    if (!services_.save_load) return;
+    for (const char* mode : {"timer", "constant"})
+        if (!services_.save_load->is_tutorial_completed(mode)) services_.save_load->set_tutorial_completed(mode, true);
+}
+
 World* Game::boot() {
     boot_services();
     return start_world(preload());

@@ -50,6 +50,9 @@ public:
     // Creates the play field as the splash screen does: hands it the templates, adds it to the
     // root and makes it the current screen. Without a loaded play field it is loaded directly.
     World* start_world(Preloaded preloaded);
+    // Marks both tutorials completed: runs started from the command line play the normal modes
+    // (the guided first runs do not exist yet).
+    void skip_tutorials();
     // boot_services + preload + start_world.
     World* boot();
     // Starts a run of `mode` ("timer" or "constant") as the play screen's buttons do, creating the

@@ -86,9 +86,9 @@ int usage(const char* problem) {
                  "--screenshot needs a window: headless runs write no file and say so on the console.\n"
                  "A screenshot that cannot be written makes the exit status 1.\n"
                  "\nGame options:\n"
-                 "  --start timer|constant  begin a survival or training run at once\n"
-                 "  --bot                   a built-in player presses the keys (marks both tutorials done,\n"
-                 "                          since a fresh data folder starts with them due)\n"
+                 "  --start timer|constant  begin a survival or training run at once (the guided first runs\n"
+                 "                          are not built yet: this marks both tutorials done)\n"
+                 "  --bot                   a built-in player presses the keys (also marks both tutorials done)\n"
                  "  --bot-miss SHARE        the bot presses a wrong lane for this share of presses (0 to 1)\n"
                  "  --gallery [arena]       review screen of every template, animation and widget; with\n"
                  "                          'arena', an arena as it looks mid-run\n");
@@ -167,11 +167,8 @@ struct BrowserSession {
     }
 
     void start_bot() {
+        if (launch.bot || launch.start) game->skip_tutorials();
         if (!launch.bot) return;
-        if (game::SaveLoad* saves = game->services().save_load) {
-            saves->set_tutorial_completed("timer", true);
-            saves->set_tutorial_completed("constant", true);
-        }
         game::BotOptions bot_options;
         bot_options.miss_share = launch.bot_miss;
         bot_options.seed = seed;
@@ -264,12 +261,8 @@ int main(int argc, char** argv) {
         game.boot();
     }
     std::optional<game::Bot> bot;
+    if (!launch.gallery && (launch.bot || launch.start)) game.skip_tutorials();
     if (launch.bot) {
-        // The tutorial runs are not played by the bot: it plays the normal modes.
-        if (game::SaveLoad* saves = game.services().save_load) {
-            saves->set_tutorial_completed("timer", true);
-            saves->set_tutorial_completed("constant", true);
-        }
         game::BotOptions bot_options;
         bot_options.miss_share = launch.bot_miss;
         bot_options.seed = game_options.seed;

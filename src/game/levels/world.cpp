@@ -112,6 +112,8 @@ void World::_add_tilesets_menu_to_scene() {
         tilesetDark->set_position(at);
     }
     if (tilesetCastle) update_spawn_positions(*tilesetCastle);
+    // Until a run picks one, the castle is the arena in effect: the dark one waits hidden.
+    if (tilesetCastle && tilesetDark) tilesetDark->hide();
 }
 
 // Leaving a paused run is handled by the run lifecycle, which the menus drive.

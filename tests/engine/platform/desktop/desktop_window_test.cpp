@@ -2,6 +2,8 @@
 // Without a display every test here is skipped.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -230,7 +232,9 @@ TEST_F(DesktopWindow, BrokenTexturesAndBatchesAreSkipped) {
 }
 
 TEST_F(DesktopWindow, ScreenshotWritesThePng) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "lk_desktop_test_shot.png";
+    // A name of this process's own, so two test runs on one machine do not share the file.
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("lk_desktop_test_shot-" + std::to_string(::getpid()) + ".png");
     std::filesystem::remove(path);
     EXPECT_FALSE(backend->save_screenshot(path));  // nothing drawn yet
     EXPECT_FALSE(std::filesystem::exists(path));

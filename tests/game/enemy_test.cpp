@@ -21,6 +21,7 @@
 #include "game/projectiles/shockwave.hpp"
 #include "game/ui/score_popup.hpp"
 #include "tests/game/harness.hpp"
+#include "tests/game/play_field_test.hpp"
 
 namespace game {
 namespace {
@@ -31,18 +32,8 @@ constexpr double FRAME = 1.0 / 60.0;
 constexpr double EPS = 1e-9;
 const engine::Vec2 AVATAR_AT{576.0, 324.0};
 
-class EnemyTest : public ::testing::Test {
+class EnemyTest : public testing::PlayFieldTest {
 protected:
-    void SetUp() override {
-        world = h.boot();
-        ASSERT_NE(world, nullptr);
-        enemies = world->find_child("Enemies");
-        bullets = world->find_child("Bullets");
-        ASSERT_NE(enemies, nullptr);
-        ASSERT_NE(bullets, nullptr);
-        score().reset_all();
-    }
-
     // As the spawner makes one: fields first, then into Enemies.
     Enemy* spawn(engine::Vec2 at, std::optional<engine::Vec2> target = AVATAR_AT, double speed = 500.0,
                  EnemyKind kind = EnemyKind::Slime) {
@@ -68,10 +59,6 @@ protected:
         return out;
     }
 
-    Harness h;
-    World* world = nullptr;
-    engine::Node* enemies = nullptr;
-    engine::Node* bullets = nullptr;
 };
 
 // --- the templates

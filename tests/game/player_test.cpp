@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_server.hpp"
 #include "engine/core/anchor.hpp"
 #include "game/actors/enemies/enemy.hpp"
 #include "game/global/config_file_manager.hpp"
@@ -18,6 +17,7 @@
 #include "game/projectiles/bullet.hpp"
 #include "game/projectiles/shockwave.hpp"
 #include "tests/game/harness.hpp"
+#include "tests/game/play_field_test.hpp"
 
 namespace game {
 namespace {
@@ -27,16 +27,11 @@ using testing::Harness;
 constexpr double EPS = 1e-9;
 const engine::Vec2 AVATAR_AT{576.0, 324.0};
 
-class PlayerTest : public ::testing::Test {
+class PlayerTest : public testing::PlayFieldTest {
 protected:
     void SetUp() override {
-        world = h.boot();
-        ASSERT_NE(world, nullptr);
-        h.tree().system<engine::AudioServer>().start_headless();
-        enemies = world->find_child("Enemies");
-        bullets = world->find_child("Bullets");
-        ASSERT_NE(enemies, nullptr);
-        ASSERT_NE(bullets, nullptr);
+        PlayFieldTest::SetUp();
+        if (HasFatalFailure()) return;
         // The one avatar of the game, wherever it stands now, moved into the play field.
         player = dynamic_cast<Player*>(h.tree().get_first_node_in_group("player"));
         if (!player) {
@@ -88,10 +83,6 @@ protected:
     bool ready_on() const { return player->ready_particles()->emitting(); }
     double ring() const { return player->start_particles()->emission_ring_radius(); }
 
-    Harness h;
-    World* world = nullptr;
-    engine::Node* enemies = nullptr;
-    engine::Node* bullets = nullptr;
     Player* player = nullptr;
 };
 

@@ -7,7 +7,6 @@
 #include <optional>
 #include <vector>
 
-#include "engine/audio/audio_server.hpp"
 #include "engine/core/anchor.hpp"
 #include "game/actors/enemies/enemy.hpp"
 #include "game/actors/player/player.hpp"
@@ -19,6 +18,7 @@
 #include "game/projectiles/bullet.hpp"
 #include "game/projectiles/shockwave.hpp"
 #include "tests/game/harness.hpp"
+#include "tests/game/play_field_test.hpp"
 
 namespace game {
 namespace {
@@ -28,18 +28,8 @@ using testing::Harness;
 constexpr double FRAME = 1.0 / 60.0;
 const engine::Vec2 CENTRE{576.0, 324.0};
 
-class ProjectilesTest : public ::testing::Test {
+class ProjectilesTest : public testing::PlayFieldTest {
 protected:
-    void SetUp() override {
-        world = h.boot();
-        ASSERT_NE(world, nullptr);
-        h.tree().system<engine::AudioServer>().start_headless();
-        enemies = world->find_child("Enemies");
-        bullets = world->find_child("Bullets");
-        ASSERT_NE(enemies, nullptr);
-        ASSERT_NE(bullets, nullptr);
-        h.services().score->reset_all();
-    }
 
     // A still enemy at `at` whose walking direction points at `target`.
     Enemy* spawn(engine::Vec2 at, engine::Vec2 target = CENTRE) {
@@ -73,10 +63,6 @@ protected:
     // The enemy's burst leans against the shot: its vertical direction is minus what die got.
     static double die_argument(const Enemy& e) { return -e.burst()->direction().y; }
 
-    Harness h;
-    World* world = nullptr;
-    engine::Node* enemies = nullptr;
-    engine::Node* bullets = nullptr;
 };
 
 // --- bullet
@@ -262,6 +248,7 @@ class ShakeTest : public ProjectilesTest {
 protected:
     void SetUp() override {
         ProjectilesTest::SetUp();
+        if (HasFatalFailure()) return;
         std::unique_ptr<Player> made = world->load_resource_as<Player>(Player::SCENE);
         ASSERT_NE(made, nullptr);
         made->set_position(CENTRE);

@@ -10,6 +10,7 @@
 #include "game/levels/pattern_pool.hpp"
 #include "game/levels/world.hpp"
 #include "tests/game/harness.hpp"
+#include "tests/game/store_in_place.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace game {
@@ -29,22 +30,7 @@ Pattern unmirrored(const Pattern& p) {
     return p.front().ends_with("RIGHT") ? mirror_of(p) : p;
 }
 
-// A record store of the test's own, standing in for the game's for as long as it lives.
-class StoreInPlace {
-public:
-    explicit StoreInPlace(Services& services) : services_(services), previous_(services.save_load) {
-        store_.start();
-        services_.save_load = &store_;
-    }
-    ~StoreInPlace() { services_.save_load = previous_; }
-    SaveLoad& store() { return store_; }
-
-private:
-    Services& services_;
-    SaveLoad* previous_;
-    testing_support::TempDir dir_;
-    SaveLoad store_{dir_.path()};
-};
+using testing::StoreInPlace;
 
 TEST(PatternPool, BaseFirstThenValidUnlocksInListOrder) {
     struct Case {

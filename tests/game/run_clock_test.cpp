@@ -13,6 +13,7 @@
 #include "game/levels/world.hpp"
 #include "game/ui/speed_up_notice.hpp"
 #include "tests/game/harness.hpp"
+#include "tests/game/store_in_place.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace game {
@@ -163,22 +164,7 @@ TEST(RunClock, ResetPutsEverythingBackAndKeepsItRunning) {
     EXPECT_DOUBLE_EQ(f.clock->elapsedTime, 1.0);
 }
 
-// A record store of the test's own, standing in for the game's for as long as it lives.
-class StoreInPlace {
-public:
-    explicit StoreInPlace(Services& services) : services_(services), previous_(services.save_load) {
-        store_.start();
-        services_.save_load = &store_;
-    }
-    ~StoreInPlace() { services_.save_load = previous_; }
-    SaveLoad& store() { return store_; }
-
-private:
-    Services& services_;
-    SaveLoad* previous_;
-    testing_support::TempDir dir_;
-    SaveLoad store_{dir_.path()};
-};
+using testing::StoreInPlace;
 
 // The play field in survival with the survival tutorial done.
 struct SurvivalFixture {

@@ -3,6 +3,7 @@
 #include "engine/core/console.hpp"
 #include "engine/io/config_file.hpp"
 #include "game/global/config_file_manager.hpp"
+#include "tests/support/stored_files.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace game {
@@ -11,18 +12,9 @@ namespace {
 using engine::Value;
 using testing_support::TempDir;
 
-engine::ConfigFile parse(const std::string& text) {
-    auto parsed = engine::parse_config(text);
-    EXPECT_TRUE(std::holds_alternative<engine::ConfigFile>(parsed));
-    return std::holds_alternative<engine::ConfigFile>(parsed) ? std::get<engine::ConfigFile>(parsed)
-                                                              : engine::ConfigFile{};
-}
+engine::ConfigFile parse(const std::string& text) { return testing_support::parse_stored(text); }
+std::unique_ptr<ConfigFileManager> started(const TempDir& dir) { return testing_support::started<ConfigFileManager>(dir); }
 
-std::unique_ptr<ConfigFileManager> started(const TempDir& dir) {
-    auto m = std::make_unique<ConfigFileManager>(dir.path());
-    m->start();
-    return m;
-}
 
 TEST(ConfigFileManager, FirstStartWritesTheFourteenDefaultsInOrder) {
     TempDir dir;

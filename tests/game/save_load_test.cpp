@@ -11,6 +11,7 @@
 #include "engine/io/config_file.hpp"
 #include "game/global/record_text.hpp"
 #include "game/global/save_load.hpp"
+#include "tests/support/stored_files.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace game {
@@ -21,18 +22,9 @@ using engine::ValueList;
 using engine::ValueMap;
 using testing_support::TempDir;
 
-engine::ConfigFile parse(const std::string& text) {
-    auto parsed = engine::parse_config(text);
-    EXPECT_TRUE(std::holds_alternative<engine::ConfigFile>(parsed)) << text;
-    return std::holds_alternative<engine::ConfigFile>(parsed) ? std::get<engine::ConfigFile>(parsed)
-                                                              : engine::ConfigFile{};
-}
+engine::ConfigFile parse(const std::string& text) { return testing_support::parse_stored(text); }
+std::unique_ptr<SaveLoad> started(const TempDir& dir) { return testing_support::started<SaveLoad>(dir); }
 
-std::unique_ptr<SaveLoad> started(const TempDir& dir) {
-    auto s = std::make_unique<SaveLoad>(dir.path());
-    s->start();
-    return s;
-}
 
 // A write copies the current file to saves.ini.bak; with the copy removed, its return shows a write.
 void forget_writes(const TempDir& dir) { std::filesystem::remove(dir / "saves.ini.bak"); }

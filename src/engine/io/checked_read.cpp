@@ -29,7 +29,7 @@ CheckedRead refused(ReadCheck status, std::string detail) {
 }
 
 CheckedRead from_errno(int err) {
-    if (err == ENOENT || err == ENOTDIR) return refused(ReadCheck::Missing, errno_text(err));
+    if (err == ENOENT) return refused(ReadCheck::Missing, errno_text(err));
     if (err == EACCES || err == EPERM) return refused(ReadCheck::Denied, "permission denied");
     if (err == EISDIR) return refused(ReadCheck::NotRegular, "a folder, not a file");
     return refused(ReadCheck::Failed, errno_text(err));

@@ -31,16 +31,17 @@ KeptRecords::KeptRecords(std::filesystem::path path) : path_(std::move(path)) {}
 
 bool KeptRecords::keep(const std::string& where, const engine::Value& stored) {
     // The value's one-line text form: exact, and a text with line breaks stays on one line.
-    const std::string entry = " " + where + " = " + engine::to_text(stored) + "\n";
+    const std::string value = " = " + engine::to_text(stored) + "\n";
     const engine::CheckedRead old = engine::read_checked_file(path_, MAX_KEPT_BYTES);
     if (old.status != engine::ReadCheck::Ok && old.status != engine::ReadCheck::Missing) {
         engine::print("SaveLoad: no se puede añadir a ", path_.filename().string(), " (", old.detail, ")");
         return false;
     }
-    if (old.text.find(entry) != std::string::npos) return false;  // already kept, under an earlier time
+    // Kept once, however often it moves along the chain.
+    if (old.text.find(value) != std::string::npos) return false;
     std::string text = old.text;
     if (!text.empty() && text.back() != '\n') text += '\n';
-    text += time_stamp() + entry;
+    text += time_stamp() + " " + where + value;
     std::string error;
     if (!engine::write_file_atomic(path_, text, &error)) {
         engine::print("SaveLoad: no se pudo guardar ", path_.filename().string(), " (", error, ")");

@@ -14,8 +14,8 @@ class KeptRecords {
 public:
     explicit KeptRecords(std::filesystem::path path);
 
-    // Appends "<time> <where> = <value in its text form>" unless that line's value for `where` is
-    // already kept. True when the line was added.
+    // Appends "<time> <where> = <value in its text form>" unless that value is already kept. True
+    // when the line was added.
     bool keep(const std::string& where, const engine::Value& stored);
 
     const std::filesystem::path& path() const { return path_; }

@@ -65,6 +65,18 @@ long long complete_version(const TempDir& dir) {
     return b;
 }
 
+// Microseconds from spawning the writer to its first complete write (the writer is then killed).
+int writer_startup_us(const TempDir& dir) {
+    const long long before = complete_version(dir);
+    const auto start = Clock::now();
+    const pid_t pid = spawn({LK_STORE_WRITER, dir.path().string()});
+    while (complete_version(dir) <= before && Clock::now() - start < std::chrono::seconds(5))
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+    kill_after(pid, std::chrono::microseconds(0));
+    return static_cast<int>(std::max<long long>(took, 1000));
+}
+
 TEST(Kills, StoreWriterAlwaysLeavesOneCompleteVersion) {
     engine::console::set_stdout_enabled(false);
     TempDir dir;
@@ -76,10 +88,12 @@ TEST(Kills, StoreWriterAlwaysLeavesOneCompleteVersion) {
     }
     std::mt19937 random(12345);
     // From before the writer's start-up to well into its writes.
-    std::uniform_int_distribution<int> delay_us(500, 15000);
+    const int startup_us = writer_startup_us(dir);
+    std::uniform_int_distribution<int> delay_us(startup_us / 2, startup_us + 10000);
     const auto until = Clock::now() + WALL_CAP;
     int kills = 0, intact = 0;
-    long long last = 1;
+    const long long first = complete_version(dir);
+    long long last = first;
     while (kills < WANTED_KILLS && Clock::now() < until) {
         const pid_t pid = spawn({LK_STORE_WRITER, dir.path().string()});
         ASSERT_GT(pid, 0);
@@ -97,7 +111,7 @@ TEST(Kills, StoreWriterAlwaysLeavesOneCompleteVersion) {
     std::printf("store writer: %d kills, %d intact files, last best %lld\n", kills, intact, last);
     EXPECT_GE(kills, 100);
     EXPECT_EQ(intact, kills);
-    EXPECT_GT(last, 1) << "the writer never got to write";
+    EXPECT_GT(last, first) << "the writer never got to write while it was killed";
 
     // The game starts from it, and the temporaries of the killed writers go.
     game::SaveLoad store(dir.path());

@@ -296,7 +296,7 @@ unsigned long temp_owner(const std::string& name, const std::string& base) {
     for (std::size_t i = 0; i < rest.size(); ++i) {
         if (i == dash) continue;
         if (rest[i] < '0' || rest[i] > '9') return 0;
-        if (i < dash) pid = std::min<unsigned long>(pid * 10 + static_cast<unsigned long>(rest[i] - '0'), 1ul << 40);
+        if (i < dash) pid = std::min<unsigned long>(pid * 10 + static_cast<unsigned long>(rest[i] - '0'), 0xFFFFFFFFul);
     }
     return pid;
 }

@@ -10,6 +10,7 @@
 #include "engine/core/random.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/io/atomic_file.hpp"
+#include "engine/io/checked_read.hpp"
 #include "engine/io/data_dir.hpp"
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/web/web_backend.hpp"
@@ -34,6 +35,9 @@
 namespace {
 
 #ifndef __EMSCRIPTEN__
+// Far beyond any hand-written or recorded script; larger is no script.
+constexpr std::uintmax_t MAX_INPUT_SCRIPT_BYTES = 64u << 20;
+
 volatile std::sig_atomic_t g_interrupted = 0;
 void on_interrupt(int) { g_interrupted = 1; }
 #endif
@@ -218,13 +222,14 @@ int main(int argc, char** argv) {
 
     std::optional<engine::InputScriptPlayer> script;
     if (options.input_script) {
-        std::string error;
-        const auto text = engine::read_file(*options.input_script, &error);
-        if (!text) {
-            std::fprintf(stderr, "lanekeeper: cannot read %s: %s\n", options.input_script->string().c_str(), error.c_str());
+        // A FIFO or a device (/dev/zero) must not hang the start or fill the memory.
+        const engine::CheckedRead read = engine::read_checked_file(*options.input_script, MAX_INPUT_SCRIPT_BYTES);
+        if (read.status != engine::ReadCheck::Ok) {
+            std::fprintf(stderr, "lanekeeper: cannot read %s: %s\n", options.input_script->string().c_str(),
+                         read.detail.c_str());
             return 2;
         }
-        auto events = engine::parse_input_script(*text);
+        auto events = engine::parse_input_script(read.text);
         if (auto* bad = std::get_if<engine::InputScriptError>(&events)) {
             std::fprintf(stderr, "lanekeeper: %s line %d: %s\n", options.input_script->string().c_str(), bad->line,
                          bad->message.c_str());
@@ -248,6 +253,8 @@ int main(int argc, char** argv) {
     game_options.system = engine::system_with_override(options.os_name);
     game_options.data_dir = options.data_dir ? *options.data_dir
                                              : engine::default_user_data_dir("lanekeeper", "Lanekeeper");
+    if (!options.data_dir && engine::user_data_dir_is_guessed())
+        engine::print("Datos: sin HOME ni XDG_DATA_HOME; se guardan en ", game_options.data_dir.string());
     game_options.seed = options.seed ? *options.seed : engine::seed_from_clock();
 
     game::Game game(game_options);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game binary as a player or a script runs it: headless runs, input scripts, bad options.
 set -u
-bin="$1"
+bin="$(realpath "$1")"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail=0
@@ -51,10 +51,23 @@ check "original kept aside" sh -c "cmp -s '$work/garbage.orig' \"\$(ls '$work'/g
 check "fresh saves.ini written" grep -q '^\[timer\]$' "$work/garbage/saves.ini"
 check "the fault is on the console" grep -q '^SaveLoad: no se pudo leer saves.ini' "$work/garbage.txt"
 
+# Special files in place of a script: refused at once, never read until memory runs out or waited on.
+mkfifo "$work/fifo"
+timeout 10 "$bin" --headless --frames 5 --data-dir "$work/d3" --input /dev/zero >"$work/zero.txt" 2>&1
+check "a device as script exits 2" test $? -eq 2
+timeout 10 "$bin" --headless --frames 5 --data-dir "$work/d3" --input "$work/fifo" >/dev/null 2>&1
+check "a FIFO as script exits 2" test $? -eq 2
+
+# Without HOME and XDG_DATA_HOME the game says where its data goes.
+mkdir -p "$work/nohome"
+(cd "$work/nohome" && env -u HOME -u XDG_DATA_HOME "$bin" --headless --frames 5 >"$work/nohome.txt" 2>&1)
+check "no home run exits 0" test $? -eq 0
+check "the data folder is said" grep -q "^Datos: sin HOME ni XDG_DATA_HOME; se guardan en $work/nohome/lanekeeper$" "$work/nohome.txt"
+
 "$bin" --headless --bogus >"$work/opt.txt" 2>&1
 check "unknown option exits 2" test $? -eq 2
 "$bin" --headless --frames ten >/dev/null 2>&1
 check "non-numeric frames exits 2" test $? -eq 2
 
-if [ $fail -ne 0 ]; then cat "$work/out.txt"; fi
+if [ $fail -ne 0 ]; then cat "$work/out.txt" "$work/nohome.txt"; fi
 exit $fail

@@ -167,13 +167,18 @@ TEST(LegacyMigration, RepairsTheUnlockedList) {
     }
 }
 
-TEST(LegacyMigration, FileWithNothingToConvertIsStillWrittenBack) {
+TEST(LegacyMigration, FileWithNothingToConvertIsLeftAsWritten) {
     TempDir dir;
     const std::string text = "; written by hand\n[tutorial]\n  timer_completed = true\n[patterns]\nunlocked=[2]\n";
     auto s = started_with(dir, text);
-    EXPECT_EQ(dir.read("saves.ini"), "[tutorial]\ntimer_completed=true\n\n[patterns]\nunlocked=[2]\n");
-    EXPECT_EQ(dir.read("saves.ini.bak"), text);  // the previous copy is kept
+    // Unchanged contents are not rewritten, so a .bak keeps holding the version before.
+    EXPECT_EQ(dir.read("saves.ini"), text);
+    EXPECT_FALSE(dir.exists("saves.ini.bak"));
     EXPECT_FALSE(s->needs_tutorial("timer"));
+    s->set_tutorial_completed("constant");
+    EXPECT_EQ(dir.read("saves.ini"),
+              "[tutorial]\ntimer_completed=true\nconstant_completed=true\n\n[patterns]\nunlocked=[2]\n");
+    EXPECT_EQ(dir.read("saves.ini.bak"), text);  // the previous copy is kept
 }
 
 TEST(LegacyMigration, ConvertedSectionsHoldNoLegacyText) {

@@ -399,7 +399,6 @@ TEST(SaveLoad, UnreadableRecordTextsReadAsDefaultAndStayUntilReplaced) {
         legacy,
         "garbage",
         "{\"time\":\"01:00\"}",
-        "{\"time\":\"01:00\",\"accuracy\":\"90.00%\",\"score\":1.5,\"max_combo\":0}",
         "{\"time\":1,\"accuracy\":\"90.00%\",\"score\":1,\"max_combo\":0}",
         "[1,2]",
         "{\"time\":\"01:00\",\"accuracy\":\"90.00%\",\"score\":1,\"max_combo\":0",
@@ -421,11 +420,15 @@ TEST(SaveLoad, UnreadableRecordTextsReadAsDefaultAndStayUntilReplaced) {
         EXPECT_FALSE(console.matching("SaveLoad: registro ilegible en timer/prev").empty()) << text;
         EXPECT_EQ(parse(dir.read("saves.ini")).get_value("timer", "prev"), Value(text)) << text;
 
-        // A new best moves the old best into prev; the unreadable text is gone, not copied on.
+        // A new best moves the old best into prev; the unreadable prev is not copied on in the
+        // chain but kept in a file of its own.
         ASSERT_TRUE(s->set_timer_pb("02:00", "90.00%", 11, 1)) << text;
         const engine::ConfigFile after = parse(dir.read("saves.ini"));
         EXPECT_EQ(after.get_value("timer", "prev"), Value(best)) << text;
         EXPECT_EQ(after.get_value("timer", "history"), Value(ValueList{Value(text)})) << text;
+        EXPECT_NE(dir.read("saves.ini.kept-records").find("timer/prev = " + engine::to_text(Value(text))),
+                  std::string::npos)
+            << text;
     }
 }
 

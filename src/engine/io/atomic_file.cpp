@@ -20,6 +20,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -73,6 +74,20 @@ std::string last_error_text() { return std::system_category().message(static_cas
 
 unsigned long current_pid() { return GetCurrentProcessId(); }
 
+bool process_alive(unsigned long pid) {
+    HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (!h) return GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(h, &code) && code == STILL_ACTIVE;
+    CloseHandle(h);
+    return running;
+}
+
+bool owner_may_write(const fs::path& path) {
+    std::error_code ec;
+    return (fs::status(path, ec).permissions() & fs::perms::owner_write) != fs::perms::none;
+}
+
 // Creates `path` (failing if it exists), writes all of `contents` and flushes it to disk.
 Outcome create_synced_file(const fs::path& path, std::string_view contents, std::string& error) {
     HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -123,6 +138,24 @@ bool local_time(std::time_t t, std::tm& out) { return localtime_s(&out, &t) == 0
 #else
 
 unsigned long current_pid() { return static_cast<unsigned long>(::getpid()); }
+
+bool process_alive(unsigned long pid) {
+#ifdef __EMSCRIPTEN__
+    // One program per page, and nothing of it writes while it starts.
+    (void)pid;
+    return false;
+#else
+    if (pid == 0 || pid > static_cast<unsigned long>(INT32_MAX)) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+#endif
+}
+
+// The player's "read-only" is the missing write bit; root would otherwise write anyway.
+bool owner_may_write(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return true;
+    return (st.st_mode & S_IWUSR) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
 
 Outcome create_synced_file(const fs::path& path, std::string_view contents, std::string& error) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -252,7 +285,55 @@ std::string sanitized_reason(std::string_view reason) {
     return out.empty() ? "aside" : out;
 }
 
+// The PID in a temporary name of ours for `base` (".<name>.tmp-PID-N"), or 0.
+unsigned long temp_owner(const std::string& name, const std::string& base) {
+    const std::string prefix = "." + base + ".tmp-";
+    if (!name.starts_with(prefix)) return 0;
+    const std::string rest = name.substr(prefix.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size()) return 0;
+    unsigned long pid = 0;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (i == dash) continue;
+        if (rest[i] < '0' || rest[i] > '9') return 0;
+        if (i < dash) pid = std::min<unsigned long>(pid * 10 + static_cast<unsigned long>(rest[i] - '0'), 0xFFFFFFFFul);
+    }
+    return pid;
+}
+
 }  // namespace
+
+fs::path followed_links(const fs::path& path) {
+    fs::path p = path;
+    std::error_code ec;
+    // Bounded like the system's own loop limit.
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++hops) {
+        const fs::path to = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = to.is_absolute() ? to : p.parent_path() / to;
+    }
+    return p;
+}
+
+int remove_stale_temp_files(const fs::path& target) {
+    int removed = 0;
+    try {
+        const fs::path real = followed_links(target);
+        const fs::path folder = real.parent_path().empty() ? fs::path(".") : real.parent_path();
+        const std::string base = real.filename().string();
+        const std::string bak = backup_path(real).filename().string();
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            unsigned long pid = temp_owner(name, base);
+            if (!pid) pid = temp_owner(name, bak);
+            if (!pid || process_alive(pid) || !fs::is_regular_file(it->symlink_status(ec))) continue;
+            if (fs::remove(it->path(), ec)) ++removed;
+        }
+    } catch (const std::exception&) {
+    }
+    return removed;
+}
 
 fs::path backup_path(const fs::path& target) {
     fs::path out = target;
@@ -260,9 +341,10 @@ fs::path backup_path(const fs::path& target) {
     return out;
 }
 
-bool write_file_atomic(const fs::path& target, std::string_view contents, std::string* error) {
+bool write_file_atomic(const fs::path& link, std::string_view contents, std::string* error, std::string* warning) {
     std::optional<fs::path> temp;
     try {
+        const fs::path target = followed_links(link);
         if (!target.has_filename()) {
             set_error(error, "cannot write " + shown(target) + ": no file name");
             return false;
@@ -286,6 +368,10 @@ bool write_file_atomic(const fs::path& target, std::string_view contents, std::s
             set_error(error, "cannot write " + shown(target) + ": not a regular file");
             return false;
         }
+        if (target_exists && !owner_may_write(target)) {
+            set_error(error, "cannot write " + shown(target) + ": read-only");
+            return false;
+        }
 
         std::string why;
         temp = write_temp_sibling(target, contents, why);
@@ -296,11 +382,8 @@ bool write_file_atomic(const fs::path& target, std::string_view contents, std::s
         if (target_exists) {
             // Keep a private settings file private.
             fs::permissions(*temp, old_status.permissions(), ec);
-            if (!refresh_backup(target, why)) {
-                fs::remove(*temp, ec);
-                set_error(error, "cannot write " + shown(target) + ": " + why);
-                return false;
-            }
+            // An old backup that cannot be replaced must not stop the new contents.
+            if (!refresh_backup(target, why)) set_error(warning, why);
         }
         if (!replace_file(*temp, target, why)) {
             fs::remove(*temp, ec);
@@ -360,6 +443,32 @@ std::optional<fs::path> set_file_aside(const fs::path& path, std::string_view re
             if (n > 1) candidate += "-" + std::to_string(n);
             const Outcome r = move_no_replace(path, candidate, error);
             if (r == Outcome::Ok) {
+                notify_written(candidate);
+                return candidate;
+            }
+            if (r == Outcome::Failed) return std::nullopt;
+        }
+        return std::nullopt;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<fs::path> copy_file_aside(const fs::path& path, std::string_view contents, std::string_view reason) {
+    try {
+        if (!path.has_filename()) return std::nullopt;
+        std::tm tm{};
+        char stamp[32] = "00000000-000000";
+        if (local_time(std::time(nullptr), tm)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+        fs::path base = path;
+        base += "." + sanitized_reason(reason) + "-" + stamp;
+        std::string error;
+        for (int n = 1; n <= MAX_NAME_ATTEMPTS; ++n) {
+            fs::path candidate = base;
+            if (n > 1) candidate += "-" + std::to_string(n);
+            const Outcome r = create_synced_file(candidate, contents, error);
+            if (r == Outcome::Ok) {
+                sync_folder(path.parent_path());
                 notify_written(candidate);
                 return candidate;
             }

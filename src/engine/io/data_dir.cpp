@@ -50,6 +50,14 @@ fs::path default_user_data_dir(std::string_view app_folder_unix, std::string_vie
     }
 }
 
+bool user_data_dir_is_guessed() {
+#ifdef _WIN32
+    return !absolute_env_path("APPDATA");
+#else
+    return !absolute_env_path("XDG_DATA_HOME") && !absolute_env_path("HOME");
+#endif
+}
+
 bool ensure_dir(const fs::path& dir, std::string* error) {
     try {
         if (dir.empty()) {

@@ -12,6 +12,9 @@ namespace engine {
 // set, <app> in the current folder.
 std::filesystem::path default_user_data_dir(std::string_view app_folder_unix, std::string_view app_folder_windows);
 
+// True when default_user_data_dir had none of its variables and fell back to the current folder.
+bool user_data_dir_is_guessed();
+
 // Creates `dir` and its parents if missing; false (with `error`) when it cannot
 // be created or something other than a folder is in the way.
 bool ensure_dir(const std::filesystem::path& dir, std::string* error = nullptr);

@@ -119,6 +119,13 @@ std::string to_text(const Value& v);
 // nullopt for anything else.
 std::optional<Value> parse_value(std::string_view text);
 
+// One value in any spelling other writers of this format produce: the canonical form, plus
+// numbers with a sign, leading zeros, ".5" or "1."; whole numbers beyond 64 bits and reals beyond
+// range (read as reals, infinite past the range); true/false/null in any letter case; single
+// quotes; the escapes \/ \b \f \' and surrogate pairs (a lone half reads as U+FFFD); raw tabs and
+// line breaks inside quotes; trailing commas; repeated map keys (the last wins). nullopt otherwise.
+std::optional<Value> parse_value_tolerant(std::string_view text);
+
 // Shortest round-trip text of a number for display: whole reals without ".0".
 std::string format_number(double d);
 std::string format_number(int i);

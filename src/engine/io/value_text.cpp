@@ -102,19 +102,38 @@ void append_utf8(std::string& out, unsigned cp) {
     } else if (cp < 0x800) {
         out += static_cast<char>(0xc0 | (cp >> 6));
         out += static_cast<char>(0x80 | (cp & 0x3f));
-    } else {
+    } else if (cp < 0x10000) {
         out += static_cast<char>(0xe0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (cp & 0x3f));
+    } else {
+        out += static_cast<char>(0xf0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
         out += static_cast<char>(0x80 | (cp & 0x3f));
     }
 }
 
+constexpr unsigned REPLACEMENT_CHARACTER = 0xfffd;
+
+bool is_high_surrogate(unsigned cp) {
+    return cp >= 0xd800 && cp <= 0xdbff;
+}
+bool is_low_surrogate(unsigned cp) {
+    return cp >= 0xdc00 && cp <= 0xdfff;
+}
+
+char lower_ascii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // Recursive descent over one text; every failure path returns false and the
 // caller discards the partial result. Nesting is bounded by MAX_VALUE_DEPTH so
-// hostile input cannot exhaust the stack.
+// hostile input cannot exhaust the stack. Tolerant mode also takes the spellings
+// other writers of this format use (see parse_value_tolerant).
 class Reader {
 public:
-    explicit Reader(std::string_view text) : text_(text) {}
+    Reader(std::string_view text, bool tolerant) : text_(text), tolerant_(tolerant) {}
 
     bool read_document(Value& out) {
         skip_space();
@@ -134,14 +153,18 @@ private:
     }
 
     bool take_word(std::string_view word) {
-        if (text_.substr(pos_, word.size()) != word) return false;
+        const std::string_view here = text_.substr(pos_, word.size());
+        if (here.size() != word.size()) return false;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            if (here[i] != word[i] && !(tolerant_ && lower_ascii(here[i]) == word[i])) return false;
+        }
         pos_ += word.size();
         return true;
     }
 
     bool read_value(Value& out, int depth) {
         const char c = peek();
-        if (c == '"') {
+        if (c == '"' || (tolerant_ && c == '\'')) {
             std::string s;
             if (!read_text(s)) return false;
             out = Value(std::move(s));
@@ -149,7 +172,12 @@ private:
         }
         if (c == '[') return read_list(out, depth + 1);
         if (c == '{') return read_map(out, depth + 1);
-        if (c == '-' || is_digit(c)) return read_number(out);
+        if (c == '-' || is_digit(c)) return tolerant_ ? read_number_tolerant(out) : read_number(out);
+        if (tolerant_ && (c == '+' || c == '.')) return read_number_tolerant(out);
+        if (tolerant_ && take_word("infinity")) {
+            out = Value(std::numeric_limits<double>::infinity());
+            return true;
+        }
         if (take_word("null")) { out = Value(); return true; }
         if (take_word("true")) { out = Value(true); return true; }
         if (take_word("false")) { out = Value(false); return true; }
@@ -174,7 +202,15 @@ private:
             if (!read_value(item, depth)) return false;
             items.push_back(std::move(item));
             skip_space();
-            if (peek() == ',') { ++pos_; continue; }
+            if (peek() == ',') {
+                ++pos_;
+                skip_space();
+                if (tolerant_ && peek() == ']') {
+                    ++pos_;
+                    break;
+                }
+                continue;
+            }
             if (peek() == ']') { ++pos_; break; }
             return false;
         }
@@ -195,15 +231,19 @@ private:
         for (;;) {
             skip_space();
             std::string key;
-            if (peek() != '"' || !read_text(key)) return false;
+            if (tolerant_ && peek() == '}') {
+                ++pos_;
+                break;
+            }  // a trailing comma
+            if ((peek() != '"' && !(tolerant_ && peek() == '\'')) || !read_text(key)) return false;
             skip_space();
             if (peek() != ':') return false;
             ++pos_;
             skip_space();
             Value item;
             if (!read_value(item, depth)) return false;
-            // A repeated key would silently drop one of the two values.
-            if (fields.contains(key)) return false;
+            // A repeated key would silently drop one of the two values; tolerant reading keeps the last.
+            if (fields.contains(key) && !tolerant_) return false;
             fields.set(std::move(key), std::move(item));
             skip_space();
             if (peek() == ',') { ++pos_; continue; }
@@ -263,13 +303,112 @@ private:
         return true;
     }
 
+    // Sign, leading zeros, ".5", "1.", exponents; whole numbers beyond 64 bits and reals beyond
+    // double range read as reals (infinite past the range).
+    bool read_number_tolerant(Value& out) {
+        bool negative = false;
+        if (peek() == '+' || peek() == '-') negative = text_[pos_++] == '-';
+        if (take_word("infinity") || take_word("inf")) {
+            out = Value(negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity());
+            return true;
+        }
+        std::string digits = negative ? "-" : "";
+        bool any_digit = false;
+        bool real = false;
+        while (is_digit(peek())) {
+            digits += text_[pos_++];
+            any_digit = true;
+        }
+        if (peek() == '.') {
+            ++pos_;
+            real = true;
+            if (!any_digit) digits += '0';
+            digits += '.';
+            if (!is_digit(peek())) digits += '0';
+            while (is_digit(peek())) {
+                digits += text_[pos_++];
+                any_digit = true;
+            }
+        }
+        if (!any_digit) return false;
+        if (peek() == 'e' || peek() == 'E') {
+            const std::size_t mark = pos_++;
+            std::string exponent = "e";
+            if (peek() == '+' || peek() == '-') exponent += text_[pos_++];
+            if (!is_digit(peek())) {
+                pos_ = mark;
+            } else {
+                while (is_digit(peek())) exponent += text_[pos_++];
+                digits += exponent;
+                real = true;
+            }
+        }
+        const char* first = digits.data();
+        const char* last = digits.data() + digits.size();
+        if (!real) {
+            std::int64_t i = 0;
+            const auto res = std::from_chars(first, last, i);
+            if (res.ec == std::errc() && res.ptr == last) {
+                out = Value(static_cast<long long>(i));
+                return true;
+            }
+        }
+        double d = 0.0;
+        const auto res = std::from_chars(first, last, d);
+        if (res.ec == std::errc::result_out_of_range) {
+            // Too large is infinite; too small is zero (with its sign).
+            const std::size_t e = digits.find('e');
+            const bool tiny = e != std::string::npos && digits.size() > e + 1 && digits[e + 1] == '-';
+            d = tiny ? (negative ? -0.0 : 0.0)
+                     : (negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity());
+        } else if (res.ec != std::errc() || res.ptr != last) {
+            return false;
+        }
+        out = Value(d);
+        return true;
+    }
+
+    // Four hex digits after "\u"; false when they are not there.
+    bool read_hex4(unsigned& cp) {
+        if (text_.size() - pos_ < 4) return false;
+        cp = 0;
+        for (int n = 0; n < 4; ++n) {
+            const int h = hex_value(text_[pos_++]);
+            if (h < 0) return false;
+            cp = cp * 16 + static_cast<unsigned>(h);
+        }
+        return true;
+    }
+
+    // A surrogate pair joins into one code point; a lone half becomes U+FFFD.
+    bool read_escaped_code_point(std::string& out) {
+        unsigned cp = 0;
+        if (!read_hex4(cp)) return false;
+        if (is_high_surrogate(cp) && text_.substr(pos_, 2) == "\\u") {
+            const std::size_t mark = pos_;
+            pos_ += 2;
+            unsigned low = 0;
+            if (read_hex4(low) && is_low_surrogate(low)) {
+                append_utf8(out, 0x10000 + ((cp - 0xd800) << 10) + (low - 0xdc00));
+                return true;
+            }
+            pos_ = mark;
+        }
+        append_utf8(out, is_high_surrogate(cp) || is_low_surrogate(cp) ? REPLACEMENT_CHARACTER : cp);
+        return true;
+    }
+
     bool read_text(std::string& out) {
-        ++pos_;  // opening quote
+        const char quote = text_[pos_++];  // opening quote
         for (;;) {
             if (at_end()) return false;
             const char c = text_[pos_++];
             const auto u = static_cast<unsigned char>(c);
-            if (c == '"') return true;
+            if (c == quote) return true;
+            if (tolerant_ && c != '\\') {
+                out += c;  // raw tabs and line breaks included
+                continue;
+            }
             if (u < 0x20) return false;  // raw control bytes are always escaped
             if (c != '\\') {
                 out += c;
@@ -282,7 +421,27 @@ private:
                 case 'n': out += '\n'; break;
                 case 'r': out += '\r'; break;
                 case 't': out += '\t'; break;
+                case '/':
+                    if (!tolerant_) return false;
+                    out += '/';
+                    break;
+                case 'b':
+                    if (!tolerant_) return false;
+                    out += '\b';
+                    break;
+                case 'f':
+                    if (!tolerant_) return false;
+                    out += '\f';
+                    break;
+                case '\'':
+                    if (!tolerant_) return false;
+                    out += '\'';
+                    break;
                 case 'u': {
+                    if (tolerant_) {
+                        if (!read_escaped_code_point(out)) return false;
+                        break;
+                    }
                     if (text_.size() - pos_ < 4) return false;
                     unsigned cp = 0;
                     for (int n = 0; n < 4; ++n) {
@@ -300,8 +459,19 @@ private:
     }
 
     std::string_view text_;
+    bool tolerant_ = false;
     std::size_t pos_ = 0;
 };
+
+std::optional<Value> read_document(std::string_view text, bool tolerant) {
+    try {
+        Value v;
+        if (!Reader(text, tolerant).read_document(v)) return std::nullopt;
+        return v;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
 
 }  // namespace
 
@@ -312,13 +482,11 @@ std::string to_text(const Value& v) {
 }
 
 std::optional<Value> parse_value(std::string_view text) {
-    try {
-        Value v;
-        if (!Reader(text).read_document(v)) return std::nullopt;
-        return v;
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
+    return read_document(text, false);
+}
+
+std::optional<Value> parse_value_tolerant(std::string_view text) {
+    return read_document(text, true);
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/core/console.hpp"
+#include "engine/render/sha256.hpp"
 
 // Static linkage keeps this copy of the rasteriser private to the engine.
 #define STBTT_STATIC
@@ -105,7 +106,22 @@ Font::Font(std::unique_ptr<Impl> impl, std::string name) : impl_(std::move(impl)
 
 Font::~Font() = default;
 
+bool Font::is_bundled_face(const std::vector<uint8_t>& data) {
+#if defined(LK_FONT_SHA256) && defined(LK_FONT_BYTES)
+    return data.size() == static_cast<std::size_t>(LK_FONT_BYTES) && sha256_hex(data) == LK_FONT_SHA256;
+#else
+    (void)data;
+    return true;  // the build found no face to compare with
+#endif
+}
+
 std::shared_ptr<const Font> Font::from_bytes(std::vector<uint8_t> data, std::string name) {
+    // A damaged or foreign face would send the rasteriser reading out of bounds.
+    if (!is_bundled_face(data)) {
+        print("Font: ", name,
+              " no es la fuente con la que se construyó el juego (tamaño o huella distintos); no se usa");
+        return nullptr;
+    }
     auto impl = std::make_unique<Impl>();
     impl->data = std::move(data);
     const int offset = impl->data.size() >= 12 ? stbtt_GetFontOffsetForIndex(impl->data.data(), 0) : -1;

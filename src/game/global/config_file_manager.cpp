@@ -6,7 +6,7 @@
 
 #include "engine/core/console.hpp"
 #include "engine/input/key.hpp"
-#include "engine/io/atomic_file.hpp"
+#include "engine/io/checked_read.hpp"
 #include "game/global/settings_rules.hpp"
 
 namespace game {
@@ -15,7 +15,7 @@ using engine::Value;
 using engine::ValueMap;
 
 ConfigFileManager::ConfigFileManager(std::filesystem::path data_dir)
-    : Node("ConfigFileManager"), path_(std::move(data_dir) / FILE_NAME) {}
+    : Node("ConfigFileManager"), path_(std::move(data_dir) / FILE_NAME), file_(path_, "ConfigFileManager") {}
 
 void ConfigFileManager::set_defaults() {
     config_.clear();
@@ -23,42 +23,24 @@ void ConfigFileManager::set_defaults() {
 }
 
 void ConfigFileManager::start() {
-    std::error_code ec;
-    if (!std::filesystem::exists(path_, ec)) {
-        set_defaults();
-        write();
-        return;
-    }
-    engine::LoadResult loaded = engine::load_config(path_);
-    if (loaded.status == engine::LoadStatus::Ok) {
-        config_ = std::move(loaded.file);
-        return;
-    }
-    // Never overwrite what the player had: move it aside, then start from the last good copy.
-    const auto aside = engine::set_file_aside(path_, "unreadable");
-    engine::print("ConfigFileManager: no se pudo leer ", path_.filename().string(), " (", loaded.detail,
-                  "); guardado aparte como ", aside ? aside->filename().string() : std::string("(no se pudo mover)"));
-    if (!aside) {
-        // The unreadable file is still in place: later saves must not replace it.
-        writes_allowed_ = false;
-        engine::print("ConfigFileManager: no se guardará ", path_.filename().string(), " en esta sesión");
-    }
-    engine::LoadResult backup = engine::load_config(engine::backup_path(path_));
-    if (backup.status == engine::LoadStatus::Ok) {
-        config_ = std::move(backup.file);
-        engine::print("ConfigFileManager: restaurado desde ", engine::backup_path(path_).filename().string());
-    } else {
-        set_defaults();
-        engine::print("ConfigFileManager: se usan los valores por defecto");
+    switch (file_.open(config_)) {
+        case StoredFile::Opened::Read:
+        case StoredFile::Opened::Restored:
+            break;
+        case StoredFile::Opened::Reset:
+            set_defaults();
+            engine::print("ConfigFileManager: se usan los valores por defecto");
+            break;
+        case StoredFile::Opened::Missing:
+        case StoredFile::Opened::Refused:
+            set_defaults();
+            break;
     }
     write();
 }
 
 void ConfigFileManager::write() {
-    if (!writes_allowed_) return;
-    std::string error;
-    if (!engine::save_config(config_, path_, &error))
-        engine::print("ConfigFileManager: no se pudo guardar ", path_.filename().string(), " (", error, ")");
+    file_.save(config_);
 }
 
 ValueMap ConfigFileManager::load_section(std::string_view section) const {
@@ -136,8 +118,9 @@ KeyBindings ConfigFileManager::load_keybindings() const {
         const Value value = sanitize_setting("keybinding", action, stored);
         engine::InputEvent event;
         if (!value.is_text() || !event_from_binding_text(value.as_text(), event)) {
-            engine::print("ConfigFileManager: tecla desconocida \"", value.is_text() ? value.as_text() : engine::to_text(value), "\" para ", action,
-                          "; no se asigna");
+            engine::print("ConfigFileManager: tecla desconocida \"",
+                          engine::excerpt(value.is_text() ? value.as_text() : engine::to_text(value)), "\" para ",
+                          engine::excerpt(action), "; no se asigna");
             continue;
         }
         out.emplace_back(action, event);

@@ -13,6 +13,7 @@
 #include "engine/input/input_event.hpp"
 #include "engine/io/config_file.hpp"
 #include "engine/io/value.hpp"
+#include "game/global/stored_file.hpp"
 
 namespace game {
 
@@ -67,8 +68,8 @@ private:
     void set_defaults();
 
     std::filesystem::path path_;
+    StoredFile file_;
     engine::ConfigFile config_;
-    bool writes_allowed_ = true;
 };
 
 }  // namespace game

@@ -34,7 +34,7 @@ bool is_legacy_value(const Value& v) { return v.is_text() && is_legacy_text(v.as
 
 }  // namespace
 
-bool convert_legacy_section(engine::ConfigFile& saves, std::string_view section) {
+bool convert_legacy_section(engine::ConfigFile& saves, std::string_view section, DroppedRecords* dropped) {
     const Value best = saves.get_value(section, "best", Value(""));
     if (!is_legacy_value(best)) return false;
     saves.set_value(section, "best", Value(convert_legacy_text(best.as_text())));
@@ -45,17 +45,21 @@ bool convert_legacy_section(engine::ConfigFile& saves, std::string_view section)
     // Only legacy entries carry over; anything else in an old history is dropped.
     const Value stored_history = saves.get_value(section, "history", Value(ValueList{}));
     ValueList history;
+    const std::string where = std::string(section) + "/history";
+    if (dropped && !stored_history.is_list()) dropped->emplace_back(where, stored_history);
     for (const Value& entry : stored_history.as_list()) {
         if (is_legacy_value(entry)) history.emplace_back(convert_legacy_text(entry.as_text()));
+        else if (dropped)
+            dropped->emplace_back(where, entry);
     }
     saves.set_value(section, "history", Value(std::move(history)));
     return true;
 }
 
-void migrate_legacy_records(engine::ConfigFile& saves) {
-    if (saves.has_section("timer")) convert_legacy_section(saves, "timer");
+void migrate_legacy_records(engine::ConfigFile& saves, DroppedRecords* dropped) {
+    if (saves.has_section("timer")) convert_legacy_section(saves, "timer", dropped);
     for (const std::string& name : saves.sections()) {
-        if (name.starts_with("constant_")) convert_legacy_section(saves, name);
+        if (name.starts_with("constant_")) convert_legacy_section(saves, name, dropped);
     }
     if (!saves.has_section("patterns")) {
         saves.set_value("patterns", "unlocked", Value(ValueList{}));

@@ -3,6 +3,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/io/config_file.hpp"
 
@@ -25,10 +27,13 @@ std::string convert_legacy_text(std::string_view text);
 
 // Converts one record section when its "best" is a legacy text; otherwise leaves it as it is.
 // Returns true when the section was converted.
-bool convert_legacy_section(engine::ConfigFile& saves, std::string_view section);
+// Where ("timer/history") and what the conversion dropped, so the store can keep it aside.
+using DroppedRecords = std::vector<std::pair<std::string, engine::Value>>;
+
+bool convert_legacy_section(engine::ConfigFile& saves, std::string_view section, DroppedRecords* dropped = nullptr);
 
 // Converts "timer" and every "constant_" section, then repairs "patterns"/"unlocked". Does not
 // write; the store writes the result.
-void migrate_legacy_records(engine::ConfigFile& saves);
+void migrate_legacy_records(engine::ConfigFile& saves, DroppedRecords* dropped = nullptr);
 
 }  // namespace game

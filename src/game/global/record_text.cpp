@@ -1,5 +1,6 @@
 #include "game/global/record_text.hpp"
 
+#include <cmath>
 #include <optional>
 
 namespace game {
@@ -66,11 +67,32 @@ bool is_well_formed_record(const Value& value) {
            combo->is_int();
 }
 
+namespace {
+
+// A whole number as the record needs it: a finite real counts, cut toward zero.
+std::optional<Value> whole_field(const Value* v) {
+    if (!v) return std::nullopt;
+    if (v->is_int()) return *v;
+    if (v->is_real() && std::isfinite(v->as_real())) return Value(static_cast<long long>(v->as_int()));
+    return std::nullopt;
+}
+
+}  // namespace
+
 RecordRead read_record_text(std::string_view text) {
     if (text.empty()) return {default_record(), true};
     std::optional<Value> parsed = engine::parse_value(text);
-    if (!parsed || !is_well_formed_record(*parsed)) return {default_record(), false};
-    return {parsed->as_map(), true};
+    if (!parsed) parsed = engine::parse_value_tolerant(text);
+    if (!parsed || !parsed->is_map()) return {default_record(), false};
+    const RunRecord& m = parsed->as_map();
+    const Value* time = m.find("time");
+    const Value* accuracy = m.find("accuracy");
+    const std::optional<Value> score = whole_field(m.find("score"));
+    const std::optional<Value> combo = whole_field(m.find("max_combo"));
+    if (!time || !time->is_text() || !accuracy || !accuracy->is_text() || !score || !combo)
+        return {default_record(), false};
+    if (is_well_formed_record(*parsed)) return {m, true};
+    return {make_record(time->as_text(), accuracy->as_text(), score->as_int(), combo->as_int()), true};
 }
 
 RecordRead read_record_value(const Value& stored) {

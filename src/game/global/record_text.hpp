@@ -34,8 +34,9 @@ struct RecordRead {
     bool readable = true;  // false: the stored value was no record and `record` is the default
 };
 
-// The empty text is the default record; a text that reads back as a well-formed record gives it;
-// anything else (another type, a broken text, a legacy text) gives the default, unreadable.
+// The empty text is the default record; a text (in any spelling the tolerant reader takes) holding
+// the four fields gives that record, a finite real score or combo cut to a whole number; anything
+// else (another type, a broken text, a legacy text) gives the default, unreadable.
 RecordRead read_record_value(const engine::Value& stored);
 RecordRead read_record_text(std::string_view text);
 

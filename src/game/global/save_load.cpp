@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "engine/core/console.hpp"
-#include "engine/io/atomic_file.hpp"
+#include "engine/io/checked_read.hpp"
 #include "game/global/legacy_migration.hpp"
 
 namespace game {
@@ -54,7 +54,11 @@ double accuracy_value(std::string_view text) {
 
 }  // namespace
 
-SaveLoad::SaveLoad(std::filesystem::path data_dir) : Node("SaveLoad"), path_(std::move(data_dir) / FILE_NAME) {}
+SaveLoad::SaveLoad(std::filesystem::path data_dir)
+    : Node("SaveLoad"),
+      path_(data_dir / FILE_NAME),
+      file_(path_, "SaveLoad"),
+      kept_(std::move(data_dir) / KEPT_RECORDS_FILE_NAME) {}
 
 void SaveLoad::set_first_start_contents() {
     saves_.clear();
@@ -67,58 +71,39 @@ void SaveLoad::set_first_start_contents() {
 }
 
 void SaveLoad::start() {
-    std::error_code ec;
-    const bool exists = std::filesystem::exists(path_, ec);
-    if (!ec && !exists) {
-        set_first_start_contents();
-        write();
-        return;
+    switch (file_.open(saves_)) {
+        case StoredFile::Opened::Read:
+        case StoredFile::Opened::Restored:
+            migrate_old_data();
+            return;
+        case StoredFile::Opened::Reset:
+            set_first_start_contents();
+            engine::print("SaveLoad: se empieza con registros vacíos");
+            break;
+        case StoredFile::Opened::Missing:
+        case StoredFile::Opened::Refused:
+            set_first_start_contents();
+            break;
     }
-    load_existing();
-}
-
-void SaveLoad::load_existing() {
-    engine::LoadResult loaded = engine::load_config(path_);
-    if (loaded.status == engine::LoadStatus::Ok) {
-        saves_ = std::move(loaded.file);
-        migrate_old_data();
-        return;
-    }
-    if (loaded.status == engine::LoadStatus::Missing) {  // gone since the check
-        set_first_start_contents();
-        write();
-        return;
-    }
-    // Never overwrite what the player had: move it aside, then start from the last good copy.
-    const auto aside = engine::set_file_aside(path_, "unreadable");
-    engine::print("SaveLoad: no se pudo leer ", path_.filename().string(), " (", loaded.detail, "); guardado aparte como ",
-                  aside ? aside->filename().string() : std::string("(no se pudo mover)"));
-    if (!aside) {
-        writes_allowed_ = false;
-        engine::print("SaveLoad: no se guardará ", path_.filename().string(), " en esta sesión");
-    }
-    engine::LoadResult backup = engine::load_config(engine::backup_path(path_));
-    if (backup.status == engine::LoadStatus::Ok) {
-        saves_ = std::move(backup.file);
-        engine::print("SaveLoad: restaurado desde ", engine::backup_path(path_).filename().string());
-        migrate_old_data();
-    } else {
-        set_first_start_contents();
-        engine::print("SaveLoad: se empieza con registros vacíos");
-        write();
-    }
+    write();
 }
 
 void SaveLoad::migrate_old_data() {
-    migrate_legacy_records(saves_);
+    DroppedRecords dropped;
+    migrate_legacy_records(saves_, &dropped);
+    for (const auto& [where, value] : dropped) keep_aside(where, value);
     write();
 }
 
 void SaveLoad::write() {
-    if (!writes_allowed_) return;
-    std::string error;
-    if (!engine::save_config(saves_, path_, &error))
-        engine::print("SaveLoad: no se pudo guardar ", path_.filename().string(), " (", error, ")");
+    file_.save(saves_);
+}
+
+void SaveLoad::keep_aside(const std::string& where, const Value& stored) {
+    if (stored.is_nil() || (stored.is_text() && stored.as_text().empty())) return;
+    if (!file_.writes_allowed()) return;  // the file it came from is not replaced either
+    if (kept_.keep(where, stored))
+        engine::print("SaveLoad: registro ilegible de ", where, " copiado a ", kept_.path().filename().string());
 }
 
 void SaveLoad::report_once(const std::string& what) const {
@@ -129,7 +114,8 @@ RunRecord SaveLoad::read_reported(const Value& stored, std::string_view where) c
     RecordRead read = read_record_value(stored);
     if (!read.readable) {
         report_once("registro ilegible en " + std::string(where) + " (" +
-                    (stored.is_text() ? stored.as_text() : engine::to_text(stored)) + "); se lee como registro vacío");
+                    engine::excerpt(stored.is_text() ? stored.as_text() : engine::to_text(stored)) +
+                    "); se lee como registro vacío");
     }
     return std::move(read.record);
 }
@@ -161,15 +147,29 @@ ValueMap SaveLoad::chain_of(std::string_view section) const {
 }
 
 bool SaveLoad::store_if_better(const std::string& section, const RunRecord& candidate) {
-    const RunRecord best = record_at(section, "best");
-    const RunRecord prev = record_at(section, "prev");
+    const Value old_best = saves_.get_value(section, "best", Value(get_default_data()));
+    const Value old_prev = saves_.get_value(section, "prev", Value(get_default_data()));
+    const RecordRead best = read_record_value(old_best);
+    const RecordRead prev = read_record_value(old_prev);
     ValueList history = history_at(section);
-    if (!is_better_record(candidate, best)) return false;
+    if (!is_better_record(candidate, best.record)) return false;
 
-    saves_.set_value(section, "prev", Value(record_text(best)));
-    if (!is_default_data(prev) && !history_contains(history, prev)) history.emplace_back(record_text(prev));
-    if (history.size() > MAX_HISTORY_ENTRIES)
-        history.erase(history.begin(), history.end() - static_cast<std::ptrdiff_t>(MAX_HISTORY_ENTRIES));
+    // Nothing that cannot be read leaves the file without a copy of its own.
+    if (!best.readable) keep_aside(section + "/best", old_best);
+    if (!prev.readable) keep_aside(section + "/prev", old_prev);
+    const Value stored_history = saves_.get_value(section, "history");
+    if (!stored_history.is_nil() && !stored_history.is_list()) keep_aside(section + "/history", stored_history);
+
+    // The old best moves on as it was written.
+    saves_.set_value(section, "prev", old_best);
+    if (prev.readable && !is_default_data(prev.record) && !history_contains(history, prev.record))
+        history.push_back(old_prev);
+    if (history.size() > MAX_HISTORY_ENTRIES) {
+        const auto cut = history.end() - static_cast<std::ptrdiff_t>(MAX_HISTORY_ENTRIES);
+        for (auto it = history.begin(); it != cut; ++it)
+            if (!read_record_value(*it).readable) keep_aside(section + "/history", *it);
+        history.erase(history.begin(), cut);
+    }
     saves_.set_value(section, "best", Value(record_text(candidate)));
     saves_.set_value(section, "history", Value(std::move(history)));
     write();
@@ -312,9 +312,12 @@ std::int64_t SaveLoad::parse_time_to_seconds(std::string_view time) {
 }
 
 bool SaveLoad::history_contains(const ValueList& history, const RunRecord& record) {
-    const std::string text = record_text(record);
-    return std::any_of(history.begin(), history.end(),
-                       [&](const Value& entry) { return entry.is_text() && entry.as_text() == text; });
+    // By value: the same record written in another spelling is the same record.
+    const RecordRead wanted = read_record_value(Value(record_text(record)));
+    return std::any_of(history.begin(), history.end(), [&](const Value& entry) {
+        const RecordRead r = read_record_value(entry);
+        return r.readable && r.record == wanted.record;
+    });
 }
 
 }  // namespace game

@@ -12,14 +12,18 @@
 #include "engine/core/node.hpp"
 #include "engine/io/config_file.hpp"
 #include "engine/io/value.hpp"
+#include "game/global/kept_records.hpp"
 #include "game/global/pattern_catalogue.hpp"
 #include "game/global/record_text.hpp"
+#include "game/global/stored_file.hpp"
 
 namespace game {
 
 class SaveLoad : public engine::Node {
 public:
     static constexpr std::string_view FILE_NAME = "saves.ini";
+    // Record texts that could not be read, copied here before anything replaced or dropped them.
+    static constexpr std::string_view KEPT_RECORDS_FILE_NAME = "saves.ini.kept-records";
     static constexpr std::size_t MAX_HISTORY_ENTRIES = 100;
 
     explicit SaveLoad(std::filesystem::path data_dir);
@@ -68,7 +72,7 @@ public:
     static std::int64_t parse_time_to_seconds(std::string_view time);
     static bool history_contains(const engine::ValueList& history, const RunRecord& record);
 
-    // Converts legacy record sections, repairs the unlocked list and writes the file.
+    // Converts legacy record sections, repairs the unlocked list and writes the file if it changed.
     void migrate_old_data();
 
     static std::string constant_section_name(std::int64_t speed, std::int64_t spawn_rate);
@@ -83,11 +87,12 @@ private:
     engine::ValueMap chain_of(std::string_view section) const;
     RunRecord read_reported(const engine::Value& stored, std::string_view where) const;
     void report_once(const std::string& what) const;
+    void keep_aside(const std::string& where, const engine::Value& stored);
 
     std::filesystem::path path_;
+    StoredFile file_;
+    KeptRecords kept_;
     engine::ConfigFile saves_;
-    // Off when an unreadable file could not be moved aside: it must not be overwritten.
-    bool writes_allowed_ = true;
     // Faults already printed, so per-frame readers say each once.
     mutable std::set<std::string> reported_;
 };

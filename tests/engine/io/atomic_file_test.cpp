@@ -82,17 +82,17 @@ TEST(AtomicFileTest, FailureWhenTargetIsAFolderLeavesItAlone) {
     EXPECT_EQ(dir.names(), std::vector<std::string>{"settings.ini"});
 }
 
-TEST(AtomicFileTest, FailureToKeepBackupLeavesOldFileAndNoTemporaries) {
+TEST(AtomicFileTest, BackupThatCannotBeReplacedStillLetsTheWriteHappen) {
     testing_support::TempDir dir;
     const auto target = dir / "settings.ini";
     testing_support::write_plain(target, "old");
     // A non-empty folder where the backup goes cannot be replaced.
     fs::create_directory(backup_path(target));
     testing_support::write_plain(backup_path(target) / "x", "");
-    std::string error;
-    EXPECT_FALSE(write_file_atomic(target, "new", &error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_EQ(testing_support::read_plain(target), "old");
+    std::string error, warning;
+    EXPECT_TRUE(write_file_atomic(target, "new", &error, &warning)) << error;
+    EXPECT_NE(warning.find("settings.ini.bak"), std::string::npos) << warning;
+    EXPECT_EQ(testing_support::read_plain(target), "new");
     EXPECT_FALSE(has_temp_leftovers(dir));
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"settings.ini", "settings.ini.bak"}));
 }

@@ -1,4 +1,5 @@
 #include "engine/render/font.hpp"
+#include "engine/render/sha256.hpp"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,22 @@ TEST(FontLoad, BadFilesGiveNullAndAConsoleLine) {
     }
     dir.write("copy.ttf", real);
     EXPECT_TRUE(Font::load(dir / "copy.ttf"));
+
+    // Glyph data damaged behind an intact table directory: the rasteriser would read out of
+    // bounds, so a face that is not the bundled one is refused before it sees the bytes.
+    std::string damaged = real;
+    damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x5A);
+    dir.write("damaged.ttf", damaged);
+    ConsoleCapture console;
+    EXPECT_EQ(Font::load(dir / "damaged.ttf"), nullptr);
+    EXPECT_EQ(console.matching("Font: ").size(), 1u);
+}
+
+TEST(FontLoad, Sha256OfKnownTexts) {
+    const auto hex = [](const std::string& s) { return sha256_hex(std::vector<uint8_t>(s.begin(), s.end())); };
+    EXPECT_EQ(hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(hex(std::string(1000, 'a')), "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3");
 }
 
 TEST_F(FontTest, TtfMetricsFeedLabels) {

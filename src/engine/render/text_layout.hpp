@@ -11,18 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/utf8.hpp"
 #include "engine/core/math.hpp"
 #include "engine/render/canvas.hpp"
 #include "engine/render/font.hpp"
 #include "engine/scene2d/label2d.hpp"
 
 namespace engine {
-
-// Decodes the code point at `i` and moves past it; bad input gives U+FFFD and skips at least one
-// byte, never past the next valid start.
-char32_t utf8_next(std::string_view text, std::size_t& i);
-std::u32string utf8_decode(std::string_view text);
-void utf8_append(std::string& out, char32_t code_point);
 
 struct TextLayoutOptions {
     HorizontalAlignment alignment = HorizontalAlignment::Left;

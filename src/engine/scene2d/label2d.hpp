@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/utf8.hpp"
 #include "engine/scene2d/font_metrics.hpp"
 #include "engine/scene2d/node2d.hpp"
 
@@ -29,7 +30,6 @@ class Label2D : public Node2D {
 public:
     static constexpr int DEFAULT_FONT_SIZE = 16;
     static constexpr int MAX_FONT_SIZE = 4096;
-    static constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
 
     explicit Label2D(std::string name = "Label2D", std::string text = {});
     ~Label2D() override;

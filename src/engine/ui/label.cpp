@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/utf8.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/ui/text_renderer.hpp"
 #include "engine/ui/theme.hpp"
@@ -106,9 +107,9 @@ std::vector<std::u32string> wrap_text(std::u32string_view text, double width, in
 }
 
 std::vector<std::string> Label::lines() const {
-    const std::u32string text = utf8_to_u32(displayed_text());
+    const std::u32string text = utf8_decode(displayed_text());
     std::vector<std::string> out;
-    for (const auto& l : wrap_text(text, autowrap_ ? size().x : 0.0, font_size())) out.push_back(u32_to_utf8(l));
+    for (const auto& l : wrap_text(text, autowrap_ ? size().x : 0.0, font_size())) out.push_back(utf8_encode(l));
     return out;
 }
 
@@ -118,7 +119,7 @@ Vec2 Label::content_minimum_size() const {
     const TextRenderer& r = TextRenderer::current();
     const int fs = font_size();
     if (!autowrap_) return r.measure(shown, fs);
-    const auto wrapped = wrap_text(utf8_to_u32(shown), size().x, fs);
+    const auto wrapped = wrap_text(utf8_decode(shown), size().x, fs);
     return {0.0, static_cast<double>(wrapped.size()) * r.line_height(fs)};
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/utf8.hpp"
 #include "engine/render/canvas.hpp"
 #include "engine/ui/text_renderer.hpp"
 #include "engine/ui/theme.hpp"
@@ -15,10 +16,10 @@ LineEdit::LineEdit(std::string name) : Control(std::move(name)) {
     focus_entered.connect(*this, [this] { restart_blink(); });
 }
 
-std::string LineEdit::text() const { return u32_to_utf8(text_); }
+std::string LineEdit::text() const { return utf8_encode(text_); }
 
 void LineEdit::set_text(std::string_view text) {
-    text_ = utf8_to_u32(text);
+    text_ = utf8_decode(text);
     if (max_length > 0 && text_.size() > max_length) text_.resize(max_length);
     caret_ = text_.size();
 }
@@ -146,7 +147,7 @@ void LineEdit::draw(Canvas& canvas) const {
         std::size_t last = first;
         while (last < text_.size() && caret_x(last + 1) - scroll_x_ <= area.size.x + 0.5) ++last;
         const std::u32string_view shown = std::u32string_view(text_).substr(first, last - first);
-        r.draw(canvas, u32_to_utf8(shown), fs, {area.position.x + caret_x(first) - scroll_x_, y},
+        r.draw(canvas, utf8_encode(shown), fs, {area.position.x + caret_x(first) - scroll_x_, y},
                theme_color("font_color"));
     }
     if (caret_visible())

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/utf8.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/ui/text_renderer.hpp"
 #include "engine/ui/theme.hpp"
@@ -61,7 +62,7 @@ void RichTextLabel::draw(Canvas& canvas) const {
     const int fs = font_size();
     const Color base = default_color();
     const MarkupText& m = markup();
-    const std::u32string glyphs = utf8_to_u32(m.text);
+    const std::u32string glyphs = utf8_decode(m.text);
     // The parser gives one style per code point; anything else would be a bug there, so draw
     // plainly rather than read past the styles.
     const bool styled = m.styles.size() == glyphs.size();
@@ -84,7 +85,7 @@ void RichTextLabel::draw(Canvas& canvas) const {
             const Color color = s.color.value_or(base);
             if (s.wave) {
                 const double dy = wave_offset(s.wave_amp, s.wave_freq, time_, static_cast<int>(k));
-                r.draw(canvas, u32_to_utf8(std::u32string(1, glyphs[k])), fs, {x, y + dy}, color);
+                r.draw(canvas, utf8_encode(std::u32string(1, glyphs[k])), fs, {x, y + dy}, color);
                 x += r.advance(glyphs[k], fs);
                 ++k;
                 continue;
@@ -95,7 +96,7 @@ void RichTextLabel::draw(Canvas& canvas) const {
                 run_w += r.advance(glyphs[n], fs);
                 ++n;
             }
-            r.draw(canvas, u32_to_utf8(std::u32string_view(glyphs).substr(k, n - k)), fs, {x, y}, color);
+            r.draw(canvas, utf8_encode(std::u32string_view(glyphs).substr(k, n - k)), fs, {x, y}, color);
             x += run_w;
             k = n;
         }

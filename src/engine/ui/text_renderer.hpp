@@ -30,8 +30,4 @@ public:
     static void install(std::shared_ptr<const TextRenderer> renderer);
 };
 
-// UTF-8 helpers shared by the widgets. Bad bytes decode to U+FFFD, one byte at a time.
-std::u32string utf8_to_u32(std::string_view text);
-std::string u32_to_utf8(std::u32string_view text);
-
 }  // namespace engine

@@ -121,10 +121,6 @@ TEST_F(TextLayoutTest, BadBytesShowReplacementAndBlanksGetNoQuad) {
     // Source indices point into the decoded text: a, FFFD, b, FFFD, ' ', '\t', 0x01, c, n-tilde.
     EXPECT_EQ(layout.quads().back().source_index, 8u);
     EXPECT_NEAR(width("a\tb") - width("ab"), 4 * fs().glyph(U' ').advance, 1.0);
-    EXPECT_EQ(utf8_decode("\xed\xa0\x80"), std::u32string(3, U'\uFFFD'));  // surrogates are refused
-    std::string round_trip;
-    for (char32_t cp : utf8_decode("¿Qué? €")) utf8_append(round_trip, cp);
-    EXPECT_EQ(round_trip, "¿Qué? €");
 }
 
 TEST_F(TextLayoutTest, DrawTextEmitsOneBatchAndAQuadPerVisibleGlyph) {

@@ -87,30 +87,13 @@ TEST_F(LabelTest, SpacesAdvanceWithoutGlyphs) {
 }
 
 TEST_F(LabelTest, InvalidUtf8BecomesReplacementCharacters) {
-    struct Case {
-        const char* name;
-        std::string text;
-        std::u32string expected;
-    };
-    const char32_t R = Label2D::REPLACEMENT_CHARACTER;
-    const std::vector<Case> cases = {
-        {"valid multi-byte", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", U"\u00E9\u20AC\U0001F600"},
-        {"stray continuation byte", "a\x80" "b", {U'a', R, U'b'}},
-        {"byte that never starts anything", "\xFF", {R}},
-        {"truncated at the end", "a\xE2\x82", {U'a', R}},
-        {"truncated before ASCII", "\xE2\x82x", {R, U'x'}},
-        {"overlong encoding", "\xC0\xAF", {R, R}},
-        {"overlong three-byte", "\xE0\x80\xAF", {R, R, R}},
-        {"surrogate", "\xED\xA0\x80", {R, R, R}},
-        {"past U+10FFFF", "\xF4\x90\x80\x80", {R, R, R, R}},
-        {"lead byte after lead byte", "\xC3\xC3\xA9", {R, U'\u00E9'}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Label2D label("L", c.text);
-        EXPECT_EQ(code_points(label), c.expected);
-        EXPECT_DOUBLE_EQ(label.size().x, 0.6 * Label2D::DEFAULT_FONT_SIZE * static_cast<double>(c.expected.size()));
-    }
+    // The decoder's cases are its own; here, a broken sequence takes one box like any glyph.
+    const char32_t R = REPLACEMENT_CHARACTER;
+    Label2D label("L",
+                  "a\x80"
+                  "b\xE2\x82");
+    EXPECT_EQ(code_points(label), (std::u32string{U'a', R, U'b', R}));
+    EXPECT_DOUBLE_EQ(label.size().x, 0.6 * Label2D::DEFAULT_FONT_SIZE * 4);
 }
 
 TEST_F(LabelTest, LayoutIsRedoneWhenTextSizeOrMetricsChange) {

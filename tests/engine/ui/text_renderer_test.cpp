@@ -11,27 +11,6 @@
 namespace engine {
 namespace {
 
-TEST(Utf8, BadBytesBecomeReplacementOneByteAtATime) {
-    struct Case {
-        std::string in;
-        std::u32string out;
-    };
-    const Case cases[] = {
-        {"abc", U"abc"},
-        {"h\xC3\xA9", U"h\u00E9"},
-        {"\xE2\x82\xAC", U"\u20AC"},
-        {"\xF0\x9F\x98\x80", U"\U0001F600"},
-        {"a\xFF" "b", U"a\uFFFDb"},
-        {"\xC3", U"\uFFFD"},                      // cut short
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong
-        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // surrogate
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(utf8_to_u32(c.in), c.out) << c.in;
-        EXPECT_EQ(utf8_to_u32(u32_to_utf8(c.out)), c.out);
-    }
-}
-
 TEST(TextRenderer, FixedMetricsMeasureLinesAndWidestLine) {
     const TextRenderer& r = TextRenderer::current();
     EXPECT_EQ(r.measure("", 10), Vec2(0, 0));

@@ -49,7 +49,8 @@ struct TextStyles {
 };
 
 // Draws the layout tinted `color`; a styled code point takes its span's colour and wave offset.
-// With a font, one batch per atlas page; without one, a block inside each glyph's cell.
+// With a font, each line goes out one atlas page after another (one batch per page for a line);
+// without one, a block inside each glyph's cell.
 void draw_text(Canvas& canvas, const Font* font, const TextLayout& layout, const TextPlacement& placement, Color color,
                TextStyles styles = {});
 

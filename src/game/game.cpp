@@ -5,11 +5,9 @@
 
 #include "engine/audio/audio_server.hpp"
 #include "engine/core/console.hpp"
-#include "engine/render/font.hpp"
-#include "engine/render/font_metrics_ttf.hpp"
-#include "engine/scene2d/label2d.hpp"
-#include "engine/ui/font_text_renderer.hpp"
 #include "engine/io/data_dir.hpp"
+#include "engine/render/font.hpp"
+#include "engine/render/font_server.hpp"
 #include "engine/resource/background_loader.hpp"
 #include "engine/scene2d/viewport.hpp"
 #include "game/actors/player/player.hpp"
@@ -39,12 +37,11 @@ Game::Game(GameOptions options)
 }
 
 void Game::install_default_font() {
-    // One font for the whole program: labels in the world and interface text share its atlases.
+    // The face is read and its sizes baked once per process, however many games are made (tests
+    // make many); each game's tree is handed it, and labels in the world and interface text
+    // share its atlases.
     static const std::shared_ptr<const engine::Font> font = engine::Font::load_default();
-    if (!font) return;
-    engine::Label2D::set_default_font(font);
-    engine::Label2D::set_default_metrics(std::make_shared<engine::TtfFontMetrics>(font));
-    engine::TextRenderer::install(std::make_shared<engine::FontTextRenderer>(font));
+    tree_.system<engine::FontServer>().set_font(font);
 }
 
 Game::~Game() = default;

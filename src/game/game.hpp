@@ -61,7 +61,7 @@ public:
     bool start_run(std::string_view mode);
 
 private:
-    static void install_default_font();
+    void install_default_font();
 
     GameOptions options_;
     engine::SceneTree tree_;

@@ -24,7 +24,7 @@
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/launch_options.hpp"
 #include "engine/platform/main_loop.hpp"
-#include "engine/ui/theme.hpp"
+#include "engine/ui/theme_server.hpp"
 #include "game/bot/bot.hpp"
 #include "game/gallery/gallery.hpp"
 #include "game/game.hpp"
@@ -260,7 +260,7 @@ int main(int argc, char** argv) {
     game::Game game(game_options);
     if (desktop) game.services().key_label = [&desktop](engine::Key key) { return desktop->key_label(key); };
     game::install_translations(game.tree());
-    engine::Theme::set_default_theme(game::menu_theme());
+    game.tree().system<engine::ThemeServer>().set_theme(game::menu_theme());
     if (launch.gallery) {
         game.boot_services();
         if (!game::build_gallery(game, *launch.gallery)) return 1;

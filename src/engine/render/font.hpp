@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/render/font_metrics.hpp"
 #include "engine/render/texture.hpp"
 
 namespace engine {
@@ -79,7 +80,7 @@ private:
     std::vector<std::shared_ptr<const Texture>> atlases_;
 };
 
-class Font {
+class Font final : public FontMetrics {
 public:
     static constexpr int MIN_SIZE = 1;
     static constexpr int MAX_SIZE = 4096;
@@ -103,18 +104,18 @@ public:
     Font(std::unique_ptr<Impl> impl, std::string name);
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
-    ~Font();
+    ~Font() override;
 
     const std::string& name() const { return name_; }
     // The baked size, clamped to [MIN_SIZE, MAX_SIZE]; baked now if new. Lives as long as the Font.
     const FontSize& at(int size) const;
     std::size_t baked_size_count() const;
 
-    // Shorthands for at(size).
-    double advance(char32_t code_point, int size) const { return at(size).glyph(code_point).advance; }
-    double kerning(char32_t left, char32_t right, int size) const { return at(size).kerning(left, right); }
-    double line_height(int size) const { return at(size).line_height(); }
-    double ascent(int size) const { return at(size).ascent(); }
+    // The face's metrics, as at(size) gives them; text is measured with exactly what is drawn.
+    double advance(char32_t code_point, int size) const override { return at(size).glyph(code_point).advance; }
+    double kerning(char32_t left, char32_t right, int size) const override { return at(size).kerning(left, right); }
+    double line_height(int size) const override { return at(size).line_height(); }
+    double ascent(int size) const override { return at(size).ascent(); }
 
 private:
     const FontSize& at_locked(int size) const;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/base/utf8.hpp"
+
 namespace engine {
 
 namespace {
@@ -129,24 +131,6 @@ double wave_offset(double amp, double freq, double time, int glyph_index) {
     const double v =
         amp * WAVE_PIXELS_PER_AMP * std::sin(freq * WAVE_SPEED * time - glyph_index * WAVE_PHASE_PER_GLYPH);
     return std::isfinite(v) ? v : 0.0;
-}
-
-void draw_markup_text(Canvas& canvas, const Font& font, int size, const TextLayout& layout, const MarkupText& markup,
-                      Color color, double time) {
-    const auto& atlases = font.at(size).atlases();
-    for (std::size_t page = 0; page < atlases.size(); ++page)
-        for (const GlyphQuad& q : layout.quads()) {
-            if (q.atlas != static_cast<int>(page)) continue;
-            Rect2 rect = q.rect;
-            Color c = color;
-            if (q.source_index < markup.styles.size()) {
-                const MarkupStyle& s = markup.styles[q.source_index];
-                if (s.color) c = *s.color;
-                if (s.wave)
-                    rect.position.y += wave_offset(s.wave_amp, s.wave_freq, time, static_cast<int>(q.source_index));
-            }
-            canvas.draw_texture(atlases[page], rect, q.region, c);
-        }
 }
 
 }  // namespace engine

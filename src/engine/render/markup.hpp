@@ -14,9 +14,6 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
-#include "engine/render/canvas.hpp"
-#include "engine/render/font.hpp"
-#include "engine/render/text_layout.hpp"
 
 namespace engine {
 
@@ -52,10 +49,5 @@ constexpr double WAVE_PIXELS_PER_AMP = 1.0 / 40.0;
 constexpr double WAVE_SPEED = 2.0;
 constexpr double WAVE_PHASE_PER_GLYPH = 0.6;
 double wave_offset(double amp, double freq, double time, int glyph_index);
-
-// draw_text for marked-up text: `layout` must be of `markup.text`. Each glyph takes its span's
-// colour (else `color`) and its wave offset; still one batch per atlas.
-void draw_markup_text(Canvas& canvas, const Font& font, int size, const TextLayout& layout, const MarkupText& markup,
-                      Color color, double time);
 
 }  // namespace engine

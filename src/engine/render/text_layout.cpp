@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/utf8.hpp"
+
 namespace engine {
 
 namespace {
@@ -10,36 +12,62 @@ namespace {
 constexpr int TAB_SPACES = 4;
 
 // Break opportunities; a no-break space is not one.
-bool is_space(char32_t cp) { return cp == U' ' || cp == U'\t'; }
-bool is_control(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
+bool is_break(char32_t cp) {
+    return cp == U' ' || cp == U'\t';
+}
+bool is_control(char32_t cp) {
+    return cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
+}
+bool is_blank(char32_t cp) {
+    return cp == U' ' || cp == 0xA0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200A) || cp == 0x202F || cp == 0x205F ||
+           cp == 0x3000;
+}
+
+double sane(double v) {
+    return v > 0.0 && std::isfinite(v) ? v : 0.0;
+}
+
+// Kerning pairs end at tabs and control characters.
+char32_t kern_partner(char32_t cp) {
+    return cp == U'\t' || is_control(cp) ? 0 : cp;
+}
 
 struct Entry {
     char32_t cp = 0;
     std::size_t source = 0;
 };
 
-// Pen movement for one entry after `prev` (0: start of line or after a tab).
-double step(const FontSize& fs, char32_t prev, char32_t cp) {
-    if (cp == U'\t') return TAB_SPACES * fs.glyph(U' ').advance;
-    if (is_control(cp)) return 0.0;
-    return (prev ? fs.kerning(prev, cp) : 0.0) + fs.glyph(cp).advance;
-}
+class Measurer {
+public:
+    Measurer(const FontMetrics& metrics, int size) : metrics_(metrics), size_(size) {}
 
-char32_t kern_partner(char32_t cp) { return cp == U'\t' || is_control(cp) ? 0 : cp; }
-
-double line_width(const FontSize& fs, const std::vector<Entry>& line) {
-    double w = 0.0;
-    char32_t prev = 0;
-    for (const Entry& e : line) {
-        w += step(fs, prev, e.cp);
-        prev = kern_partner(e.cp);
+    double advance(char32_t cp) const { return sane(pen_advance(metrics_, cp, size_)); }
+    // Between `prev` (0: start of line or after a tab) and `cp`.
+    double kern(char32_t prev, char32_t cp) const {
+        if (!prev || !kern_partner(cp)) return 0.0;
+        const double k = metrics_.kerning(prev, cp, size_);
+        return std::isfinite(k) ? k : 0.0;
     }
-    return w;
-}
+    // Pen movement for `cp` after `prev`.
+    double step(char32_t prev, char32_t cp) const { return kern(prev, cp) + advance(cp); }
+    double width(const std::vector<Entry>& line) const {
+        double w = 0.0;
+        char32_t prev = 0;
+        for (const Entry& e : line) {
+            w += step(prev, e.cp);
+            prev = kern_partner(e.cp);
+        }
+        return w;
+    }
+
+private:
+    const FontMetrics& metrics_;
+    int size_;
+};
 
 // Splits one paragraph into lines no wider than `wrap` where spaces allow; spaces at a break end
 // the earlier line and are dropped.
-void wrap_paragraph(const FontSize& fs, std::vector<Entry> entries, double wrap, std::vector<std::vector<Entry>>& out) {
+void wrap_paragraph(const Measurer& m, std::vector<Entry> entries, double wrap, std::vector<std::vector<Entry>>& out) {
     if (wrap <= 0.0) {
         out.push_back(std::move(entries));
         return;
@@ -50,30 +78,30 @@ void wrap_paragraph(const FontSize& fs, std::vector<Entry> entries, double wrap,
     std::size_t word_start = 0;  // where the last word after a space starts; 0: none yet
     bool has_ink = false;
     for (const Entry& e : entries) {
-        if (is_space(e.cp)) {
+        if (is_break(e.cp)) {
             cur.push_back(e);
-            w += step(fs, prev, e.cp);
+            w += m.step(prev, e.cp);
             prev = kern_partner(e.cp);
             continue;
         }
-        if (has_ink && !cur.empty() && is_space(cur.back().cp)) word_start = cur.size();
-        const double next = w + step(fs, prev, e.cp);
+        if (has_ink && !cur.empty() && is_break(cur.back().cp)) word_start = cur.size();
+        const double next = w + m.step(prev, e.cp);
         if (next > wrap && has_ink) {
             std::vector<Entry> rest;
             if (word_start > 0) {
                 rest.assign(cur.begin() + static_cast<std::ptrdiff_t>(word_start), cur.end());
                 cur.resize(word_start);
             }
-            while (!cur.empty() && is_space(cur.back().cp)) cur.pop_back();
+            while (!cur.empty() && is_break(cur.back().cp)) cur.pop_back();
             out.push_back(std::move(cur));
             cur = std::move(rest);
             word_start = 0;
             has_ink = !cur.empty();
-            w = line_width(fs, cur);
+            w = m.width(cur);
             prev = cur.empty() ? 0 : kern_partner(cur.back().cp);
         }
         cur.push_back(e);
-        w += step(fs, prev, e.cp);
+        w += m.step(prev, e.cp);
         prev = kern_partner(e.cp);
         has_ink = true;
     }
@@ -82,79 +110,19 @@ void wrap_paragraph(const FontSize& fs, std::vector<Entry> entries, double wrap,
 
 }  // namespace
 
-char32_t utf8_next(std::string_view s, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    }
-    int length = 0;
-    char32_t cp = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        cp = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        cp = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        cp = lead & 0x07u;
-    } else {
-        ++i;
-        return FontSize::REPLACEMENT;
-    }
-    // Narrower second-byte ranges rule out overlong forms, surrogates and values past U+10FFFF.
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (lead == 0xE0) lo = 0xA0;
-    if (lead == 0xED) hi = 0x9F;
-    if (lead == 0xF0) lo = 0x90;
-    if (lead == 0xF4) hi = 0x8F;
-    std::size_t j = i + 1;
-    for (int k = 1; k < length; ++k, ++j) {
-        if (j >= s.size() || static_cast<unsigned char>(s[j]) < lo || static_cast<unsigned char>(s[j]) > hi) {
-            i = j;
-            return FontSize::REPLACEMENT;
-        }
-        cp = (cp << 6) | (static_cast<unsigned char>(s[j]) & 0x3Fu);
-        lo = 0x80;
-        hi = 0xBF;
-    }
-    i = j;
-    return cp;
+double pen_advance(const FontMetrics& metrics, char32_t cp, int size) {
+    if (cp == U'\t') return TAB_SPACES * metrics.advance(U' ', size);
+    if (is_control(cp)) return 0.0;
+    return metrics.advance(cp, size);
 }
 
-std::u32string utf8_decode(std::string_view text) {
-    std::u32string out;
-    for (std::size_t i = 0; i < text.size();) out.push_back(utf8_next(text, i));
-    return out;
-}
-
-void utf8_append(std::string& out, char32_t cp) {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = FontSize::REPLACEMENT;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-TextLayout::TextLayout(const Font& font, int size, std::string_view text, TextLayoutOptions options) {
-    const FontSize& fs = font.at(size);
-    font_size_ = fs.size();
-    line_height_ = fs.line_height();
-    ascent_ = fs.ascent();
+TextLayout::TextLayout(const FontMetrics& metrics, int size, std::string_view text, double wrap_width) {
+    font_size_ = size;
+    line_height_ = sane(metrics.line_height(size));
+    ascent_ = sane(metrics.ascent(size));
+    wrap_width_ = std::isfinite(wrap_width) && wrap_width > 0.0 ? wrap_width : 0.0;
     if (text.empty()) return;
-    const double wrap = std::isfinite(options.wrap_width) ? options.wrap_width : 0.0;
+    const Measurer m(metrics, size);
 
     std::vector<std::vector<Entry>> lines;
     std::vector<Entry> paragraph;
@@ -162,59 +130,42 @@ TextLayout::TextLayout(const Font& font, int size, std::string_view text, TextLa
     for (std::size_t i = 0; i < text.size(); ++source) {
         const char32_t cp = utf8_next(text, i);
         if (cp == U'\n') {
-            wrap_paragraph(fs, std::move(paragraph), wrap, lines);
+            wrap_paragraph(m, std::move(paragraph), wrap_width_, lines);
             paragraph.clear();
             continue;
         }
         paragraph.push_back({cp, source});
     }
-    wrap_paragraph(fs, std::move(paragraph), wrap, lines);
-
-    for (const auto& line : lines) line_widths_.push_back(line_width(fs, line));
-    const double widest = *std::max_element(line_widths_.begin(), line_widths_.end());
-    const double box = wrap > 0.0 ? wrap : widest;
-    size_ = {widest, static_cast<double>(lines.size()) * line_height_};
+    wrap_paragraph(m, std::move(paragraph), wrap_width_, lines);
 
     for (std::size_t l = 0; l < lines.size(); ++l) {
-        double shift = 0.0;
-        if (options.alignment == HorizontalAlignment::Center) shift = std::round((box - line_widths_[l]) * 0.5);
-        if (options.alignment == HorizontalAlignment::Right) shift = std::round(box - line_widths_[l]);
-        const double baseline = std::round(static_cast<double>(l) * line_height_ + ascent_);
         double pen = 0.0;
         char32_t prev = 0;
         for (const Entry& e : lines[l]) {
-            if (e.cp == U'\t' || is_control(e.cp)) {
-                pen += step(fs, prev, e.cp);
-                prev = 0;
-                continue;
-            }
-            if (prev) pen += fs.kerning(prev, e.cp);
-            const FontGlyph& g = fs.glyph(e.cp);
-            if (g.atlas >= 0) {
-                GlyphQuad q;
-                q.code_point = g.code_point;
-                q.source_index = e.source;
-                q.line = static_cast<int>(l);
-                q.atlas = g.atlas;
-                q.rect = {{shift + std::round(pen + g.bearing.x), std::round(baseline + g.bearing.y)}, g.size};
-                q.region = g.region;
-                quads_.push_back(q);
-            }
-            pen += g.advance;
-            prev = e.cp;
+            const double advance = m.advance(e.cp);
+            pen += m.kern(prev, e.cp);
+            LaidGlyph g;
+            g.code_point = e.cp;
+            g.source_index = e.source;
+            g.line = static_cast<int>(l);
+            g.pen = pen;
+            g.advance = advance;
+            g.ink = !is_control(e.cp) && !is_blank(e.cp);
+            glyphs_.push_back(g);
+            pen += advance;
+            prev = kern_partner(e.cp);
         }
+        line_widths_.push_back(m.width(lines[l]));
     }
+    const double widest = *std::max_element(line_widths_.begin(), line_widths_.end());
+    size_ = {widest, static_cast<double>(lines.size()) * line_height_};
 }
 
-Vec2 measure_text(const Font& font, int size, std::string_view text, TextLayoutOptions options) {
-    return TextLayout(font, size, text, options).measure();
-}
-
-void draw_text(Canvas& canvas, const Font& font, int size, const TextLayout& layout, Color color) {
-    const auto& atlases = font.at(size).atlases();
-    for (std::size_t page = 0; page < atlases.size(); ++page)
-        for (const GlyphQuad& q : layout.quads())
-            if (q.atlas == static_cast<int>(page)) canvas.draw_texture(atlases[page], q.rect, q.region, color);
+std::string TextLayout::line_text(int line) const {
+    std::string out;
+    for (const LaidGlyph& g : glyphs_)
+        if (g.line == line) utf8_append(out, g.code_point);
+    return out;
 }
 
 }  // namespace engine

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "engine/ui/text_renderer.hpp"
+#include "engine/render/font_server.hpp"
+#include "engine/render/text_draw.hpp"
 #include "engine/ui/theme.hpp"
 #include "engine/ui/translation.hpp"
 
@@ -82,7 +83,7 @@ std::string_view Button::draw_state() const {
 
 Vec2 Button::content_minimum_size() const {
     const StyleBox box = theme_style("normal");
-    const Vec2 text = TextRenderer::current().measure(displayed_text(), theme_font_size());
+    const Vec2 text = TextLayout(*face_for(*this).metrics, theme_font_size(), displayed_text()).measure();
     return text + box.padding_size();
 }
 
@@ -99,15 +100,15 @@ void Button::draw(Canvas& canvas) const {
     std::string color_name = "font_color";
     if (state != "normal") color_name = "font_" + std::string(state) + "_color";
     else if (has_focus()) color_name = "font_focus_color";
-    const TextRenderer& tr = TextRenderer::current();
-    const int fs = theme_font_size();
+    const TextFace face = face_for(*this);
+    const TextLayout layout(*face.metrics, theme_font_size(), shown);
     const Rect2 area = caption_rect();
-    const Vec2 text = tr.measure(shown, fs);
+    const Vec2 text = layout.measure();
     double x = area.position.x;
     if (alignment_ == HorizontalAlignment::Center) x += (area.size.x - text.x) / 2.0;
     if (alignment_ == HorizontalAlignment::Right) x += area.size.x - text.x;
     const double y = area.position.y + (area.size.y - text.y) / 2.0;
-    tr.draw(canvas, shown, fs, {std::round(x), std::round(y)}, theme_color(color_name));
+    draw_text(canvas, face.font, layout, {{std::round(x), std::round(y)}}, theme_color(color_name));
 }
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/signal.hpp"
-#include "engine/scene2d/label2d.hpp"
+#include "engine/render/text_align.hpp"
 #include "engine/ui/control.hpp"
 
 namespace engine {

@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "engine/render/canvas.hpp"
-#include "engine/ui/text_renderer.hpp"
+#include "engine/render/font_server.hpp"
+#include "engine/render/text_draw.hpp"
 #include "engine/ui/theme.hpp"
 
 namespace engine {
@@ -20,7 +21,7 @@ double CheckBox::box_size() const {
 }
 
 Vec2 CheckBox::content_minimum_size() const {
-    const Vec2 text = TextRenderer::current().measure(displayed_text(), theme_font_size());
+    const Vec2 text = TextLayout(*face_for(*this).metrics, theme_font_size(), displayed_text()).measure();
     const double gap = text.x > 0.0 ? theme_constant("separation") : 0.0;
     return {box_size() + gap + text.x, std::max(box_size(), text.y)};
 }
@@ -50,13 +51,14 @@ void CheckBox::draw(Canvas& canvas) const {
     // The caption is drawn by the button, inside caption_rect, without the button's panel.
     const std::string shown = displayed_text();
     if (shown.empty()) return;
-    const TextRenderer& tr = TextRenderer::current();
-    const int fs = theme_font_size();
+    const TextFace face = face_for(*this);
+    const TextLayout layout(*face.metrics, theme_font_size(), shown);
     const Rect2 area = caption_rect();
-    const Vec2 text = tr.measure(shown, fs);
+    const Vec2 text = layout.measure();
     Color color = theme_color(disabled() ? "font_disabled_color" : is_hovered() || has_focus() ? "font_hover_color"
                                                                                                  : "font_color");
-    tr.draw(canvas, shown, fs, {area.position.x, std::round(area.position.y + (area.size.y - text.y) / 2.0)}, color);
+    draw_text(canvas, face.font, layout,
+              {{area.position.x, std::round(area.position.y + (area.size.y - text.y) / 2.0)}}, color);
 }
 
 }  // namespace engine

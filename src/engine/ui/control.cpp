@@ -7,6 +7,7 @@
 #include "engine/scene2d/viewport.hpp"
 #include "engine/ui/focus_manager.hpp"
 #include "engine/ui/theme.hpp"
+#include "engine/ui/theme_server.hpp"
 
 namespace engine {
 
@@ -75,7 +76,7 @@ void Control::set_theme(std::shared_ptr<const Theme> theme) {
 const Theme& Control::theme() const {
     for (const Node* n = this; n; n = n->parent())
         if (const auto* c = dynamic_cast<const Control*>(n); c && c->theme_) return *c->theme_;
-    return *Theme::default_theme();
+    return tree() ? tree()->system<ThemeServer>().theme() : ThemeServer::builtin();
 }
 
 void Control::set_theme_type_variation(std::string variation) {

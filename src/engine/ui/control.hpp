@@ -72,7 +72,7 @@ public:
     Signal<> minimum_size_changed;
 
     // --- look
-    // Null: the nearest ancestor control's theme, else the default theme.
+    // Null: the nearest ancestor control's theme, else the tree's (ThemeServer).
     void set_theme(std::shared_ptr<const Theme> theme);
     const std::shared_ptr<const Theme>& own_theme() const { return theme_; }
     const Theme& theme() const;

@@ -1,6 +1,7 @@
 // Label: plain text in a control, aligned in its rect, optionally wrapped at its width. The text
 // is a text key when auto_translate is on (the default): the label shows its translation.
-// Style variations ("KeyLabel") are theme types looked up in place of "Label".
+// Style variations ("KeyLabel") are theme types looked up in place of "Label". A thin control
+// around a TextBlock, measured and drawn with the tree's font.
 #pragma once
 
 #include <optional>
@@ -8,12 +9,11 @@
 #include <vector>
 
 #include "engine/core/signal.hpp"
-#include "engine/scene2d/label2d.hpp"
+#include "engine/render/text_align.hpp"
+#include "engine/render/text_block.hpp"
 #include "engine/ui/control.hpp"
 
 namespace engine {
-
-enum class VerticalAlignment : uint8_t { Top, Center, Bottom };
 
 class Label : public Control {
 public:
@@ -52,6 +52,9 @@ protected:
     Vec2 content_minimum_size() const override;
 
 private:
+    // The block, brought up to date with the shown text, size and width.
+    const TextBlock& block() const;
+
     std::string text_;
     bool auto_translate_ = true;
     HorizontalAlignment h_align_ = HorizontalAlignment::Left;
@@ -60,10 +63,8 @@ private:
     int font_size_override_ = 0;
     std::optional<Color> color_override_;
     ScopedConnection locale_watch_;
+    ScopedConnection font_watch_;
+    mutable TextBlock block_;
 };
-
-// Greedy line breaking at spaces; a word wider than `width` is split between characters.
-// width <= 0: only "\n" breaks.
-std::vector<std::u32string> wrap_text(std::u32string_view text, double width, int size);
 
 }  // namespace engine

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/utf8.hpp"
 #include "engine/render/canvas.hpp"
-#include "engine/ui/text_renderer.hpp"
+#include "engine/render/font_server.hpp"
+#include "engine/render/text_draw.hpp"
 #include "engine/ui/theme.hpp"
 
 namespace engine {
@@ -15,10 +17,10 @@ LineEdit::LineEdit(std::string name) : Control(std::move(name)) {
     focus_entered.connect(*this, [this] { restart_blink(); });
 }
 
-std::string LineEdit::text() const { return u32_to_utf8(text_); }
+std::string LineEdit::text() const { return utf8_encode(text_); }
 
 void LineEdit::set_text(std::string_view text) {
-    text_ = utf8_to_u32(text);
+    text_ = utf8_decode(text);
     if (max_length > 0 && text_.size() > max_length) text_.resize(max_length);
     caret_ = text_.size();
 }
@@ -86,10 +88,10 @@ bool LineEdit::gui_key(const KeyEvent& event) {
 }
 
 double LineEdit::caret_x(std::size_t column) const {
-    const TextRenderer& r = TextRenderer::current();
+    const TextFace face = face_for(*this);
     const int fs = theme_font_size();
     double x = 0.0;
-    for (std::size_t i = 0; i < column && i < text_.size(); ++i) x += r.advance(text_[i], fs);
+    for (std::size_t i = 0; i < column && i < text_.size(); ++i) x += pen_advance(*face.metrics, text_[i], fs);
     return x;
 }
 
@@ -112,8 +114,8 @@ bool LineEdit::gui_pointer(const PointerEvent& event) {
 }
 
 Vec2 LineEdit::content_minimum_size() const {
-    const TextRenderer& r = TextRenderer::current();
-    return Vec2{r.advance(U'M', theme_font_size()) * 4.0, r.line_height(theme_font_size())} +
+    const FontMetrics& m = *face_for(*this).metrics;
+    return Vec2{m.advance(U'M', theme_font_size()) * 4.0, m.line_height(theme_font_size())} +
            theme_style("normal").padding_size();
 }
 
@@ -122,9 +124,9 @@ void LineEdit::draw(Canvas& canvas) const {
     const StyleBox box = theme_style(focused ? "focus" : "normal");
     box.draw(canvas, {{}, size()});
     const Rect2 area = box.content_rect({{}, size()});
-    const TextRenderer& r = TextRenderer::current();
+    const TextFace face = face_for(*this);
     const int fs = theme_font_size();
-    const double lh = r.line_height(fs);
+    const double lh = face.metrics->line_height(fs);
     const double y = std::round(area.position.y + (area.size.y - lh) / 2.0);
 
     // Keep the caret in view when the text is wider than the field.
@@ -137,7 +139,7 @@ void LineEdit::draw(Canvas& canvas) const {
         if (!placeholder_text.empty()) {
             Color c = theme_color("font_color");
             c.a *= 0.5;
-            r.draw(canvas, placeholder_text, fs, {area.position.x, y}, c);
+            draw_text(canvas, face.font, TextLayout(*face.metrics, fs, placeholder_text), {{area.position.x, y}}, c);
         }
     } else {
         // Only the characters that fit are drawn, as the canvas has no clipping.
@@ -146,8 +148,8 @@ void LineEdit::draw(Canvas& canvas) const {
         std::size_t last = first;
         while (last < text_.size() && caret_x(last + 1) - scroll_x_ <= area.size.x + 0.5) ++last;
         const std::u32string_view shown = std::u32string_view(text_).substr(first, last - first);
-        r.draw(canvas, u32_to_utf8(shown), fs, {area.position.x + caret_x(first) - scroll_x_, y},
-               theme_color("font_color"));
+        draw_text(canvas, face.font, TextLayout(*face.metrics, fs, utf8_encode(shown)),
+                  {{area.position.x + caret_x(first) - scroll_x_, y}}, theme_color("font_color"));
     }
     if (caret_visible())
         canvas.draw_rect({{std::round(area.position.x + cx - scroll_x_), y}, {2.0, lh}}, theme_color("caret_color"));

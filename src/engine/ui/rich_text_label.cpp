@@ -1,10 +1,9 @@
 #include "engine/ui/rich_text_label.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/scene_tree.hpp"
-#include "engine/ui/text_renderer.hpp"
+#include "engine/render/font_server.hpp"
 #include "engine/ui/theme.hpp"
 #include "engine/ui/translation.hpp"
 
@@ -45,64 +44,30 @@ void RichTextLabel::enter_tree() {
     Control::enter_tree();
     locale_watch_ = tree()->system<TranslationServer>().locale_changed.connect(
         *this, [this] { notify_minimum_size_changed(); });
+    font_watch_ = tree()->system<FontServer>().font_changed.connect(*this, [this] { notify_minimum_size_changed(); });
     notify_minimum_size_changed();
 }
 
-void RichTextLabel::exit_tree() { locale_watch_.disconnect(); }
+void RichTextLabel::exit_tree() {
+    locale_watch_.disconnect();
+    font_watch_.disconnect();
+}
+
+const TextBlock& RichTextLabel::block() const {
+    block_.set_text(markup().text);
+    block_.set_font_size(font_size());
+    return block_;
+}
 
 Vec2 RichTextLabel::content_minimum_size() const {
-    const std::string& shown = markup().text;
-    if (shown.empty()) return {};
-    return TextRenderer::current().measure(shown, font_size());
+    return block().layout(face_for(*this)).measure();
 }
 
 void RichTextLabel::draw(Canvas& canvas) const {
-    const TextRenderer& r = TextRenderer::current();
-    const int fs = font_size();
-    const Color base = default_color();
-    const MarkupText& m = markup();
-    const std::u32string glyphs = utf8_to_u32(m.text);
-    // The parser gives one style per code point; anything else would be a bug there, so draw
-    // plainly rather than read past the styles.
-    const bool styled = m.styles.size() == glyphs.size();
-    auto style_of = [&](std::size_t i) { return styled ? m.styles[i] : MarkupStyle{}; };
-    const double lh = r.line_height(fs);
-    std::size_t start = 0;
-    double y = 0.0;
-    while (start <= glyphs.size()) {
-        std::size_t end = start;
-        while (end < glyphs.size() && glyphs[end] != U'\n') ++end;
-        double width = 0.0;
-        for (std::size_t k = start; k < end; ++k) width += r.advance(glyphs[k], fs);
-        double x = 0.0;
-        if (h_align_ == HorizontalAlignment::Center) x = std::round((size().x - width) / 2.0);
-        if (h_align_ == HorizontalAlignment::Right) x = std::round(size().x - width);
-        // Runs of one colour without a wave are drawn as one piece; waving glyphs one by one.
-        std::size_t k = start;
-        while (k < end) {
-            const MarkupStyle s = style_of(k);
-            const Color color = s.color.value_or(base);
-            if (s.wave) {
-                const double dy = wave_offset(s.wave_amp, s.wave_freq, time_, static_cast<int>(k));
-                r.draw(canvas, u32_to_utf8(std::u32string(1, glyphs[k])), fs, {x, y + dy}, color);
-                x += r.advance(glyphs[k], fs);
-                ++k;
-                continue;
-            }
-            std::size_t n = k;
-            double run_w = 0.0;
-            while (n < end && !style_of(n).wave && style_of(n).color.value_or(base) == color) {
-                run_w += r.advance(glyphs[n], fs);
-                ++n;
-            }
-            r.draw(canvas, u32_to_utf8(std::u32string_view(glyphs).substr(k, n - k)), fs, {x, y}, color);
-            x += run_w;
-            k = n;
-        }
-        if (end >= glyphs.size()) break;
-        start = end + 1;
-        y += lh;
-    }
+    TextPlacement placement;
+    placement.box = size();
+    placement.horizontal = h_align_;
+    block().draw(canvas, face_for(*this), placement, default_color(), {&markup(), time_});
 }
 
 }  // namespace engine

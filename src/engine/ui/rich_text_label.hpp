@@ -1,12 +1,14 @@
 // RichTextLabel: text with inline markup (see engine/render/markup.hpp): colour spans and the
 // wave effect, which advances with the label's own time. Unknown tags are shown as written. The
-// text is a text key when auto_translate is on; the markup of its translation is rendered.
+// text is a text key when auto_translate is on; the markup of its translation is rendered. Laid
+// out and drawn by a TextBlock, like every label.
 #pragma once
 
 #include <string>
 
 #include "engine/render/markup.hpp"
-#include "engine/scene2d/label2d.hpp"
+#include "engine/render/text_align.hpp"
+#include "engine/render/text_block.hpp"
 #include "engine/ui/control.hpp"
 
 namespace engine {
@@ -44,16 +46,21 @@ protected:
     Vec2 content_minimum_size() const override;
 
 private:
+    // The block, brought up to date with the shown text and size.
+    const TextBlock& block() const;
+
     std::string text_;
     bool auto_translate_ = true;
     HorizontalAlignment h_align_ = HorizontalAlignment::Left;
     int font_size_override_ = 0;
     double time_ = 0.0;
     ScopedConnection locale_watch_;
+    ScopedConnection font_watch_;
     // Parsed once per distinct source (text or its translation).
     mutable MarkupText cache_;
     mutable std::string cache_source_;
     mutable bool cache_valid_ = false;
+    mutable TextBlock block_;
 };
 
 }  // namespace engine

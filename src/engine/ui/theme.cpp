@@ -189,17 +189,4 @@ std::shared_ptr<const Theme> Theme::make_default() {
     return t;
 }
 
-namespace {
-std::shared_ptr<const Theme>& default_slot() {
-    static std::shared_ptr<const Theme> theme = Theme::make_default();
-    return theme;
-}
-}  // namespace
-
-const std::shared_ptr<const Theme>& Theme::default_theme() { return default_slot(); }
-
-void Theme::set_default_theme(std::shared_ptr<const Theme> theme) {
-    default_slot() = theme ? std::move(theme) : make_default();
-}
-
 }  // namespace engine

@@ -54,10 +54,8 @@ public:
     Color fallback_color{1.0, 1.0, 1.0, 1.0};
     int fallback_font_size = 16;
 
-    // Deep navy panels, warm gold accents and white text; shared by every control without a theme.
+    // Deep navy panels, warm gold accents and white text: the look of a tree without a theme.
     static std::shared_ptr<const Theme> make_default();
-    static const std::shared_ptr<const Theme>& default_theme();
-    static void set_default_theme(std::shared_ptr<const Theme> theme);
 
 private:
     template <class V>

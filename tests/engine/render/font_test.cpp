@@ -8,7 +8,9 @@
 #include <thread>
 
 #include "engine/core/console.hpp"
-#include "engine/render/font_metrics_ttf.hpp"
+#include "engine/core/scene_tree.hpp"
+#include "engine/render/font_server.hpp"
+#include "engine/render/text_draw.hpp"
 #include "engine/render/text_layout.hpp"
 #include "engine/scene2d/label2d.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -133,14 +135,15 @@ TEST_F(FontTest, KerningTightensKnownPairsAndLayoutUsesIt) {
     EXPECT_EQ(fs.kerning(U'o', U'o'), 0.0);
     EXPECT_EQ(fs.kerning(U'A', 0x4E2D), 0.0);
     const double plain = fs.glyph(U'A').advance + fs.glyph(U'V').advance;
-    EXPECT_NEAR(measure_text(font(), 32, "AV").x, plain + fs.kerning(U'A', U'V'), 1e-9);
+    EXPECT_NEAR(TextLayout(font(), 32, "AV").measure().x, plain + fs.kerning(U'A', U'V'), 1e-9);
 }
 
 TEST_F(FontTest, SpanishTextIsFullyCovered) {
     const std::string text = "¡Hola, señor! ¿Qué pasó? áéíóú ÁÉÍÓÚ üÜ ñÑ ºª «»";
     const TextLayout layout(font(), 18, text);
-    ASSERT_FALSE(layout.quads().empty());
-    for (const GlyphQuad& q : layout.quads()) EXPECT_NE(q.code_point, FontSize::REPLACEMENT);
+    const std::vector<GlyphQuad> quads = glyph_quads(font(), layout);
+    ASSERT_FALSE(quads.empty());
+    for (const GlyphQuad& q : quads) EXPECT_NE(q.code_point, FontSize::REPLACEMENT);
     EXPECT_GT(layout.measure().x, 0.0);
 }
 
@@ -218,18 +221,20 @@ TEST(FontLoad, Sha256OfKnownTexts) {
     EXPECT_EQ(hex(std::string(1000, 'a')), "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3");
 }
 
-TEST_F(FontTest, TtfMetricsFeedLabels) {
-    const auto metrics = std::make_shared<const TtfFontMetrics>(ui_font());
-    EXPECT_EQ(metrics->advance(U'W', 16), font().at(16).glyph(U'W').advance);
-    EXPECT_EQ(metrics->line_height(16), font().at(16).line_height());
-    EXPECT_EQ(metrics->ascent(16), font().at(16).ascent());
-    const TtfFontMetrics none(nullptr);
-    EXPECT_EQ(none.advance(U'W', 10), FontMetrics::ADVANCE_EM * 10);
+TEST_F(FontTest, TheFontIsTheMetricsLabelsMeasureWith) {
+    const FontMetrics& metrics = font();
+    EXPECT_EQ(metrics.advance(U'W', 16), font().at(16).glyph(U'W').advance);
+    EXPECT_EQ(metrics.line_height(16), font().at(16).line_height());
+    EXPECT_EQ(metrics.ascent(16), font().at(16).ascent());
+    EXPECT_EQ(metrics.kerning(U'A', U'V', 32), font().at(32).kerning(U'A', U'V'));
+    EXPECT_EQ(StandInMetrics().advance(U'W', 10), StandInMetrics::ADVANCE_EM * 10);
 
-    Label2D wide("L", "WWW"), narrow("L", "iii");
-    wide.set_metrics(metrics);
-    narrow.set_metrics(metrics);
-    EXPECT_GT(wide.size().x, 2.5 * narrow.size().x);
+    // Labels in a tree measure with the tree's font.
+    SceneTree tree;
+    tree.system<FontServer>().set_font(ui_font());
+    auto* wide = tree.root().emplace_child<Label2D>("Wide", "WWW");
+    auto* narrow = tree.root().emplace_child<Label2D>("Narrow", "iii");
+    EXPECT_GT(wide->size().x, 2.5 * narrow->size().x);
 }
 
 // Writes each size's first atlas where the build lives, to look at, and reports page sizes.

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/render/font.hpp"
+#include "engine/render/text_draw.hpp"
+
 namespace engine {
 namespace {
 
@@ -105,7 +108,7 @@ TEST(Markup, WaveOffsetSwingsWithinItsAmplitudeAndTravels) {
     EXPECT_EQ(wave_offset(std::nan(""), 4, 1.0, 0), 0.0);
 }
 
-TEST(Markup, DrawMarkupTextColoursAndLiftsGlyphs) {
+TEST(Markup, DrawnTextTakesSpanColoursAndLiftsWavingGlyphs) {
     const auto font = Font::load_default();
     ASSERT_TRUE(font);
     const MarkupText m = parse_markup("a[color=#FF0000]b[/color][wave amp=100 freq=4]c");
@@ -113,15 +116,16 @@ TEST(Markup, DrawMarkupTextColoursAndLiftsGlyphs) {
     DrawList list;
     Canvas canvas(list);
     const double time = 0.3;
-    draw_markup_text(canvas, *font, 16, layout, m, {0.0, 0.0, 1.0, 1.0}, time);
+    draw_text(canvas, font.get(), layout, {}, {0.0, 0.0, 1.0, 1.0}, {&m, time});
     ASSERT_EQ(list.batches.size(), 1u);
     ASSERT_EQ(list.quad_count(), 3u);
     const auto vertex = [&](std::size_t quad) { return list.vertices[quad * 6]; };
     EXPECT_FLOAT_EQ(vertex(0).b, 1.0f);  // the label's colour
     EXPECT_FLOAT_EQ(vertex(1).r, 1.0f);  // the tag's
     EXPECT_FLOAT_EQ(vertex(1).b, 0.0f);
-    EXPECT_FLOAT_EQ(vertex(2).y, static_cast<float>(layout.quads()[2].rect.position.y + wave_offset(100, 4, time, 2)));
-    EXPECT_FLOAT_EQ(vertex(0).y, static_cast<float>(layout.quads()[0].rect.position.y));
+    EXPECT_FLOAT_EQ(vertex(2).y,
+                    static_cast<float>(glyph_quads(*font, layout)[2].rect.position.y + wave_offset(100, 4, time, 2)));
+    EXPECT_FLOAT_EQ(vertex(0).y, static_cast<float>(glyph_quads(*font, layout)[0].rect.position.y));
 }
 
 }  // namespace

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+
+#include "engine/base/utf8.hpp"
+#include "engine/render/font.hpp"
+#include "engine/render/text_draw.hpp"
 
 namespace engine {
 namespace {
@@ -18,11 +23,14 @@ protected:
     }
     const Font& font() const { return *font_; }
     const FontSize& fs() const { return font_->at(SIZE); }
-    double width(std::string_view text) const { return measure_text(font(), SIZE, text).x; }
+    double width(std::string_view text) const { return TextLayout(font(), SIZE, text).measure().x; }
+    std::vector<GlyphQuad> quads(const TextLayout& layout, TextPlacement placement = {}) const {
+        return glyph_quads(font(), layout, placement);
+    }
     // The visible characters of each line, in order.
-    static std::vector<std::u32string> lines_of(const TextLayout& layout) {
+    std::vector<std::u32string> lines_of(const TextLayout& layout) const {
         std::vector<std::u32string> lines(static_cast<std::size_t>(layout.line_count()));
-        for (const GlyphQuad& q : layout.quads()) lines[static_cast<std::size_t>(q.line)] += q.code_point;
+        for (const GlyphQuad& q : quads(layout)) lines[static_cast<std::size_t>(q.line)] += q.code_point;
         return lines;
     }
 
@@ -35,7 +43,7 @@ TEST_F(TextLayoutTest, LinesStackDownwardOnSharedBaselines) {
     EXPECT_EQ(lines_of(layout), (std::vector<std::u32string>{U"Hx", U"Hx", U"", U"H"}));
     EXPECT_DOUBLE_EQ(layout.measure().y, 4 * fs().line_height());
     EXPECT_DOUBLE_EQ(layout.measure().x, width("Hx"));
-    const auto& q = layout.quads();
+    const auto q = quads(layout);
     // Same glyph, one line lower each time; H and x share a baseline, so their bottoms match.
     EXPECT_NEAR(q[2].rect.position.y - q[0].rect.position.y, fs().line_height(), 1.0);
     EXPECT_NEAR(q[4].rect.position.y - q[0].rect.position.y, 3 * fs().line_height(), 1.0);
@@ -51,7 +59,7 @@ TEST_F(TextLayoutTest, EmptyTextHasNoLinesAndNoSize) {
     const TextLayout layout(font(), SIZE, "");
     EXPECT_EQ(layout.line_count(), 0);
     EXPECT_EQ(layout.measure(), Vec2{});
-    EXPECT_TRUE(layout.quads().empty());
+    EXPECT_TRUE(layout.glyphs().empty());
 }
 
 TEST_F(TextLayoutTest, AlignmentPlacesEachLineInTheBox) {
@@ -73,9 +81,12 @@ TEST_F(TextLayoutTest, AlignmentPlacesEachLineInTheBox) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.alignment));
         SCOPED_TRACE(c.wrap);
-        const TextLayout layout(font(), SIZE, text, {c.alignment, c.wrap});
+        const TextLayout layout(font(), SIZE, text, c.wrap);
         ASSERT_EQ(layout.line_count(), 2);
-        const GlyphQuad& first_i = layout.quads()[6];
+        TextPlacement placement;
+        placement.box.x = c.wrap > 0.0 ? c.wrap : wide;
+        placement.horizontal = c.alignment;
+        const GlyphQuad first_i = quads(layout, placement)[6];
         ASSERT_EQ(first_i.code_point, U'i');
         EXPECT_NEAR(first_i.rect.position.x, c.narrow_start + i_bearing, 1.0);
         EXPECT_DOUBLE_EQ(layout.measure().x, wide);
@@ -100,44 +111,40 @@ TEST_F(TextLayoutTest, WrapsAtSpacesAndInsideOverlongWords) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text + " / " + c.fits);
         const double wrap = width(c.fits);
-        const TextLayout layout(font(), SIZE, c.text, {HorizontalAlignment::Left, wrap});
+        const TextLayout layout(font(), SIZE, c.text, wrap);
         EXPECT_EQ(lines_of(layout), c.lines);
         for (double w : layout.line_widths()) EXPECT_LE(w, wrap + 1e-9);
-        for (const GlyphQuad& q : layout.quads())
+        for (const GlyphQuad& q : quads(layout))
             if (q.rect.position.x < fs().glyph(q.code_point).bearing.x) ADD_FAILURE() << "glyph left of the box";
     }
 }
 
 TEST_F(TextLayoutTest, WrapNarrowerThanAGlyphStillShowsEveryGlyph) {
-    const TextLayout layout(font(), SIZE, "WWW W", {HorizontalAlignment::Left, 1.0});
+    const TextLayout layout(font(), SIZE, "WWW W", 1.0);
     EXPECT_EQ(lines_of(layout), (std::vector<std::u32string>{U"W", U"W", U"W", U"W"}));
 }
 
 TEST_F(TextLayoutTest, BadBytesShowReplacementAndBlanksGetNoQuad) {
     const TextLayout layout(font(), SIZE, "a\xff" "b\xe2\x82" " \t\x01" "c\xc3\xb1");
     std::u32string shown;
-    for (const GlyphQuad& q : layout.quads()) shown += q.code_point;
+    for (const GlyphQuad& q : quads(layout)) shown += q.code_point;
     EXPECT_EQ(shown, U"a\uFFFDb\uFFFDc\u00F1");
     // Source indices point into the decoded text: a, FFFD, b, FFFD, ' ', '\t', 0x01, c, n-tilde.
-    EXPECT_EQ(layout.quads().back().source_index, 8u);
+    EXPECT_EQ(quads(layout).back().source_index, 8u);
     EXPECT_NEAR(width("a\tb") - width("ab"), 4 * fs().glyph(U' ').advance, 1.0);
-    EXPECT_EQ(utf8_decode("\xed\xa0\x80"), std::u32string(3, U'\uFFFD'));  // surrogates are refused
-    std::string round_trip;
-    for (char32_t cp : utf8_decode("¿Qué? €")) utf8_append(round_trip, cp);
-    EXPECT_EQ(round_trip, "¿Qué? €");
 }
 
 TEST_F(TextLayoutTest, DrawTextEmitsOneBatchAndAQuadPerVisibleGlyph) {
     const TextLayout layout(font(), SIZE, "Año nuevo,\nvida nueva");
     DrawList list;
     Canvas canvas(list);
-    draw_text(canvas, font(), SIZE, layout, {1.0, 0.5, 0.0, 1.0});
+    draw_text(canvas, &font(), layout, {}, {1.0, 0.5, 0.0, 1.0});
     ASSERT_EQ(list.batches.size(), 1u);
     EXPECT_EQ(list.batches[0].texture, fs().atlases()[0].get());
     EXPECT_EQ(list.quad_count(), 18u);
-    EXPECT_EQ(list.quad_count(), layout.quads().size());
+    EXPECT_EQ(list.quad_count(), quads(layout).size());
     // First quad: its corner and texture coordinates come from the layout.
-    const GlyphQuad& q = layout.quads()[0];
+    const GlyphQuad q = quads(layout)[0];
     const Texture& atlas = *fs().atlases()[0];
     EXPECT_FLOAT_EQ(list.vertices[0].x, static_cast<float>(q.rect.position.x));
     EXPECT_FLOAT_EQ(list.vertices[0].u, static_cast<float>(q.region.position.x / atlas.width));
@@ -163,11 +170,56 @@ TEST_F(TextLayoutTest, DrawTextBatchesPerAtlasPage) {
     const TextLayout layout(font(), Font::MAX_BAKED_SIZE, text);
     DrawList list;
     Canvas canvas(list);
-    draw_text(canvas, font(), Font::MAX_BAKED_SIZE, layout);
+    draw_text(canvas, &font(), layout, {}, {});
     ASSERT_EQ(list.batches.size(), 2u);
     EXPECT_EQ(list.batches[0].texture, big.atlases()[0].get());
     EXPECT_EQ(list.batches[1].texture, big.atlases()[1].get());
     EXPECT_EQ(list.quad_count(), 6u);
+}
+
+// Without a face, text measures with fixed proportions: 0.6 em a glyph, 1.2 em a line.
+TEST(StandInLayout, MeasuresLinesAndWidestLine) {
+    const StandInMetrics m;
+    EXPECT_EQ(TextLayout(m, 10, "").measure(), Vec2(0, 0));
+    EXPECT_NEAR(TextLayout(m, 10, "abcd").measure().x, 24, 1e-9);
+    const Vec2 two = TextLayout(m, 10, "ab\nabcdef").measure();
+    EXPECT_NEAR(two.x, 36, 1e-9);
+    EXPECT_NEAR(two.y, 24, 1e-9);
+}
+
+// Narrow 'i', wide 'W', everything else the stand-in's 0.6 em.
+struct TestMetrics final : FontMetrics {
+    double advance(char32_t cp, int size) const override {
+        if (cp == U'i') return 0.25 * size;
+        if (cp == U'W') return 1.0 * size;
+        return StandInMetrics().advance(cp, size);
+    }
+    double kerning(char32_t, char32_t, int) const override { return 0.0; }
+    double line_height(int size) const override { return 1.5 * size; }
+    double ascent(int size) const override { return StandInMetrics().ascent(size); }
+};
+
+TEST(StandInLayout, PensFollowTheMetricsAdvances) {
+    const TextLayout layout(TestMetrics{}, 10, "iW");
+    EXPECT_DOUBLE_EQ(layout.measure().x, 12.5);
+    EXPECT_DOUBLE_EQ(layout.glyphs()[1].pen, 2.5);
+    EXPECT_DOUBLE_EQ(layout.measure().y, 15.0);
+    EXPECT_DOUBLE_EQ(TextLayout(TestMetrics{}, 20, "WW").measure().x, 40.0);
+}
+
+// A metric that returns nonsense lays out as zero width rather than poisoning the layout.
+TEST(StandInLayout, BrokenMetricsCountAsZero) {
+    struct Broken final : FontMetrics {
+        double advance(char32_t, int) const override { return std::numeric_limits<double>::quiet_NaN(); }
+        double kerning(char32_t, char32_t, int) const override { return std::numeric_limits<double>::infinity(); }
+        double line_height(int) const override { return -5.0; }
+        double ascent(int) const override { return std::numeric_limits<double>::quiet_NaN(); }
+    };
+    const TextLayout layout(Broken{}, 16, "abc\n");
+    EXPECT_EQ(layout.glyphs().size(), 3u);
+    EXPECT_EQ(layout.measure(), Vec2{});
+    EXPECT_EQ(layout.line_count(), 2);
+    EXPECT_EQ(layout.ascent(), 0.0);
 }
 
 }  // namespace

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/utf8.hpp"
+#include "engine/core/scene_tree.hpp"
+#include "engine/render/font.hpp"
+#include "engine/render/font_server.hpp"
 #include "scene2d_test_util.hpp"
 
 namespace engine {
@@ -13,21 +17,8 @@ namespace {
 
 using test::near;
 
-// Narrow 'i', wide 'W', everything else the default 0.6 em.
-struct TestMetrics final : FontMetrics {
-    double advance(char32_t cp, int size) const override {
-        if (cp == U'i') return 0.25 * size;
-        if (cp == U'W') return 1.0 * size;
-        return FontMetrics::advance(cp, size);
-    }
-    double line_height(int size) const override { return 1.5 * size; }
-};
-
-// Restores the built-in default metrics, which are shared by every label.
-class LabelTest : public ::testing::Test {
-protected:
-    void TearDown() override { Label2D::set_default_metrics(nullptr); }
-};
+// Labels outside a tree measure with the stand-in metrics.
+class LabelTest : public ::testing::Test {};
 
 std::u32string code_points(const Label2D& label) {
     std::u32string out;
@@ -87,55 +78,42 @@ TEST_F(LabelTest, SpacesAdvanceWithoutGlyphs) {
 }
 
 TEST_F(LabelTest, InvalidUtf8BecomesReplacementCharacters) {
-    struct Case {
-        const char* name;
-        std::string text;
-        std::u32string expected;
-    };
-    const char32_t R = Label2D::REPLACEMENT_CHARACTER;
-    const std::vector<Case> cases = {
-        {"valid multi-byte", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", U"\u00E9\u20AC\U0001F600"},
-        {"stray continuation byte", "a\x80" "b", {U'a', R, U'b'}},
-        {"byte that never starts anything", "\xFF", {R}},
-        {"truncated at the end", "a\xE2\x82", {U'a', R}},
-        {"truncated before ASCII", "\xE2\x82x", {R, U'x'}},
-        {"overlong encoding", "\xC0\xAF", {R, R}},
-        {"overlong three-byte", "\xE0\x80\xAF", {R, R, R}},
-        {"surrogate", "\xED\xA0\x80", {R, R, R}},
-        {"past U+10FFFF", "\xF4\x90\x80\x80", {R, R, R, R}},
-        {"lead byte after lead byte", "\xC3\xC3\xA9", {R, U'\u00E9'}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Label2D label("L", c.text);
-        EXPECT_EQ(code_points(label), c.expected);
-        EXPECT_DOUBLE_EQ(label.size().x, 0.6 * Label2D::DEFAULT_FONT_SIZE * static_cast<double>(c.expected.size()));
-    }
+    // The decoder's cases are its own; here, a broken sequence takes one box like any glyph.
+    const char32_t R = REPLACEMENT_CHARACTER;
+    Label2D label("L",
+                  "a\x80"
+                  "b\xE2\x82");
+    EXPECT_EQ(code_points(label), (std::u32string{U'a', R, U'b', R}));
+    EXPECT_DOUBLE_EQ(label.size().x, 0.6 * Label2D::DEFAULT_FONT_SIZE * 4);
 }
 
-TEST_F(LabelTest, LayoutIsRedoneWhenTextSizeOrMetricsChange) {
-    Label2D label("L", "iW");
-    label.set_font_size(10);
-    EXPECT_DOUBLE_EQ(label.size().x, 12.0);
+TEST_F(LabelTest, LayoutIsRedoneWhenTextSizeOrTheTreeFontChange) {
+    const std::shared_ptr<const Font> font = Font::load_default();
+    ASSERT_TRUE(font);
+    SceneTree tree;
+    auto* label = tree.root().emplace_child<Label2D>("L", "iW");
+    label->set_font_size(10);
+    EXPECT_DOUBLE_EQ(label->size().x, 12.0);
 
-    Label2D::set_default_metrics(std::make_shared<TestMetrics>());
-    EXPECT_DOUBLE_EQ(label.size().x, 12.5);
-    EXPECT_DOUBLE_EQ(label.glyphs()[1].position.x, 2.5);
-    EXPECT_DOUBLE_EQ(label.size().y, 15.0);
+    FontServer& fonts = tree.system<FontServer>();
+    fonts.set_font(font);
+    const auto width = [&](int size, std::string_view text) { return TextLayout(*font, size, text).measure().x; };
+    EXPECT_DOUBLE_EQ(label->size().x, width(10, "iW"));
+    EXPECT_DOUBLE_EQ(label->glyphs()[1].position.x, font->advance(U'i', 10) + font->kerning(U'i', U'W', 10));
+    EXPECT_DOUBLE_EQ(label->size().y, font->line_height(10));
 
-    label.set_font_size(20);
-    EXPECT_DOUBLE_EQ(label.size().x, 25.0);
-    label.set_text("WW");
-    EXPECT_DOUBLE_EQ(label.size().x, 40.0);
+    label->set_font_size(20);
+    EXPECT_DOUBLE_EQ(label->size().x, width(20, "iW"));
+    label->set_text("WW");
+    EXPECT_DOUBLE_EQ(label->size().x, width(20, "WW"));
 
-    // A label's own metrics win over the default.
-    label.set_metrics(std::make_shared<FontMetrics>());
-    EXPECT_DOUBLE_EQ(label.size().x, 24.0);
-    label.set_metrics(nullptr);
-    EXPECT_DOUBLE_EQ(label.size().x, 40.0);
-
-    Label2D::set_default_metrics(nullptr);
-    EXPECT_DOUBLE_EQ(label.size().x, 24.0);
+    // Taken out of the tree, it measures with the stand-in again; so does the tree without a font.
+    std::unique_ptr<Node> out = label->parent()->remove_child(label);
+    EXPECT_DOUBLE_EQ(label->size().x, 24.0);
+    tree.root().add_child(std::move(out));
+    EXPECT_DOUBLE_EQ(label->size().x, width(20, "WW"));
+    fonts.set_font(nullptr);
+    EXPECT_DOUBLE_EQ(label->size().x, 24.0);
 }
 
 TEST_F(LabelTest, EmptyTextAndBadSizes) {
@@ -151,17 +129,6 @@ TEST_F(LabelTest, EmptyTextAndBadSizes) {
     EXPECT_EQ(label.font_size(), Label2D::MAX_FONT_SIZE);
     label.set_outline_size(-3);
     EXPECT_EQ(label.outline_size(), 0);
-
-    // A metric that returns nonsense lays out as zero width rather than poisoning the layout.
-    struct Broken final : FontMetrics {
-        double advance(char32_t, int) const override { return std::numeric_limits<double>::quiet_NaN(); }
-        double line_height(int) const override { return -5.0; }
-    };
-    label.set_metrics(std::make_shared<Broken>());
-    label.set_text("abc\n");
-    EXPECT_EQ(label.glyphs().size(), 3u);
-    EXPECT_EQ(label.size(), Vec2{});
-    EXPECT_EQ(label.line_count(), 2);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <tuple>
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/render/draw_list_builder.hpp"
+#include "engine/render/font.hpp"
+#include "engine/render/font_server.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/rich_text_label.hpp"
 #include "engine/ui/theme.hpp"
@@ -101,6 +104,25 @@ TEST(Label, AutowrapBreaksAtSpacesAndSplitsLongWords) {
     EXPECT_NEAR(label.combined_minimum_size().y, 4 * 12, 1e-9);
     label.set_autowrap(false);
     EXPECT_EQ(label.lines().size(), 1u);
+}
+
+// With the tree's face set, labels draw glyphs from its atlases.
+TEST(Label, DrawsTexturedGlyphsWhenTheTreeHasAFont) {
+    if (!std::filesystem::exists(Font::default_path())) GTEST_SKIP() << "no default font here";
+    SceneTree tree;
+    tree.system<FontServer>().set_font(Font::load_default());
+    auto* label = tree.root().emplace_child<Label>("L", "Hi there");
+    label->set_position({10, 20});
+    const Vec2 min = label->combined_minimum_size();
+    DrawList list;
+    DrawListBuilder().build(tree, list);
+
+    EXPECT_GT(min.x, 0);
+    EXPECT_GT(min.y, 0);
+    EXPECT_EQ(list.quad_count(), 7u);  // the space gets no quad
+    ASSERT_FALSE(list.batches.empty());
+    EXPECT_NE(list.batches.front().texture, nullptr);
+    for (const DrawVertex& v : list.vertices) EXPECT_GE(v.x, 10.0f);  // placed at the label
 }
 
 TEST(StyleBox, SteppedCornersStayInsideTheRect) {

@@ -1,0 +1,43 @@
+#include "engine/render/text_block.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+bool TextBlock::set_text(std::string_view text) {
+    if (text == text_) return false;
+    text_ = std::string(text);
+    dirty_ = true;
+    return true;
+}
+
+void TextBlock::set_font_size(int size) {
+    size = std::clamp(size, 1, MAX_FONT_SIZE);
+    if (size == font_size_) return;
+    font_size_ = size;
+    dirty_ = true;
+}
+
+void TextBlock::set_wrap_width(double width) {
+    if (!std::isfinite(width) || width < 0.0) width = 0.0;
+    if (width == wrap_width_) return;
+    wrap_width_ = width;
+    dirty_ = true;
+}
+
+const TextLayout& TextBlock::layout(const TextFace& face) const {
+    if (dirty_ || face.metrics != laid_out_with_) {
+        layout_ = TextLayout(*face.metrics, font_size_, text_, wrap_width_);
+        laid_out_with_ = face.metrics;
+        dirty_ = false;
+    }
+    return layout_;
+}
+
+void TextBlock::draw(Canvas& canvas, const TextFace& face, const TextPlacement& placement, Color color,
+                     TextStyles styles) const {
+    draw_text(canvas, face.font, layout(face), placement, color, styles);
+}
+
+}  // namespace engine

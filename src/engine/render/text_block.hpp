@@ -1,0 +1,49 @@
+// TextBlock: the core of every label. It holds the text, its pixel size and wrap width, lays the
+// text out once per change (and again when the tree's font changes) and draws it placed in a box.
+// The world-space Label2D and the interface's Label and RichTextLabel are thin nodes around one,
+// so text is measured, wrapped and placed alike wherever it is shown.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/render/canvas.hpp"
+#include "engine/render/font_server.hpp"
+#include "engine/render/text_draw.hpp"
+#include "engine/render/text_layout.hpp"
+
+namespace engine {
+
+class TextBlock {
+public:
+    static constexpr int DEFAULT_FONT_SIZE = 16;
+    static constexpr int MAX_FONT_SIZE = 4096;
+
+    const std::string& text() const { return text_; }
+    // True when the text changed.
+    bool set_text(std::string_view text);
+    // Pixels per em, clamped to [1, MAX_FONT_SIZE].
+    int font_size() const { return font_size_; }
+    void set_font_size(int size);
+    // 0: lines break only at "\n".
+    double wrap_width() const { return wrap_width_; }
+    void set_wrap_width(double width);
+
+    // The layout with `face`'s metrics; kept until the text, size, wrap width or metrics change.
+    const TextLayout& layout(const TextFace& face) const;
+    void draw(Canvas& canvas, const TextFace& face, const TextPlacement& placement, Color color,
+              TextStyles styles = {}) const;
+
+private:
+    std::string text_;
+    int font_size_ = DEFAULT_FONT_SIZE;
+    double wrap_width_ = 0.0;
+
+    mutable TextLayout layout_;
+    mutable bool dirty_ = true;
+    // Held, not just compared: metrics freed and replaced at the same address still count as new.
+    mutable std::shared_ptr<const FontMetrics> laid_out_with_;
+};
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#include "engine/render/text_draw.hpp"
+
+#include <cmath>
+
+#include "engine/render/font.hpp"
+
+namespace engine {
+
+namespace {
+
+// The colour and vertical offset a code point is drawn with.
+struct Look {
+    Color color;
+    double lift = 0.0;
+};
+
+Look look_of(std::size_t source_index, Color color, const TextStyles& styles) {
+    Look look{color};
+    if (!styles.markup || source_index >= styles.markup->styles.size()) return look;
+    const MarkupStyle& s = styles.markup->styles[source_index];
+    if (s.color) look.color = *s.color;
+    if (s.wave) look.lift = wave_offset(s.wave_amp, s.wave_freq, styles.time, static_cast<int>(source_index));
+    return look;
+}
+
+}  // namespace
+
+Vec2 line_origin(const TextLayout& layout, int line, const TextPlacement& p) {
+    const auto l = static_cast<std::size_t>(line);
+    const double width = l < layout.line_widths().size() ? layout.line_widths()[l] : 0.0;
+    double x = 0.0;
+    if (p.horizontal == HorizontalAlignment::Center) x = std::round((p.box.x - width) * 0.5);
+    if (p.horizontal == HorizontalAlignment::Right) x = std::round(p.box.x - width);
+    const double total = layout.measure().y;
+    double y = 0.0;
+    if (p.vertical == VerticalAlignment::Center) y = (p.box.y - total) / 2.0;
+    if (p.vertical == VerticalAlignment::Bottom) y = p.box.y - total;
+    return {p.origin.x + x, std::round(p.origin.y + y + line * layout.line_height())};
+}
+
+namespace {
+
+// The line's quads, relative to its line_origin.
+void line_quads(const FontSize& fs, const TextLayout& layout, int line, std::vector<GlyphQuad>& out) {
+    const double baseline = std::round(layout.ascent());
+    for (const LaidGlyph& g : layout.glyphs()) {
+        if (g.line != line || !g.ink) continue;
+        const FontGlyph& fg = fs.glyph(g.code_point);
+        if (fg.atlas < 0) continue;
+        GlyphQuad q;
+        q.code_point = fg.code_point;
+        q.source_index = g.source_index;
+        q.line = g.line;
+        q.atlas = fg.atlas;
+        q.rect = {{std::round(g.pen + fg.bearing.x), std::round(baseline + fg.bearing.y)}, fg.size};
+        q.region = fg.region;
+        out.push_back(q);
+    }
+}
+
+void draw_line_blocks(Canvas& canvas, const TextLayout& layout, int line, Color color, const TextStyles& styles) {
+    const double h = layout.line_height();
+    for (const LaidGlyph& g : layout.glyphs()) {
+        if (g.line != line || !g.ink) continue;
+        const Look look = look_of(g.source_index, color, styles);
+        const double a = g.advance;
+        canvas.draw_rect({{g.pen + a * 0.1, look.lift + h * 0.15}, {a * 0.8, h * 0.7}}, look.color);
+    }
+}
+
+}  // namespace
+
+std::vector<GlyphQuad> glyph_quads(const Font& font, const TextLayout& layout, const TextPlacement& placement) {
+    std::vector<GlyphQuad> out;
+    const FontSize& fs = font.at(layout.font_size());
+    for (int line = 0; line < layout.line_count(); ++line) {
+        const std::size_t first = out.size();
+        line_quads(fs, layout, line, out);
+        const Vec2 start = line_origin(layout, line, placement);
+        for (std::size_t i = first; i < out.size(); ++i) out[i].rect.position += start;
+    }
+    return out;
+}
+
+void draw_text(Canvas& canvas, const Font* font, const TextLayout& layout, const TextPlacement& placement, Color color,
+               TextStyles styles) {
+    // Each line is drawn in its own space, moved to where it starts.
+    const Transform2D saved = canvas.transform();
+    std::vector<GlyphQuad> quads;
+    for (int line = 0; line < layout.line_count(); ++line) {
+        canvas.set_transform(saved * Transform2D::make(line_origin(layout, line, placement), 0.0, {1.0, 1.0}));
+        if (!font) {
+            draw_line_blocks(canvas, layout, line, color, styles);
+            continue;
+        }
+        const FontSize& fs = font->at(layout.font_size());
+        quads.clear();
+        line_quads(fs, layout, line, quads);
+        // One batch per atlas page.
+        for (std::size_t page = 0; page < fs.atlases().size(); ++page)
+            for (const GlyphQuad& q : quads) {
+                if (q.atlas != static_cast<int>(page)) continue;
+                const Look look = look_of(q.source_index, color, styles);
+                Rect2 rect = q.rect;
+                rect.position.y += look.lift;
+                canvas.draw_texture(fs.atlases()[page], rect, q.region, look.color);
+            }
+    }
+    canvas.set_transform(saved);
+}
+
+}  // namespace engine

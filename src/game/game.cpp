@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "engine/audio/audio_server.hpp"
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "engine/render/font.hpp"
 #include "engine/render/font_metrics_ttf.hpp"
 #include "engine/scene2d/label2d.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "engine/core/random.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/io/atomic_file.hpp"

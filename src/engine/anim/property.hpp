@@ -8,8 +8,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/base/math.hpp"
 #include "engine/core/anchor.hpp"
-#include "engine/core/math.hpp"
 #include "engine/core/node.hpp"
 
 namespace engine {

@@ -5,7 +5,7 @@
 
 #include "engine/audio/audio_player.hpp"
 #include "engine/audio/volume.hpp"
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <variant>
 
-#include "engine/core/math.hpp"
+#include "engine/base/math.hpp"
 #include "engine/input/key.hpp"
 
 namespace engine {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/math.hpp"
+#include "engine/base/math.hpp"
 #include "engine/render/texture.hpp"
 
 namespace engine {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/math.hpp"
+#include "engine/base/math.hpp"
 #include "engine/render/canvas.hpp"
 #include "engine/render/font.hpp"
 #include "engine/scene2d/label2d.hpp"

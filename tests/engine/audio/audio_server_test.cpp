@@ -7,7 +7,7 @@
 #include "engine/audio/audio_player.hpp"
 #include "engine/audio/audio_server.hpp"
 #include "engine/audio/volume.hpp"
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "engine/core/scene_tree.hpp"
 
 namespace engine {

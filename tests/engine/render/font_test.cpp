@@ -6,7 +6,7 @@
 #include <iterator>
 #include <thread>
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "engine/render/font_metrics_ttf.hpp"
 #include "engine/render/text_layout.hpp"
 #include "engine/scene2d/label2d.hpp"

@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "engine/core/math.hpp"
+#include "engine/base/math.hpp"
 #include "engine/core/scene_tree.hpp"
 
 namespace engine {

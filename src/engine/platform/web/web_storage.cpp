@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "engine/io/atomic_file.hpp"
 
 namespace engine::web {

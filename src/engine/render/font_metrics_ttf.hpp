@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/render/font.hpp"
-#include "engine/scene2d/font_metrics.hpp"
+#include "engine/render/font_metrics.hpp"
 
 namespace engine {
 

@@ -14,7 +14,7 @@
 #include "engine/base/math.hpp"
 #include "engine/render/canvas.hpp"
 #include "engine/render/font.hpp"
-#include "engine/scene2d/label2d.hpp"
+#include "engine/render/text_align.hpp"
 
 namespace engine {
 

@@ -8,15 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene2d/font_metrics.hpp"
+#include "engine/render/font_metrics.hpp"
+#include "engine/render/text_align.hpp"
 #include "engine/scene2d/node2d.hpp"
 
 namespace engine {
 
 class Font;
 class TextLayout;
-
-enum class HorizontalAlignment : uint8_t { Left, Center, Right };
 
 struct Glyph {
     char32_t code_point = 0;  // U+FFFD where the text was not valid UTF-8

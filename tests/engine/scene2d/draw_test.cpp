@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_tree.hpp"
-#include "engine/render/draw_list_builder.hpp"
 #include "engine/scene2d/camera2d.hpp"
 #include "engine/scene2d/canvas_layer.hpp"
+#include "engine/scene2d/draw_list_builder.hpp"
 #include "engine/scene2d/particles2d.hpp"
 #include "engine/scene2d/sprite2d.hpp"
 #include "engine/scene2d/viewport.hpp"

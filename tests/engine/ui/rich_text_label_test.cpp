@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "engine/core/scene_tree.hpp"
-#include "engine/render/draw_list_builder.hpp"
+#include "engine/scene2d/draw_list_builder.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/rich_text_label.hpp"
 #include "engine/ui/theme.hpp"

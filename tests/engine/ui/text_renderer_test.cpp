@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/scene_tree.hpp"
-#include "engine/render/draw_list_builder.hpp"
+#include "engine/scene2d/draw_list_builder.hpp"
 #include "engine/ui/font_text_renderer.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/text_renderer.hpp"

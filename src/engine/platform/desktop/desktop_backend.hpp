@@ -12,8 +12,8 @@
 
 #include "engine/platform/backend.hpp"
 #include "engine/platform/desktop/glfw_event_queue.hpp"
-#include "engine/render/draw_list_builder.hpp"
 #include "engine/render/gl/gl_renderer.hpp"
+#include "engine/scene2d/draw_list_builder.hpp"
 
 struct GLFWwindow;
 

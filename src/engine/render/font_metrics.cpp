@@ -1,4 +1,4 @@
-#include "engine/scene2d/font_metrics.hpp"
+#include "engine/render/font_metrics.hpp"
 
 namespace engine {
 

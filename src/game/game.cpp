@@ -32,9 +32,10 @@ Game::Game(GameOptions options)
     register_templates(resources_, services_);
     install_default_font();
     auto& audio = tree_.system<engine::AudioServer>();
-    if (options_.sound_device)
+    if (options_.sound_device) {
+        audio.set_device_opener(options_.sound_device);
         audio.start_device();
-    else
+    } else
         audio.start_headless();
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/audio/audio_server.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/platform/system_info.hpp"
 #include "engine/resource/resource_registry.hpp"
@@ -25,8 +26,8 @@ struct Preloaded {
 };
 
 struct GameOptions {
-    // A real sound device (a window run); otherwise sound only keeps time.
-    bool sound_device = false;
+    // Opens the real sound device (a window run); when empty, sound only keeps time.
+    engine::AudioServer::DeviceOpener sound_device;
     std::filesystem::path data_dir;
     engine::SystemInfo system;
     uint64_t seed = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/openal_device.hpp"
 #include "engine/base/console.hpp"
 #include "engine/core/random.hpp"
 #include "engine/input/input_script.hpp"
@@ -184,7 +185,7 @@ int run_in_browser(const engine::LaunchOptions& options, const GameLaunch& launc
     if (!s.backend) return 1;
     s.launch = launch;
     game::GameOptions game_options;
-    game_options.sound_device = true;
+    game_options.sound_device = engine::open_openal_device;
     game_options.system = engine::system_with_override(options.os_name);
     game_options.data_dir = options.data_dir ? *options.data_dir
                                              : engine::default_user_data_dir("lanekeeper", "Lanekeeper");
@@ -244,7 +245,7 @@ int main(int argc, char** argv) {
         engine::print("Captura: sin ventana no hay captura; no se escribe ", options.screenshot->string());
 
     game::GameOptions game_options;
-    game_options.sound_device = desktop != nullptr;
+    if (desktop) game_options.sound_device = engine::open_openal_device;
     game_options.system = engine::system_with_override(options.os_name);
     game_options.data_dir = options.data_dir ? *options.data_dir
                                              : engine::default_user_data_dir("lanekeeper", "Lanekeeper");

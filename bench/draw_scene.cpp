@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::DesktopBackend> window;
     if (std::getenv("DISPLAY")) {
         engine::DesktopOptions options;
+        options.title = game::TITLE;
+        options.visible_size = game::VISIBLE_SIZE;
         options.visible = false;
         window = engine::DesktopBackend::create(options);
     }

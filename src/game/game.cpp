@@ -28,6 +28,7 @@ Game::Game(GameOptions options)
     : options_(std::move(options)),
       services_{tree_, resources_, options_.system, options_.data_dir} {
     tree_.random().set_seed(options_.seed);
+    tree_.system<engine::Viewport>().set_visible_size(VISIBLE_SIZE);
     declare_input_actions(tree_.input_map());
     register_templates(resources_, services_);
     install_default_font();

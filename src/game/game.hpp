@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/audio/audio_server.hpp"
+#include "engine/base/math.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/platform/system_info.hpp"
 #include "engine/resource/resource_registry.hpp"
@@ -18,6 +19,10 @@
 namespace game {
 
 struct UnlockStore;
+
+// The window's title, and the visible area everything on screen is placed in.
+inline constexpr const char* TITLE = "Lanekeeper";
+inline constexpr engine::Vec2 VISIBLE_SIZE{1152.0, 648.0};
 
 // What the splash screen hands over: the critical templates and the play field's own.
 struct Preloaded {

@@ -181,7 +181,7 @@ int run_in_browser(const engine::LaunchOptions& options, const GameLaunch& launc
     // main never returns in the browser: the session lives as long as the page.
     static std::unique_ptr<BrowserSession> session = std::make_unique<BrowserSession>();
     BrowserSession& s = *session;
-    s.backend = engine::WebBackend::create();
+    s.backend = engine::WebBackend::create({game::TITLE, game::VISIBLE_SIZE});
     if (!s.backend) return 1;
     s.launch = launch;
     game::GameOptions game_options;
@@ -238,6 +238,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::DesktopBackend> desktop;
     if (!options.headless) {
         engine::DesktopOptions window;
+        window.title = game::TITLE;
+        window.visible_size = game::VISIBLE_SIZE;
         window.fullscreen = options.fullscreen;
         desktop = engine::DesktopBackend::create(window);
     }

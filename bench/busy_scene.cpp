@@ -17,7 +17,7 @@
 
 #include "engine/anim/tween.hpp"
 #include "engine/anim/tween_runner.hpp"
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/core/timer.hpp"
 #include "engine/render/texture.hpp"

@@ -20,7 +20,7 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/platform/desktop/desktop_backend.hpp"
 #include "engine/render/canvas.hpp"
-#include "engine/render/draw_list_builder.hpp"
+#include "engine/scene2d/draw_list_builder.hpp"
 #include "engine/scene2d/viewport.hpp"
 #include "game/gallery/gallery.hpp"
 #include "game/game.hpp"
@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::DesktopBackend> window;
     if (std::getenv("DISPLAY")) {
         engine::DesktopOptions options;
+        options.title = game::TITLE;
+        options.visible_size = game::VISIBLE_SIZE;
         options.visible = false;
         window = engine::DesktopBackend::create(options);
     }

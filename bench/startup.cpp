@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "engine/render/font.hpp"
 #include "game/art/actor_art.hpp"
 #include "game/art/arena_art.hpp"

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "engine/render/font.hpp"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "engine/io/config_file.hpp"
 #include "engine/io/value.hpp"
 #include "game/global/legacy_migration.hpp"

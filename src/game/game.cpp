@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "engine/audio/audio_server.hpp"
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "engine/io/data_dir.hpp"
 #include "engine/render/font.hpp"
 #include "engine/render/font_server.hpp"
@@ -26,13 +26,15 @@ Game::Game(GameOptions options)
     : options_(std::move(options)),
       services_{tree_, resources_, options_.system, options_.data_dir} {
     tree_.random().set_seed(options_.seed);
+    tree_.system<engine::Viewport>().set_visible_size(VISIBLE_SIZE);
     declare_input_actions(tree_.input_map());
     register_templates(resources_, services_);
     install_default_font();
     auto& audio = tree_.system<engine::AudioServer>();
-    if (options_.sound_device)
+    if (options_.sound_device) {
+        audio.set_device_opener(options_.sound_device);
         audio.start_device();
-    else
+    } else
         audio.start_headless();
 }
 

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/audio/audio_server.hpp"
+#include "engine/base/math.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/platform/system_info.hpp"
 #include "engine/resource/resource_registry.hpp"
@@ -18,6 +20,10 @@ namespace game {
 
 struct UnlockStore;
 
+// The window's title, and the visible area everything on screen is placed in.
+inline constexpr const char* TITLE = "Lanekeeper";
+inline constexpr engine::Vec2 VISIBLE_SIZE{1152.0, 648.0};
+
 // What the splash screen hands over: the critical templates and the play field's own.
 struct Preloaded {
     World::TemplateMap critical;
@@ -25,8 +31,8 @@ struct Preloaded {
 };
 
 struct GameOptions {
-    // A real sound device (a window run); otherwise sound only keeps time.
-    bool sound_device = false;
+    // Opens the real sound device (a window run); when empty, sound only keeps time.
+    engine::AudioServer::DeviceOpener sound_device;
     std::filesystem::path data_dir;
     engine::SystemInfo system;
     uint64_t seed = 0;

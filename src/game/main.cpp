@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/console.hpp"
+#include "engine/audio/openal_device.hpp"
+#include "engine/base/console.hpp"
 #include "engine/core/random.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/io/atomic_file.hpp"
@@ -184,11 +185,11 @@ int run_in_browser(const engine::LaunchOptions& options, const GameLaunch& launc
     // main never returns in the browser: the session lives as long as the page.
     static std::unique_ptr<BrowserSession> session = std::make_unique<BrowserSession>();
     BrowserSession& s = *session;
-    s.backend = engine::WebBackend::create();
+    s.backend = engine::WebBackend::create({game::TITLE, game::VISIBLE_SIZE});
     if (!s.backend) return 1;
     s.launch = launch;
     game::GameOptions game_options;
-    game_options.sound_device = true;
+    game_options.sound_device = engine::open_openal_device;
     game_options.system = engine::system_with_override(options.os_name);
     game_options.data_dir = options.data_dir ? *options.data_dir
                                              : engine::default_user_data_dir("lanekeeper", "Lanekeeper");
@@ -242,6 +243,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::DesktopBackend> desktop;
     if (!options.headless) {
         engine::DesktopOptions window;
+        window.title = game::TITLE;
+        window.visible_size = game::VISIBLE_SIZE;
         window.fullscreen = options.fullscreen;
         desktop = engine::DesktopBackend::create(window);
     }
@@ -249,7 +252,7 @@ int main(int argc, char** argv) {
         engine::print("Captura: sin ventana no hay captura; no se escribe ", options.screenshot->string());
 
     game::GameOptions game_options;
-    game_options.sound_device = desktop != nullptr;
+    if (desktop) game_options.sound_device = engine::open_openal_device;
     game_options.system = engine::system_with_override(options.os_name);
     game_options.data_dir = options.data_dir ? *options.data_dir
                                              : engine::default_user_data_dir("lanekeeper", "Lanekeeper");

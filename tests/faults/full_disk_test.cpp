@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "engine/io/atomic_file.hpp"
 #include "game/global/save_load.hpp"
 #include "tests/support/temp_dir.hpp"

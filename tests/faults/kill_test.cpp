@@ -14,7 +14,7 @@
 #include <thread>
 #include <variant>
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "engine/io/config_file.hpp"
 #include "game/global/record_text.hpp"
 #include "game/global/save_load.hpp"

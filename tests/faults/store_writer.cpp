@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "game/global/save_load.hpp"
 
 int main(int argc, char** argv) {

@@ -15,6 +15,7 @@
 
 #include "engine/audio/audio_player.hpp"
 #include "engine/audio/audio_server.hpp"
+#include "engine/audio/openal_device.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "game/sound/catalogue.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -123,6 +124,7 @@ TEST(AudioOutput, TonePitchShotAndMusicReachTheRealOutput) {
 
     engine::SceneTree tree;
     auto& server = tree.system<engine::AudioServer>();
+    server.set_device_opener(engine::open_openal_device);
     ASSERT_EQ(server.start_device(), engine::AudioOutput::Device);
     auto* player = tree.root().emplace_child<engine::AudioPlayer>("Player");
     bool ended = false;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "engine/io/config_file.hpp"
 #include "game/global/config_file_manager.hpp"
 #include "tests/support/stored_files.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "engine/io/config_file.hpp"
 #include "game/global/record_text.hpp"
 #include "game/global/save_load.hpp"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/render/canvas.hpp"
-#include "engine/render/draw_list_builder.hpp"
 #include "engine/scene2d/animated_sprite2d.hpp"
+#include "engine/scene2d/draw_list_builder.hpp"
 #include "engine/ui/rich_text_label.hpp"
 #include "engine/ui/translation.hpp"
 #include "game/actors/enemies/enemy.hpp"

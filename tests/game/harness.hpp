@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/main_loop.hpp"
 #include "game/game.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "game/global/save_load.hpp"
 #include "game/global/save_load_unlocks.hpp"
 #include "tests/support/temp_dir.hpp"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "game/sound/catalogue.hpp"
 #include "game/sound/sequencer.hpp"
 

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "engine/io/config_file.hpp"
 #include "game/global/config_file_manager.hpp"
 #include "game/global/record_text.hpp"

@@ -34,7 +34,4 @@ public:
     virtual void collect() {}
 };
 
-// The OpenAL device named `device_name` (the system default when empty); null when none opens.
-std::unique_ptr<AudioDevice> open_openal_device(const std::string& device_name);
-
 }  // namespace engine

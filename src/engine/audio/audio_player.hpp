@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/anim/property.hpp"
 #include "engine/audio/audio_stream.hpp"
 #include "engine/core/node.hpp"
+#include "engine/core/property.hpp"
 #include "engine/core/signal.hpp"
 
 namespace engine {

@@ -5,7 +5,7 @@
 
 #include "engine/audio/audio_player.hpp"
 #include "engine/audio/volume.hpp"
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 
 namespace engine {
 
@@ -31,7 +31,7 @@ AudioServer::~AudioServer() {
 
 AudioOutput AudioServer::start_device(const std::string& device_name) {
     if (output_ != AudioOutput::None) return output_;
-    device_ = open_openal_device(device_name);
+    if (opener_) device_ = opener_(device_name);
     if (device_) {
         output_ = AudioOutput::Device;
     } else {

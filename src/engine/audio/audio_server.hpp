@@ -1,13 +1,14 @@
 // AudioServer: the tree's mixer and sound output (tree.system<AudioServer>()). It owns the named
 // buses ("Master", "Music", "SFX", more on demand), each with a volume in decibels, a mute switch
-// and the bus it feeds, and the output: an OpenAL device when one opens, otherwise silence with
-// one console line, or headless (no device at all) when the program asks for it. Without a
+// and the bus it feeds, and the output: a device from the program's device opener when one opens,
+// otherwise silence with one console line, or headless (no device at all) when the program asks for it. Without a
 // device, players keep time by the frame's real delta times their pitch, so runs stay
 // deterministic. Each frame it polls every voice (never waiting on the device) and reports the
 // end of a track in the frame it happens.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,8 +35,15 @@ class AudioServer final : public TreeSystem {
 public:
     static constexpr const char* NO_DEVICE_LINE = "Audio: no hay dispositivo de sonido; el juego sigue sin sonido";
 
+    // Opens the device named `device_name` (the system's default when empty); null when none opens.
+    using DeviceOpener = std::function<std::unique_ptr<AudioDevice>(const std::string& device_name)>;
+
     AudioServer();
     ~AudioServer() override;
+
+    // How start_device opens a device (e.g. open_openal_device). Without one, starting a device
+    // gives silence.
+    void set_device_opener(DeviceOpener opener) { opener_ = std::move(opener); }
 
     // --- output. Starting is done once; later calls change nothing and return the output in use.
     // `device_name` empty means the system's default device.
@@ -102,6 +110,7 @@ private:
     bool advance_clock(Voice& voice, double seconds);
 
     AudioOutput output_ = AudioOutput::None;
+    DeviceOpener opener_;
     std::unique_ptr<AudioDevice> device_;
     std::vector<Bus> buses_;
     std::unordered_map<const AudioPlayer*, Voice> voices_;

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cmath>
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 
 namespace engine {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/math.hpp"
 #include "engine/core/anchor.hpp"
-#include "engine/core/math.hpp"
 #include "engine/core/signal.hpp"
 #include "engine/input/input_event.hpp"
 

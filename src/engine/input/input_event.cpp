@@ -47,6 +47,7 @@ struct TextVisitor {
         return "Touch " + std::to_string(e.id) + " " + std::string(phase_text(e.phase)) + " " +
                position_text(e.position);
     }
+    std::string operator()(const CharacterEvent&) const { return "Typed Character"; }
 };
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 #include <variant>
 
-#include "engine/core/math.hpp"
+#include "engine/base/math.hpp"
 #include "engine/input/key.hpp"
 
 namespace engine {
@@ -57,10 +57,17 @@ struct TouchEvent {
     bool operator==(const TouchEvent&) const = default;
 };
 
-using InputEvent = std::variant<KeyEvent, MouseButtonEvent, MouseMotionEvent, TouchEvent>;
+// One typed character, already in the player's keyboard layout (what a text field inserts, unlike
+// the physical keys of KeyEvent). Never a binding, never written to input scripts.
+struct CharacterEvent {
+    char32_t character = 0;
+    bool operator==(const CharacterEvent&) const = default;
+};
+
+using InputEvent = std::variant<KeyEvent, MouseButtonEvent, MouseMotionEvent, TouchEvent, CharacterEvent>;
 
 // Text for menus and logs: "S", "Space", "Left Mouse Button", "Mouse Wheel Up",
-// "Mouse Button 8", "Mouse Motion (x, y)", "Touch 0 Down (x, y)".
+// "Mouse Button 8", "Mouse Motion (x, y)", "Touch 0 Down (x, y)", "Typed Character".
 std::string event_text(const InputEvent& event);
 
 // Whether the event can serve as a binding: a known key, or a mouse button in

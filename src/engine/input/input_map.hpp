@@ -1,4 +1,4 @@
-// Named game actions ("jump", "lane_left") and the keys and buttons bound to them.
+// Named game actions ("jump", "fire") and the keys and buttons bound to them.
 #pragma once
 
 #include <string>

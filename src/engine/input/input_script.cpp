@@ -198,6 +198,7 @@ struct ScriptableVisitor {
         return e.id >= 0 && e.id <= MAX_TOUCH_ID && !phase_text(e.phase).empty() &&
                is_sane_coordinate(e.position.x) && is_sane_coordinate(e.position.y);
     }
+    bool operator()(const CharacterEvent&) const { return false; }
 };
 
 // Only called for scriptable events.
@@ -214,6 +215,7 @@ struct LineVisitor {
         return "touch " + std::to_string(e.id) + " " + std::string(phase_text(e.phase)) + " " +
                position_text(e.position);
     }
+    std::string operator()(const CharacterEvent&) const { return {}; }
 };
 
 }  // namespace

@@ -5,8 +5,8 @@
 //   <frame> mouse <button> down|up <x> <y> button 1..MAX_MOUSE_BUTTON
 //   <frame> touch <id> down|move|up <x> <y> id 0..MAX_TOUCH_ID
 // '#' starts a comment, blank lines are ignored, keywords are read in any case.
-// Frames are whole numbers that never decrease; x and y are in the 1152 x 648
-// visible area, and anything beyond +-SCRIPT_COORD_LIMIT is taken for garbage.
+// Frames are whole numbers that never decrease; x and y are in the visible area,
+// and anything beyond +-SCRIPT_COORD_LIMIT is taken for garbage.
 #pragma once
 
 #include <cstddef>

@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/focus_manager.hpp"
-
 namespace engine {
 
 void run_frame(SceneTree& tree, Backend& backend, const MainLoopOptions& options, uint64_t frame_number) {
@@ -16,13 +14,14 @@ void run_frame(SceneTree& tree, Backend& backend, const MainLoopOptions& options
         std::vector<InputEvent> scripted = options.script->events_for_frame(frame_number);
         events.insert(events.end(), scripted.begin(), scripted.end());
     }
+    // Typed characters come after the other events; input scripts have no text, so none is recorded.
+    std::u32string typed;
+    backend.poll_text(typed);
+    for (char32_t c : typed) events.emplace_back(CharacterEvent{c});
     for (const InputEvent& e : events) {
         if (options.recorder) options.recorder->record(frame_number, e);
         tree.push_input(e);
     }
-    std::u32string typed;
-    backend.poll_text(typed);
-    if (!typed.empty()) tree.system<FocusManager>().type_text(typed);
     const double delta = options.fixed_delta ? *options.fixed_delta : backend.frame_delta();
     tree.advance(delta);
     backend.present(tree);

@@ -1,5 +1,5 @@
 // Canvas: what a canvas item draws, in its own coordinates. The renderer sets the item's
-// transform (to screen pixels of the 1152 x 648 visible area) and its modulate before calling the
+// transform (to screen pixels of the visible area) and its modulate before calling the
 // item's draw(); every command becomes quads in a DrawList, batched by texture and effect.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/math.hpp"
+#include "engine/base/math.hpp"
 #include "engine/render/texture.hpp"
 
 namespace engine {

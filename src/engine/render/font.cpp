@@ -9,7 +9,7 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "engine/render/sha256.hpp"
 
 // Static linkage keeps this copy of the rasteriser private to the engine.

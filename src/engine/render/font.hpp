@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math.hpp"
+#include "engine/base/math.hpp"
 #include "engine/render/font_metrics.hpp"
 #include "engine/render/texture.hpp"
 

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/core/math.hpp"
+#include "engine/base/math.hpp"
 #include "engine/render/canvas.hpp"
 #include "engine/render/markup.hpp"
 #include "engine/render/text_align.hpp"

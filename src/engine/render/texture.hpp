@@ -1,5 +1,5 @@
 // Texture: an image held on the CPU, shared between nodes as std::shared_ptr<const Texture>.
-// A renderer uploads it and records its handle in gpu_handle; headless runs never do.
+// A renderer uploads it and keeps the GPU copy itself; headless runs never do.
 #pragma once
 
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/math.hpp"
+#include "engine/base/math.hpp"
 
 namespace engine {
 
@@ -19,7 +19,6 @@ struct Texture {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  // row-major, 4 bytes per pixel
-    uint32_t gpu_handle = 0;
 
     bool empty() const { return width <= 0 || height <= 0; }
     Vec2 size() const { return {static_cast<double>(width), static_cast<double>(height)}; }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <exception>
+
+#include "engine/base/console.hpp"
 
 namespace engine {
 
@@ -71,8 +74,16 @@ TemplatePtr BackgroundLoader::fetch(std::string_view path) const {
     return it == entries_.end() ? nullptr : it->second->result;
 }
 
+// A loader that throws fails its own path only; the worker thread carries on with the others.
 void BackgroundLoader::run(const std::shared_ptr<Entry>& entry) {
-    TemplatePtr loaded = registry_.load(entry->path, *entry);
+    TemplatePtr loaded;
+    try {
+        loaded = registry_.load(entry->path, *entry);
+    } catch (const std::exception& e) {
+        print("Recursos: falló la carga de ", entry->path, " (", e.what(), ")");
+    } catch (...) {
+        print("Recursos: falló la carga de ", entry->path);
+    }
     std::lock_guard lock(mutex_);
     entry->result = loaded;
     entry->status = loaded ? ResourceStatus::Loaded : ResourceStatus::Failed;

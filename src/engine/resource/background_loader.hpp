@@ -1,6 +1,7 @@
 // BackgroundLoader: loads templates off the main thread. Each request returns at once; the main
 // thread asks a status and a progress per path, once per frame, and fetches finished templates.
-// Without threads (the browser build) call pump() every frame to run the loads in slices.
+// Without threads (the browser build) call pump() every frame to run the loads in slices. A load
+// that returns nothing or throws leaves its path Failed (a throw also says so on the console).
 #pragma once
 
 #include <condition_variable>

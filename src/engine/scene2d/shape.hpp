@@ -7,7 +7,7 @@
 #include <optional>
 #include <variant>
 
-#include "engine/core/math.hpp"
+#include "engine/base/math.hpp"
 
 namespace engine {
 

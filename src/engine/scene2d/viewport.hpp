@@ -13,12 +13,11 @@ class CanvasItem;
 
 class Viewport : public TreeSystem {
 public:
-    static constexpr Vec2 DEFAULT_SIZE{1152.0, 648.0};
-
     Viewport() = default;
     ~Viewport() override;
 
-    // Size of the visible area in screen pixels. Sizes that are not positive and finite are ignored.
+    // Size of the visible area in screen pixels, given by the program (zero until then). Sizes that
+    // are not positive and finite are ignored.
     Vec2 visible_size() const { return visible_size_; }
     void set_visible_size(Vec2 size);
 
@@ -45,7 +44,7 @@ private:
     void make_current(Camera2D* camera);
     void pick_fallback();
 
-    Vec2 visible_size_ = DEFAULT_SIZE;
+    Vec2 visible_size_{};
     // Cameras inside the tree, in the order they entered.
     std::vector<Camera2D*> cameras_;
     Camera2D* current_ = nullptr;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/math.hpp"
+#include "engine/base/math.hpp"
 #include "engine/core/signal.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/scene2d/canvas_item.hpp"

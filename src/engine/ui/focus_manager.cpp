@@ -115,6 +115,13 @@ bool FocusManager::route_key(Control& control, const KeyEvent& key) {
     return navigate(*control.tree(), key);
 }
 
+bool FocusManager::route_character(Control& control, const CharacterEvent& typed) {
+    validate();
+    Control* focus = focused_.get();
+    if (focus != &control || !focus->is_visible_in_tree()) return false;
+    return focus->gui_text(std::u32string_view(&typed.character, 1));
+}
+
 bool FocusManager::route_pointer(Control& control, PointerEvent event) {
     // A held pointer goes to its holder whoever sees the event first, until the release.
     if (Control* holder = holder_.get()) {
@@ -163,6 +170,7 @@ bool FocusManager::route_pointer(Control& control, PointerEvent event) {
 
 bool FocusManager::route(Control& control, const InputEvent& event) {
     if (const auto* key = std::get_if<KeyEvent>(&event)) return route_key(control, *key);
+    if (const auto* typed = std::get_if<CharacterEvent>(&event)) return route_character(control, *typed);
     PointerEvent p;
     if (const auto* b = std::get_if<MouseButtonEvent>(&event)) {
         p.kind = b->pressed ? PointerEvent::Kind::Press : PointerEvent::Kind::Release;
@@ -174,7 +182,7 @@ bool FocusManager::route(Control& control, const InputEvent& event) {
         p.kind = PointerEvent::Kind::Motion;
         p.position = m->position;
     } else if (const auto* t = std::get_if<TouchEvent>(&event)) {
-        // Only the first finger drives the interface; the others belong to the lane zones.
+        // Only the first finger drives the interface; the others are left to the nodes below it.
         if (t->id != 0) return false;
         p.kind = t->phase == TouchPhase::Down   ? PointerEvent::Kind::Press
                  : t->phase == TouchPhase::Up ? PointerEvent::Kind::Release
@@ -192,12 +200,6 @@ void FocusManager::node_exiting(Node& node) {
     if (focused_.get() == &node) set_focus(nullptr);
     if (hovered_.get() == &node) set_hovered(nullptr);
     if (holder_.get() == &node) holder_.reset();
-}
-
-bool FocusManager::type_text(std::u32string_view text) {
-    Control* target = focused();
-    if (text.empty() || !target || !target->is_visible_in_tree()) return false;
-    return target->gui_text(text);
 }
 
 }  // namespace engine

@@ -2,10 +2,9 @@
 // control has the keyboard focus, which one the pointer is over, and which one holds the pointer
 // after a press (so a drag or a release outside still reaches it). Controls hand every event to
 // route(); keys go to the focused control first, then drive navigation: Tab / Shift+Tab through
-// focusable controls in tree order, the arrow keys by position on screen.
+// focusable controls in tree order, the arrow keys by position on screen. Typed text goes to the
+// focused control only.
 #pragma once
-
-#include <string_view>
 
 #include <vector>
 
@@ -34,14 +33,13 @@ public:
 
     // Called by Control::input for each control the tree offers the event to, top-most first.
     bool route(Control& control, const InputEvent& event);
-    // Typed characters go to the focused control; false when nothing takes them.
-    bool type_text(std::u32string_view text);
 
     void process_step(SceneTree& tree, double delta, double real_delta) override;
     void node_exiting(Node& node) override;
 
 private:
     bool route_key(Control& control, const KeyEvent& key);
+    bool route_character(Control& control, const CharacterEvent& typed);
     bool route_pointer(Control& control, PointerEvent event);
     bool navigate(SceneTree& tree, const KeyEvent& key);
     void set_hovered(Control* control);

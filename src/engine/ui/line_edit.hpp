@@ -1,5 +1,5 @@
-// LineEdit: a one-line text field. A back end passes typed characters to insert_text (while the
-// field has the focus); editing keys come as KeyEvents: Backspace, Delete, Left, Right, Home, End,
+// LineEdit: a one-line text field. Typed characters (CharacterEvents) go to insert_text while the
+// field has the focus; editing keys come as KeyEvents: Backspace, Delete, Left, Right, Home, End,
 // and Enter, which submits. The caret blinks while the field has the focus.
 #pragma once
 

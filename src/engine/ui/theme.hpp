@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/math.hpp"
+#include "engine/base/math.hpp"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/math.hpp"
+#include "engine/base/math.hpp"
 #include "engine/render/texture.hpp"
 
 namespace game {

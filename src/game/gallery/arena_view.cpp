@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/console.hpp"
 #include "engine/core/anchor.hpp"
-#include "engine/core/console.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/scene2d/canvas_layer.hpp"
 #include "engine/scene2d/node2d.hpp"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/console.hpp"
 #include "engine/core/anchor.hpp"
-#include "engine/core/console.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/scene2d/animated_sprite2d.hpp"
 #include "engine/scene2d/canvas_layer.hpp"

@@ -4,7 +4,7 @@
 #include <climits>
 #include <system_error>
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "engine/input/key.hpp"
 #include "engine/io/checked_read.hpp"
 #include "game/global/settings_rules.hpp"

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "engine/io/atomic_file.hpp"
 #include "engine/io/checked_read.hpp"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 
 namespace game {
 namespace {

@@ -5,7 +5,8 @@
 #include <climits>
 #include <system_error>
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
+#include "engine/io/atomic_file.hpp"
 #include "engine/io/checked_read.hpp"
 #include "game/global/legacy_migration.hpp"
 

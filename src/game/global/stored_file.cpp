@@ -1,6 +1,6 @@
 #include "game/global/stored_file.hpp"
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "engine/io/atomic_file.hpp"
 #include "engine/io/checked_read.hpp"
 #include "engine/io/config_reader.hpp"

@@ -1,6 +1,6 @@
 #include "game/levels/world.hpp"
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/scene2d/viewport.hpp"
 #include "game/global/config_file_manager.hpp"

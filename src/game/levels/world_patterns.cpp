@@ -1,5 +1,5 @@
 // The play field's pattern operations: building the pool of a run and handing out the next pattern.
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "game/global/global.hpp"
 #include "game/global/pattern_catalogue.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "game/global/global.hpp"
 #include "game/global/save_load.hpp"
 #include "game/levels/run_clock.hpp"

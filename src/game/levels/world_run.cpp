@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/anim/tween_runner.hpp"
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/scene2d/properties.hpp"
 #include "game/actors/enemies/enemy.hpp"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/core/math.hpp"
+#include "engine/base/math.hpp"
 #include "engine/core/signal.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/resource/template.hpp"

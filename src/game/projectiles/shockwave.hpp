@@ -5,8 +5,8 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/base/math.hpp"
 #include "engine/core/anchor.hpp"
-#include "engine/core/math.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/resource/template.hpp"
 #include "engine/scene2d/area2d.hpp"

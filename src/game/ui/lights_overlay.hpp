@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/anim/tween.hpp"
-#include "engine/core/math.hpp"
+#include "engine/base/math.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/scene2d/canvas_layer.hpp"
 #include "engine/scene2d/node2d.hpp"

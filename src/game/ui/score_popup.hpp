@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/math.hpp"
+#include "engine/base/math.hpp"
 #include "engine/scene2d/label2d.hpp"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/ui/translations.hpp"
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 
 namespace game {
 

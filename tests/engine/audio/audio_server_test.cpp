@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_player.hpp"
 #include "engine/audio/audio_server.hpp"
 #include "engine/audio/volume.hpp"
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "engine/core/scene_tree.hpp"
 
 namespace engine {
@@ -107,6 +109,69 @@ TEST(AudioOutputChoice, NoDeviceFallsBackToSilenceWithOneLine) {
     EXPECT_EQ(ends, 3);
     EXPECT_EQ(console.lines(), std::vector<std::string>{AudioServer::NO_DEVICE_LINE});
     EXPECT_EQ(std::string(AudioServer::NO_DEVICE_LINE), "Audio: no hay dispositivo de sonido; el juego sigue sin sonido");
+}
+
+// Stands in for a sound output: hands out voices and notes what was started on them.
+class RecordingDevice final : public AudioDevice {
+public:
+    RecordingDevice(std::string name, int& starts) : name_(std::move(name)), starts_(starts) {}
+    std::string name() const override { return name_; }
+    Voice create_voice() override { return ++voices_; }
+    void destroy_voice(Voice) override {}
+    bool start(Voice, const std::shared_ptr<const AudioStream>&, std::size_t) override {
+        ++starts_;
+        return true;
+    }
+    void stop(Voice) override {}
+    void set_held(Voice, bool) override {}
+    void set_gain_pitch(Voice, double, double) override {}
+    bool ran_out(Voice) override { return false; }
+    std::size_t position(Voice) override { return 0; }
+
+private:
+    std::string name_;
+    int& starts_;
+    Voice voices_ = 0;
+};
+
+// The program decides how a device opens; the server asks once, with the name it was given, and
+// the first sound starts the output when nobody chose one.
+TEST(AudioOutputChoice, DevicesComeFromTheProgramsOpener) {
+    struct Case {
+        const char* label;
+        bool opens;
+        bool start_first;  // start_device before any sound, or let the first sound start it
+        AudioOutput output;
+        std::vector<std::string> asked;
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        {"named device", true, true, AudioOutput::Device, {"Speakers"}, 0},
+        {"first sound starts the default", true, false, AudioOutput::Device, {""}, 0},
+        {"opener finds nothing", false, true, AudioOutput::Silent, {"Speakers"}, 1},
+    };
+    for (const Case& c : cases) {
+        ConsoleCapture console;
+        SceneTree tree;
+        auto& server = tree.system<AudioServer>();
+        std::vector<std::string> asked;
+        int starts = 0;
+        server.set_device_opener([&](const std::string& name) -> std::unique_ptr<AudioDevice> {
+            asked.push_back(name);
+            if (!c.opens) return nullptr;
+            return std::make_unique<RecordingDevice>("recording:" + name, starts);
+        });
+        if (c.start_first) server.start_device("Speakers");
+        auto* p = tree.root().emplace_child<AudioPlayer>();
+        p->set_stream(AudioStream::from_float(std::vector<float>(800, 0.25f), 1, 8000));
+        p->play();
+        tree.step(1.0 / 60.0);
+        EXPECT_EQ(server.start_device("Other"), c.output) << c.label;  // started once only
+        EXPECT_EQ(asked, c.asked) << c.label;
+        EXPECT_EQ(starts, c.opens ? 1 : 0) << c.label;
+        EXPECT_EQ(server.device_name(), c.opens ? "recording:" + c.asked.front() : "") << c.label;
+        EXPECT_EQ(console.lines().size(), c.lines) << c.label;
+    }
 }
 
 TEST(AudioStreamShape, BadShapesGiveAnEmptyStreamAndALine) {

@@ -35,6 +35,7 @@ TEST(EventText, DescribesEachKindOfEvent) {
         {MouseMotionEvent{{12.5, 30}, {1, 0}}, "Mouse Motion (12.5, 30)"},
         {TouchEvent{2, TouchPhase::Move, {100, 200}}, "Touch 2 Move (100, 200)"},
         {TouchEvent{0, TouchPhase::Up, {-1, 0.25}}, "Touch 0 Up (-1, 0.25)"},
+        {CharacterEvent{U'\u00F1'}, "Typed Character"},
     };
     for (const auto& c : cases) EXPECT_EQ(event_text(c.event), c.text);
 }
@@ -62,6 +63,9 @@ TEST(SameBinding, MatchesSameKeyOrButtonOnly) {
         {"motion is no binding", MouseMotionEvent{}, MouseMotionEvent{}, false},
         {"touch is no binding", TouchEvent{}, TouchEvent{}, false},
         {"touch does not trigger key", key(Key::S), TouchEvent{}, false},
+        // Typing "s" in a text field must not fire the action bound to S.
+        {"typed character is no binding", CharacterEvent{U's'}, CharacterEvent{U's'}, false},
+        {"typed character does not trigger key", key(Key::S), CharacterEvent{U's'}, false},
         {"motion does not trigger button", mouse(1), MouseMotionEvent{}, false},
     };
     for (const auto& c : cases) EXPECT_EQ(same_binding(c.binding, c.event), c.matches) << c.label;
@@ -84,6 +88,7 @@ TEST(IsBindable, KnownKeysAndButtonsInRange) {
     EXPECT_FALSE(is_bindable(mouse(MAX_MOUSE_BUTTON + 1)));
     EXPECT_FALSE(is_bindable(MouseMotionEvent{}));
     EXPECT_FALSE(is_bindable(TouchEvent{}));
+    EXPECT_FALSE(is_bindable(CharacterEvent{U'a'}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Readable gtest output for input events, found by argument-dependent lookup.
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 
 #include "engine/input/input_event.hpp"
@@ -23,6 +24,10 @@ inline void PrintTo(const MouseMotionEvent& e, std::ostream* os) {
 }
 
 inline void PrintTo(const TouchEvent& e, std::ostream* os) { *os << "TouchEvent{" << event_text(e) << "}"; }
+
+inline void PrintTo(const CharacterEvent& e, std::ostream* os) {
+    *os << "CharacterEvent{U+" << std::hex << static_cast<uint32_t>(e.character) << std::dec << "}";
+}
 
 inline void PrintTo(const InputEvent& e, std::ostream* os) {
     std::visit([os](const auto& alt) { PrintTo(alt, os); }, e);

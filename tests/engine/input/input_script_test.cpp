@@ -184,6 +184,7 @@ TEST(FormatInputScript, LeavesOutWhatCannotBeParsedBack) {
         {2, touch(32, TouchPhase::Down, {1, 1})},
         {2, touch(0, static_cast<TouchPhase>(3), {1, 1})},
         {2, touch(0, TouchPhase::Down, {1, 2e6})},
+        {2, CharacterEvent{U'x'}},
         {5, key(Key::B)},
         {3, key(Key::C)},  // would make frames decrease
         {6, key(Key::D)},

@@ -111,5 +111,23 @@ TEST(MainLoop, TypedTextReachesTheFocusedTextFieldOnly) {
     EXPECT_EQ(other->text(), "");
 }
 
+// A frame's keys reach the field before its typed characters, as they always have; the recording
+// keeps the keys only, since input scripts have no text.
+TEST(MainLoop, TypedTextFollowsTheFramesKeysAndIsNotRecorded) {
+    SceneTree tree;
+    auto* field = tree.root().emplace_child<LineEdit>("Field");
+    field->grab_focus();
+    field->insert_text(U"ab");
+    HeadlessBackend backend;
+    InputRecorder recorder;
+    MainLoopOptions options;
+    options.recorder = &recorder;
+    backend.inject(KeyEvent{Key::Backspace, true, false});
+    backend.inject_text(U"c");
+    run_frame(tree, backend, options, 0);
+    EXPECT_EQ(field->text(), "ac");
+    EXPECT_EQ(recorder.text(), "0 key Backspace down\n");
+}
+
 }  // namespace
 }  // namespace engine

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <thread>
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/render/font_server.hpp"
 #include "engine/render/text_draw.hpp"

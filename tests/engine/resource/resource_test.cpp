@@ -2,8 +2,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "engine/base/console.hpp"
 #include "engine/resource/background_loader.hpp"
 #include "engine/resource/resource_registry.hpp"
 
@@ -94,6 +98,30 @@ TEST(BackgroundLoader, StatusesProgressAndFetch) {
         // Asking twice loads once.
         loader.request("scenes/quick");
         EXPECT_EQ(r.load_count("scenes/quick"), 1);
+    }
+}
+
+// A throwing loader fails its own path with one console line; the loads after it still run.
+TEST(BackgroundLoader, AThrowingLoaderFailsOnlyItsPath) {
+    for (unsigned threads : {0u, 1u}) {
+        ResourceRegistry r;
+        r.register_loader("scenes/throws", [](LoadProgress& p) -> TemplatePtr {
+            p.set_progress(0.5);
+            throw std::runtime_error("disk gone");
+        });
+        r.register_loader("scenes/throws_anything", [](LoadProgress&) -> TemplatePtr { throw 7; });
+        r.register_factory("scenes/quick", [] { return std::make_unique<Node>("Q"); });
+        ConsoleCapture console;
+        BackgroundLoader loader(r, threads);
+        for (const char* path : {"scenes/throws", "scenes/throws_anything", "scenes/quick"}) loader.request(path);
+        EXPECT_EQ(wait_done(loader, "scenes/throws"), ResourceStatus::Failed) << threads;
+        EXPECT_EQ(wait_done(loader, "scenes/throws_anything"), ResourceStatus::Failed) << threads;
+        EXPECT_EQ(wait_done(loader, "scenes/quick"), ResourceStatus::Loaded) << threads;
+        EXPECT_EQ(loader.fetch("scenes/throws"), nullptr);
+        EXPECT_EQ(loader.progress("scenes/throws"), 0.0);
+        EXPECT_EQ(console.lines(), (std::vector<std::string>{"Recursos: falló la carga de scenes/throws (disk gone)",
+                                                             "Recursos: falló la carga de scenes/throws_anything"}))
+            << threads;
     }
 }
 

@@ -17,6 +17,8 @@ TEST(Viewport, IdentityWithoutACamera) {
     SceneTree tree;
     Viewport& view = tree.system<Viewport>();
     EXPECT_EQ(view.current_camera(), nullptr);
+    EXPECT_TRUE(near(view.visible_size(), {0, 0}));  // until the program gives its size
+    view.set_visible_size(test::SCREEN);
     EXPECT_TRUE(near(view.visible_size(), {1152, 648}));
     EXPECT_TRUE(near(view.world_to_screen({12, 34}), {12, 34}));
     EXPECT_TRUE(near(view.screen_to_world({12, 34}), {12, 34}));
@@ -43,6 +45,7 @@ TEST(Viewport, CameraCentresZoomsAndOffsetsTheView) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SceneTree tree;
+        tree.system<Viewport>().set_visible_size(test::SCREEN);
         auto* camera = tree.root().emplace_child<Camera2D>();
         camera->set_position(c.camera);
         camera->set_zoom(c.zoom);
@@ -56,6 +59,7 @@ TEST(Viewport, CameraCentresZoomsAndOffsetsTheView) {
 
 TEST(Viewport, FollowsACameraCarriedByAMovingParent) {
     SceneTree tree;
+    tree.system<Viewport>().set_visible_size(test::SCREEN);
     auto* player = tree.root().emplace_child<Node2D>("Player");
     auto* camera = player->emplace_child<Camera2D>();
     camera->set_position({0, -20});
@@ -70,6 +74,7 @@ TEST(Viewport, FollowsACameraCarriedByAMovingParent) {
 
 TEST(Viewport, LayersIgnoreTheCameraUnlessTheyFollowIt) {
     SceneTree tree;
+    tree.system<Viewport>().set_visible_size(test::SCREEN);
     auto* camera = tree.root().emplace_child<Camera2D>();
     camera->set_position({1000, 0});
     auto* hud = tree.root().emplace_child<CanvasLayer>("Hud");
@@ -134,6 +139,7 @@ TEST(Camera2D, BadZoomAndOffsetAreIgnored) {
     EXPECT_TRUE(near(camera->offset(), {0, 0}));
 
     Viewport& view = tree.system<Viewport>();
+    view.set_visible_size(test::SCREEN);
     view.set_visible_size({0, 100});
     view.set_visible_size({-5, 100});
     EXPECT_TRUE(near(view.visible_size(), {1152, 648}));

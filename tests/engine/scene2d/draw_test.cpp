@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_tree.hpp"
-#include "engine/render/draw_list_builder.hpp"
 #include "engine/scene2d/camera2d.hpp"
 #include "engine/scene2d/canvas_layer.hpp"
+#include "engine/scene2d/draw_list_builder.hpp"
 #include "engine/scene2d/particles2d.hpp"
 #include "engine/scene2d/sprite2d.hpp"
 #include "engine/scene2d/viewport.hpp"
+#include "scene2d_test_util.hpp"
 
 namespace engine {
 namespace {
@@ -39,6 +40,7 @@ TEST(DrawList, SixtySpritesOfOneTextureAreOneDrawCall) {
 
 TEST(DrawList, CameraMovesTheWorldButNotTheLayers) {
     SceneTree tree;
+    tree.system<Viewport>().set_visible_size(test::SCREEN);
     auto texture = make_texture(10, 10);
     auto* camera = tree.root().emplace_child<Camera2D>("Cam");
     camera->set_position({576.0 + 100.0, 324.0});

@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "engine/core/math.hpp"
+#include "engine/base/math.hpp"
 #include "engine/core/scene_tree.hpp"
 
 namespace engine {
@@ -17,6 +17,8 @@ inline std::ostream& operator<<(std::ostream& os, const Vec2& v) { return os << 
 namespace engine::test {
 
 inline constexpr double FRAME = 1.0 / 60.0;
+// The visible size the screen positions in these tests are worked out for.
+inline constexpr Vec2 SCREEN{1152.0, 648.0};
 
 inline ::testing::AssertionResult near(Vec2 actual, Vec2 expected, double tolerance = 1e-9) {
     if (std::abs(actual.x - expected.x) <= tolerance && std::abs(actual.y - expected.y) <= tolerance)

@@ -26,7 +26,6 @@ TEST(Texture, MakeTextureFillsEveryPixel) {
             EXPECT_EQ(t->rgba[i + 2], 0);
             EXPECT_EQ(t->rgba[i + 3], 255);
         }
-    EXPECT_EQ(t->gpu_handle, 0u);
 }
 
 TEST(Texture, BadSizesAndPixelsAreSafe) {

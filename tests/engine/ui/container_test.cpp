@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_tree.hpp"
-#include "engine/render/draw_list_builder.hpp"
+#include "engine/scene2d/draw_list_builder.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/color_rect.hpp"
 #include "engine/ui/margin_container.hpp"

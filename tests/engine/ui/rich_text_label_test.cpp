@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "engine/core/scene_tree.hpp"
-#include "engine/render/draw_list_builder.hpp"
+#include "engine/scene2d/draw_list_builder.hpp"
 #include "engine/render/font.hpp"
 #include "engine/render/font_server.hpp"
 #include "engine/ui/label.hpp"

@@ -7,7 +7,7 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/platform/desktop/glfw_input.hpp"
 #include "engine/platform/desktop/png_file.hpp"
@@ -85,7 +85,9 @@ bool DesktopBackend::open(const DesktopOptions& options, std::string& problem) {
     }
     // High-DPI monitors get a window of the same apparent size, kept inside the work area.
     float sx = 1.0f, sy = 1.0f;
-    int width = std::max(options.width, 1), height = std::max(options.height, 1);
+    options_visible_ = options.visible_size;
+    list_visible_ = options.visible_size;
+    int width = whole_pixels(options.visible_size.x), height = whole_pixels(options.visible_size.y);
     if (GLFWmonitor* primary = glfwGetPrimaryMonitor()) {
         glfwGetMonitorContentScale(primary, &sx, &sy);
         if (sx > 0.0f && sy > 0.0f && std::isfinite(sx) && std::isfinite(sy)) {
@@ -179,6 +181,10 @@ void DesktopBackend::present(SceneTree& tree) {
     const auto [fw, fh] = framebuffer_size();
     renderer_.draw(list_, fw, fh, list_visible_);
     glfwSwapBuffers(window_);
+}
+
+void DesktopBackend::present_list(const DrawList& list) {
+    present_list(list, options_visible_);
 }
 
 void DesktopBackend::present_list(const DrawList& list, Vec2 visible_size) {

@@ -1,6 +1,6 @@
 // DesktopBackend: a GLFW window with an OpenGL 3.3 core context (OpenGL ES 3.0 when core is not
 // available), drawn by GlRenderer. Keys are reported by physical position; pointer positions are
-// brought through the letterbox into the 1152 x 648 visible area. F11 and Alt+Enter toggle
+// brought through the letterbox into the visible area. F11 and Alt+Enter toggle
 // fullscreen and are not passed on. When the window loses focus every held key and button is
 // released, so nothing stays stuck.
 #pragma once
@@ -12,18 +12,18 @@
 
 #include "engine/platform/backend.hpp"
 #include "engine/platform/desktop/glfw_event_queue.hpp"
-#include "engine/render/draw_list_builder.hpp"
 #include "engine/render/gl/gl_renderer.hpp"
+#include "engine/scene2d/draw_list_builder.hpp"
 
 struct GLFWwindow;
 
 namespace engine {
 
 struct DesktopOptions {
-    std::string title = "Lanekeeper";
-    // Before the monitor's content scale.
-    int width = 1152;
-    int height = 648;
+    std::string title;
+    // The area the program draws, in its own pixels; the window opens at this size (before the
+    // monitor's content scale) and letterboxes it when resized.
+    Vec2 visible_size{};
     bool fullscreen = false;
     // Hidden windows still draw; tests use them.
     bool visible = true;
@@ -51,8 +51,10 @@ public:
     // Draws the last frame again and writes the visible area as a PNG at framebuffer resolution.
     bool save_screenshot(const std::filesystem::path& path) override;
 
-    // Draws a list and shows it (present() does this with the tree's list).
-    void present_list(const DrawList& list, Vec2 visible_size = {1152.0, 648.0});
+    // Draws a list and shows it (present() does this with the tree's list), at the options' visible
+    // size unless given another.
+    void present_list(const DrawList& list);
+    void present_list(const DrawList& list, Vec2 visible_size);
     // Draws the last list again into the back buffer and reads the visible area back, without
     // showing it. Empty before the first frame.
     Texture capture_frame();
@@ -94,14 +96,15 @@ private:
     GlRenderer renderer_;
     DrawListBuilder builder_;
     DrawList list_;
-    Vec2 list_visible_{1152.0, 648.0};
+    Vec2 options_visible_{};
+    Vec2 list_visible_{};
     bool has_frame_ = false;
 
     GlfwEventQueue events_;
 
     bool fullscreen_ = false;
     bool toggle_fullscreen_ = false;
-    std::array<int, 4> windowed_rect_{0, 0, 1152, 648};  // x, y, width, height to return to
+    std::array<int, 4> windowed_rect_{};  // x, y, width, height to return to
     double last_time_ = -1.0;
 };
 

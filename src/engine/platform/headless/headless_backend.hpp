@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/platform/backend.hpp"
-#include "engine/render/draw_list_builder.hpp"
+#include "engine/scene2d/draw_list_builder.hpp"
 
 namespace engine {
 

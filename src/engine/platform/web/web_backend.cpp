@@ -9,7 +9,7 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/platform/desktop/glfw_input.hpp"
 #include "engine/render/gl/gl_api.hpp"
@@ -37,17 +37,20 @@ EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void* backend) {
 
 }  // namespace
 
-std::unique_ptr<WebBackend> WebBackend::create() {
+std::unique_ptr<WebBackend> WebBackend::create(const WebOptions& options) {
     auto backend = std::make_unique<WebBackend>(Token{});
     std::string problem;
-    if (!backend->open(problem)) {
+    if (!backend->open(options, problem)) {
         print("Ventana: el navegador no da WebGL 2 (", problem, ")");
         return nullptr;
     }
     return backend;
 }
 
-bool WebBackend::open(std::string& problem) {
+bool WebBackend::open(const WebOptions& options, std::string& problem) {
+    visible_ = options.visible_size;
+    width_ = whole_pixels(visible_.x);
+    height_ = whole_pixels(visible_.y);
     glfwSetErrorCallback(remember_error);
     if (!glfwInit()) {
         problem = g_last_error.empty() ? "GLFW no arranca" : g_last_error;
@@ -56,7 +59,7 @@ bool WebBackend::open(std::string& problem) {
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    window_ = glfwCreateWindow(width_, height_, "Lanekeeper", nullptr, nullptr);
+    window_ = glfwCreateWindow(width_, height_, options.title.c_str(), nullptr, nullptr);
     if (!window_) {
         problem = g_last_error.empty() ? "sin contexto" : g_last_error;
         glfwTerminate();

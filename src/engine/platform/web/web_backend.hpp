@@ -1,7 +1,7 @@
 // WebBackend: the browser build's window is the page's canvas (id "canvas"), driven through
 // emscripten's GLFW with a WebGL 2 context and drawn by GlRenderer. The canvas' drawing buffer
 // follows its size on the page times the device pixel ratio, and the renderer letterboxes the
-// 1152 x 648 visible area inside it. Keys are reported by physical position as on the desktop;
+// visible area inside it. Keys are reported by physical position as on the desktop;
 // F11 is the browser's (fullscreen) and reaches the game like any other key it does not use.
 // When the page loses focus every held key and button is released.
 #pragma once
@@ -13,19 +13,25 @@
 
 #include "engine/platform/backend.hpp"
 #include "engine/platform/desktop/glfw_event_queue.hpp"
-#include "engine/render/draw_list_builder.hpp"
 #include "engine/render/gl/gl_renderer.hpp"
+#include "engine/scene2d/draw_list_builder.hpp"
 
 struct GLFWwindow;
 
 namespace engine {
+
+struct WebOptions {
+    std::string title;
+    // The area the program draws, in its own pixels, letterboxed inside the canvas.
+    Vec2 visible_size{};
+};
 
 class WebBackend final : public Backend {
 public:
     static constexpr double MAX_FRAME_DELTA = 0.25;
 
     // Null, after one console line, when the page gives no WebGL 2 context.
-    static std::unique_ptr<WebBackend> create();
+    static std::unique_ptr<WebBackend> create(const WebOptions& options);
     ~WebBackend() override;
     WebBackend(const WebBackend&) = delete;
     WebBackend& operator=(const WebBackend&) = delete;
@@ -51,7 +57,7 @@ public:
     explicit WebBackend(Token) {}
 
 private:
-    bool open(std::string& problem);
+    bool open(const WebOptions& options, std::string& problem);
     void fit_canvas();
     void on_key(int glfw_key, int action);
     void on_mouse_button(int glfw_button, int action);
@@ -63,9 +69,9 @@ private:
     GlRenderer renderer_;
     DrawListBuilder builder_;
     DrawList list_;
-    Vec2 visible_{1152.0, 648.0};
-    int width_ = 1152;
-    int height_ = 648;
+    Vec2 visible_{};
+    int width_ = 1;
+    int height_ = 1;
     std::size_t presented_ = 0;
     bool first_key_reported_ = false;
 

@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "engine/io/atomic_file.hpp"
 
 namespace engine::web {
@@ -76,7 +76,7 @@ WebStorage::WebStorage(std::filesystem::path folder) : folder_(std::move(folder)
                 return;
             }
             FS.syncfs(true, function(err) { report(err ? 0 : 1, err ? String(err) : ""); });
-            // Ask the browser not to evict the player's records under storage pressure.
+            // Ask the browser not to evict the stored files under storage pressure.
             if (navigator.storage && navigator.storage.persist) {
                 navigator.storage.persist().then(function(granted) {
                     console.log("Datos: almacenamiento persistente " + (granted ? "concedido" : "no concedido"));

@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 #include "engine/render/gl/gl_api.hpp"
 
 namespace engine {

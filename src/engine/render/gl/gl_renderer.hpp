@@ -47,7 +47,7 @@ public:
 
     // Clears the framebuffer to black, the visible area to the list's clear colour, and draws
     // every batch with one glDrawArrays.
-    void draw(const DrawList& list, int framebuffer_width, int framebuffer_height, Vec2 visible_size = {1152.0, 648.0});
+    void draw(const DrawList& list, int framebuffer_width, int framebuffer_height, Vec2 visible_size);
 
     // The visible area as last drawn, at framebuffer resolution, top row first, opaque. Read it
     // before the buffers are swapped. Empty before the first draw or with an empty letterbox.

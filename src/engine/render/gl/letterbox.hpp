@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/math.hpp"
+#include "engine/base/math.hpp"
 
 namespace engine {
 
@@ -16,7 +16,7 @@ struct Letterbox {
     int y = 0;
     int width = 0;
     int height = 0;
-    Vec2 visible{1152.0, 648.0};
+    Vec2 visible{};
 
     bool empty() const { return width <= 0 || height <= 0; }
 
@@ -32,9 +32,15 @@ struct Letterbox {
     }
 };
 
+// A length for a window or canvas in whole pixels, from 1 to 16384; NaN gives 1.
+inline int whole_pixels(double length) {
+    if (!(length >= 1.0)) return 1;
+    return static_cast<int>(std::lround(std::min(length, 16384.0)));
+}
+
 // The visible area fitted into an outer surface of outer_width x outer_height pixels. Sizes that
 // are not positive (a minimised window) give an empty box.
-inline Letterbox fit_letterbox(int outer_width, int outer_height, Vec2 visible = {1152.0, 648.0}) {
+inline Letterbox fit_letterbox(int outer_width, int outer_height, Vec2 visible) {
     Letterbox box;
     box.visible = visible;
     if (outer_width <= 0 || outer_height <= 0 || !(visible.x > 0.0) || !(visible.y > 0.0)) return box;

@@ -2,7 +2,9 @@
 // and the headless back end's draw-list counts.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
+#include <utility>
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -210,6 +212,9 @@ TEST(GlfwMouse, ButtonsToEngineNumbers) {
     }
 }
 
+// The visible area the cases below are worked out for.
+constexpr Vec2 VISIBLE{1152, 648};
+
 TEST(Letterbox, FitsTheVisibleAreaWithItsAspect) {
     struct Case {
         int w, h;
@@ -223,20 +228,35 @@ TEST(Letterbox, FitsTheVisibleAreaWithItsAspect) {
         {1280, 800, {0, 40, 1280, 720}},   {1, 1, {0, 0, 1, 1}},  // never zero-sized while the surface is not
     };
     for (const Case& c : cases) {
-        const Letterbox box = fit_letterbox(c.w, c.h);
+        const Letterbox box = fit_letterbox(c.w, c.h, VISIBLE);
         EXPECT_EQ(box.x, c.expected.x) << c.w << "x" << c.h;
         EXPECT_EQ(box.y, c.expected.y) << c.w << "x" << c.h;
         EXPECT_EQ(box.width, c.expected.width) << c.w << "x" << c.h;
         EXPECT_EQ(box.height, c.expected.height) << c.w << "x" << c.h;
     }
     for (const auto& [w, h] : {std::pair{0, 0}, std::pair{0, 500}, std::pair{-3, 400}})
-        EXPECT_TRUE(fit_letterbox(w, h).empty()) << w << "x" << h;
+        EXPECT_TRUE(fit_letterbox(w, h, VISIBLE).empty()) << w << "x" << h;
     EXPECT_TRUE(fit_letterbox(800, 600, {0.0, 648.0}).empty());
+    EXPECT_TRUE(fit_letterbox(800, 600, {}).empty());  // no size given yet
+}
+
+TEST(Letterbox, WindowSizesInWholePixels) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::pair<double, int> cases[] = {
+        {1152.0, 1152},
+        {647.6, 648},
+        {0.0, 1},
+        {-5.0, 1},
+        {nan, 1},
+        {1e300, 16384},
+        {std::numeric_limits<double>::infinity(), 16384},
+    };
+    for (const auto& [length, pixels] : cases) EXPECT_EQ(whole_pixels(length), pixels) << length;
 }
 
 TEST(Letterbox, WindowPointsToVisibleArea) {
-    const Letterbox tall = fit_letterbox(1000, 1000);
-    const Letterbox wide = fit_letterbox(2000, 648);
+    const Letterbox tall = fit_letterbox(1000, 1000, VISIBLE);
+    const Letterbox wide = fit_letterbox(2000, 648, VISIBLE);
     struct Case {
         const Letterbox* box;
         Vec2 window, visible;
@@ -258,7 +278,7 @@ TEST(Letterbox, WindowPointsToVisibleArea) {
         EXPECT_NEAR(back.x, c.window.x, 1e-9);
         EXPECT_NEAR(back.y, c.window.y, 1e-9);
     }
-    EXPECT_EQ(fit_letterbox(0, 0).to_visible({5, 5}), Vec2{});
+    EXPECT_EQ(fit_letterbox(0, 0, VISIBLE).to_visible({5, 5}), Vec2{});
 }
 
 TEST(PngFile, EncodesWhatDecodesBackAndRefusesEmptyImages) {

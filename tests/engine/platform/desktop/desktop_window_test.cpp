@@ -16,6 +16,7 @@
 #include "engine/render/gl/gl_api.hpp"
 #include "engine/scene2d/canvas_layer.hpp"
 #include "engine/scene2d/node2d.hpp"
+#include "engine/scene2d/viewport.hpp"
 
 namespace engine {
 namespace {
@@ -71,6 +72,7 @@ class DesktopWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         DesktopOptions options;
+        options.visible_size = {1152, 648};
         backend = DesktopBackend::create(options);
         if (!backend) GTEST_SKIP() << "no display";
     }
@@ -177,6 +179,7 @@ struct RectItem : Node2D {
 
 TEST_F(DesktopWindow, PresentDrawsTheTreeWithLayersAndShaderIntensity) {
     SceneTree tree;
+    tree.system<Viewport>().set_visible_size({1152, 648});
     auto* world_rect = tree.root().emplace_child<RectItem>(Rect2{{0, 0}, {100, 100}}, Color{1, 0, 0, 1});
     world_rect->set_position({100, 100});
     auto* layer = tree.root().emplace_child<CanvasLayer>("Light");
@@ -263,6 +266,7 @@ TEST_F(DesktopWindow, CloseRequestEndsTheLoop) {
 
 TEST(DesktopFallback, GlesContextDrawsTheSameScene) {
     DesktopOptions options;
+    options.visible_size = {1152, 648};
     options.force_gles = true;
     auto backend = DesktopBackend::create(options);
     if (!backend) GTEST_SKIP() << "no display or no GLES";

@@ -1,11 +1,9 @@
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
-
-#include "engine/io/value.hpp"
 
 namespace engine {
 
@@ -46,13 +44,15 @@ void set_stdout_enabled(bool enabled) {
 }
 
 // Twelve significant digits: sums of frame times read as 600.5, not 600.4999999997825.
+// printf spells NaN with a sign on some systems; the console always says "nan".
 std::string part_text(double v) {
-    if (!std::isfinite(v)) return format_number(v);
+    if (std::isnan(v)) return "nan";
+    if (std::isinf(v)) return v < 0.0 ? "-inf" : "inf";
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.12g", v);
     return buf;
 }
-std::string part_text(int64_t v) { return format_number(v); }
+std::string part_text(int64_t v) { return std::to_string(v); }
 
 }  // namespace console
 

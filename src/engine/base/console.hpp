@@ -38,7 +38,7 @@ inline std::string part_text(float v) { return part_text(static_cast<double>(v))
 
 }  // namespace console
 
-// print("World: Recibidos ", 10, " recursos precargados")
+// print("Recursos: ", 10, " cargados")
 template <class... Parts>
 void print(const Parts&... parts) {
     std::string line;

@@ -1,4 +1,4 @@
-#include "engine/render/draw_list_builder.hpp"
+#include "engine/scene2d/draw_list_builder.hpp"
 
 #include <algorithm>
 

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 
-#include "engine/core/console.hpp"
+#include "engine/base/console.hpp"
 
 namespace engine {
 namespace {
@@ -15,8 +16,12 @@ TEST(Console, PartsJoinWithoutSeparatorsInTheirDefaultTextForm) {
     const Case reals[] = {
         {2000.0, "2000"}, {0.5, "0.5"}, {0.09999999999999998, "0.1"}, {600.4999999997825, "600.5"},
         {699.7678, "699.7678"}, {-3.25, "-3.25"}, {std::numeric_limits<double>::infinity(), "inf"},
+        {-std::numeric_limits<double>::infinity(), "-inf"}, {std::numeric_limits<double>::quiet_NaN(), "nan"},
+        {-std::numeric_limits<double>::quiet_NaN(), "nan"},
     };
     for (const Case& c : reals) EXPECT_EQ(console::part_text(c.value), c.text) << c.text;
+    EXPECT_EQ(console::part_text(std::numeric_limits<int64_t>::min()), "-9223372036854775808");
+    EXPECT_EQ(console::part_text(std::numeric_limits<uint16_t>::max()), "65535");
 
     ConsoleCapture capture;
     console::set_stdout_enabled(false);

@@ -115,7 +115,7 @@ public:
     // --- lane widgets
     static constexpr std::array<std::string_view, 6> input_positions = {"TOP_LEFT",  "MID_LEFT",  "BOT_LEFT",
                                                                         "TOP_RIGHT", "MID_RIGHT", "BOT_RIGHT"};
-    void create_input(int difficulty);
+    void create_input();
     void create_power_up_input();
     // Android: the slot of the current target's lane takes twice the share of the others.
     void change_input_size();

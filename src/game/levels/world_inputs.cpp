@@ -23,11 +23,9 @@ const engine::Vec2 HALF_LABEL{KeyLabel::SIDE / 2.0, KeyLabel::SIDE / 2.0};
 
 bool is_android(const Services& services) { return services.system.os_name == "Android"; }
 
-// A widget still waiting to be freed gives up its name at once, so the new one gets it.
+// A widget still waiting to be freed has given up its name, so the new one gets it.
 void retire(engine::Node* widget) {
-    if (!widget) return;
-    widget->set_name(widget->name() + "_freed");
-    widget->queue_free();
+    if (widget) widget->queue_free();
 }
 
 }  // namespace
@@ -56,7 +54,7 @@ std::string World::binding_text(std::string_view action) const {
     return engine::event_text(events.front());
 }
 
-void World::create_input(int /*difficulty*/) {
+void World::create_input() {
     Inputs* layer = inputs();
     if (!layer || !tree()) return;
     const engine::Vec2 visible = tree()->system<engine::Viewport>().visible_size();

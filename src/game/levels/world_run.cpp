@@ -96,7 +96,7 @@ void World::start_run(std::string_view mode) {
     death_connection_.disconnect();
     death_connection_ = who->death.connect(this, &World::_on_player_death);
     take_avatar_into_field(*who);
-    create_input(global->keys);
+    create_input();
     create_power_up_input();
 }
 
@@ -123,7 +123,7 @@ void World::restart_run() {
     free_children(enemies_.get());
     if (timer) timer->reset_timer();
     set_all_patterns();
-    create_input(global->keys);
+    create_input();
     who->restart_particles();
     who->manage_particles();
     create_power_up_input();

@@ -132,7 +132,7 @@ bool Game::start_run(std::string_view mode) {
         engine::Node* home = w->menu ? static_cast<engine::Node*>(w->menu.get()) : w;
         home->add_child(std::move(avatar));
     }
-    if (mode == "timer") services_.global->spawnSpeed = 0.5;
+    if (mode == "timer") services_.global->spawnSpeed = SURVIVAL_BASE_INTERVAL;
     w->start_run(mode);
     return w->player && !services_.global->playerFromOptions;
 }

@@ -5,6 +5,7 @@
 #include "game/actors/enemies/enemy.hpp"
 #include "game/actors/player/player.hpp"
 #include "game/global/global.hpp"
+#include "game/global/mission_manager.hpp"
 #include "game/global/save_load.hpp"
 #include "game/global/score_manager.hpp"
 #include "game/levels/world.hpp"
@@ -20,8 +21,8 @@ using testing::Harness;
 // A survival run past its countdown, with the spawner held off and enemies placed by hand,
 // standing still where they are put.
 struct Field {
-    Field() {
-        h.data().write("saves.ini", std::string(testing::TUTORIALS_DONE));
+    explicit Field(std::string saves = std::string(testing::TUTORIALS_DONE)) {
+        h.data().write("saves.ini", saves);
         world = h.boot();
         EXPECT_TRUE(h.start_run("timer"));
         h.services().global->spawnSpeed = 1e9;
@@ -203,6 +204,43 @@ TEST(RunEnd, RestartAfterDeathStartsAFreshRun) {
     EXPECT_EQ(f.world->find_child("Enemies")->child_count(), 0u);
     f.h.skip_countdown();
     EXPECT_TRUE(f.world->timer->is_processing());
+}
+
+// The in-run mission flag reads the run's accuracy as scoring holds it: 100 until the first press.
+TEST(RunMissionFlag, WatchesTheAccuracyOfTheRunFromItsStart) {
+    struct Case {
+        const char* what;
+        std::vector<engine::Key> presses;  // each against a fresh target in TOP_LEFT
+        bool flag;
+    };
+    const Case cases[] = {
+        {"no press in the first 30 s", {}, true},
+        {"every press a hit", {engine::Key::S, engine::Key::S}, true},
+        {"a miss in the first 30 s", {engine::Key::S, engine::Key::D}, false},
+    };
+    for (const Case& c : cases) {
+        // The first mission done: the current one asks for 30 s at 100 % accuracy.
+        Field f(std::string(testing::TUTORIALS_DONE) + "\n[patterns]\nunlocked=[0]\n");
+        MissionManager& missions = *f.h.services().missions;
+        ASSERT_EQ(missions.get_current_mission()->id, 1) << c.what;
+        for (engine::Key key : c.presses) {
+            Enemy* target = f.place("TOP_LEFT");
+            f.press({key});
+            if (target->is_in_group(Enemy::TARGETS_TAG)) target->queue_free();
+        }
+        // The ramp brings the spawner back at 15 s: its enemies go before they are answered.
+        const auto play = [&](int frames) {
+            for (int i = 0; i < frames; ++i) {
+                for (const auto& enemy : f.world->find_child("Enemies")->children()) enemy->queue_free();
+                f.h.step();
+            }
+        };
+        play(25 * 60);
+        EXPECT_FALSE(missions.mission_done) << c.what;
+        play(6 * 60);
+        EXPECT_GE(f.world->timer->elapsedTime, 30.0);
+        EXPECT_EQ(missions.mission_done, c.flag) << c.what;
+    }
 }
 
 }  // namespace

@@ -4,12 +4,12 @@
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/scene2d/label2d.hpp"
+#include "game/common/speed_follower.hpp"
 #include "game/global/global.hpp"
 #include "game/global/mission_manager.hpp"
 #include "game/global/save_load.hpp"
 #include "game/global/score_manager.hpp"
 #include "game/levels/run_clock.hpp"
-#include "game/levels/speed_follower.hpp"
 #include "game/levels/world.hpp"
 #include "game/ui/speed_up_notice.hpp"
 #include "tests/game/harness.hpp"
@@ -308,14 +308,14 @@ TEST(SurvivalRamp, TheWorldsClockDrivesTheRamp) {
 template <class T>
 class ServiceInPlace {
 public:
-    ServiceInPlace(T*& slot, T& service) : slot_(slot), previous_(slot) { slot_ = &service; }
+    ServiceInPlace(engine::Handle<T>& slot, T& service) : slot_(slot), previous_(slot) { slot_ = &service; }
     ~ServiceInPlace() { slot_ = previous_; }
     ServiceInPlace(const ServiceInPlace&) = delete;
     ServiceInPlace& operator=(const ServiceInPlace&) = delete;
 
 private:
-    T*& slot_;
-    T* previous_;
+    engine::Handle<T>& slot_;
+    engine::Handle<T> previous_;
 };
 
 struct NoUnlocks : UnlockStore {
@@ -331,7 +331,7 @@ TEST(SurvivalRamp, TheWorldsClockReachesScoringAndTheMissionFlag) {
     const ServiceInPlace score_in_place(f.h.services().score, score);
     const ServiceInPlace missions_in_place(f.h.services().missions, missions);
     RunClock& clock = *f.world->timer;
-    f.world->accuracy = 80.0;
+    score.acc = 80.0;
     clock.set_process(true);
     f.h.step(60);
     EXPECT_FALSE(missions.mission_done);  // one second in

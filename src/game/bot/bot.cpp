@@ -5,9 +5,9 @@
 
 #include "game/actors/enemies/enemy.hpp"
 #include "game/actors/player/player.hpp"
+#include "game/common/lanes.hpp"
 #include "game/game.hpp"
 #include "game/global/global.hpp"
-#include "game/levels/lanes.hpp"
 #include "game/levels/world.hpp"
 
 namespace game {
@@ -67,7 +67,7 @@ std::vector<engine::InputEvent> Bot::frame_events() {
     held_.clear();
 
     const World* world = game_.world();
-    const Global* global = game_.services().global;
+    const Global* global = game_.services().global.get();
     const Player* who = world ? world->avatar() : nullptr;
     if (!world || !who || !global || global->playerDying || world->is_paused) return out;
 

@@ -126,9 +126,9 @@ std::unique_ptr<World> make_world(Services& services) {
     clock->timeElapsed.connect(world.get(), &World::_on_timer_time_elapsed);
     // The services are read when the clock needs them, so the clock works without them too.
     Services* s = &services;
-    const engine::Handle<World> field(world.get());
-    clock->current_mission_needs_time_and_acc = [s, field](RunClock& c) {
-        if (s->missions && field) s->missions->update_in_run_flag(c.elapsedTime, field->accuracy);
+    // The run's accuracy as scoring holds it: reset to 100 at every run start.
+    clock->current_mission_needs_time_and_acc = [s](RunClock& c) {
+        if (s->missions && s->score) s->missions->update_in_run_flag(c.elapsedTime, s->score->acc);
     };
     clock->hand_multiplier = [s](double multiplier) {
         if (s->score) s->score->timerMultiplier = multiplier;

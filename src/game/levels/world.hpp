@@ -16,9 +16,11 @@
 #include "engine/core/signal.hpp"
 #include "engine/resource/template.hpp"
 #include "engine/scene2d/node2d.hpp"
-#include "game/levels/lanes.hpp"
+#include "game/common/lanes.hpp"
+#include "game/common/play_field_hooks.hpp"
+#include "game/common/scene_paths.hpp"
+#include "game/common/services.hpp"
 #include "game/levels/run_clock.hpp"
-#include "game/services.hpp"
 
 namespace game {
 
@@ -38,19 +40,18 @@ struct EndedRun {
     bool is_record = false;
 };
 
-class World : public engine::Node2D {
+class World : public engine::Node2D, public PlayFieldHooks {
 public:
     using TemplateMap = std::map<std::string, engine::TemplatePtr, std::less<>>;
 
-    static constexpr std::string_view tilesetCastleScene = "scenes/levels/tileset_2";
-    static constexpr std::string_view tilesetDarkScene = "scenes/levels/tileset";
-    static constexpr std::string_view menuScene = "scenes/ui/menu";
-    static constexpr std::string_view startTimerScene = "scenes/ui/startTimer";
-    static constexpr std::string_view newAreaScene = "scenes/input";
-    static constexpr std::string_view popUpScene = "scenes/ui/pop_up";
-    static constexpr std::string_view tutorialScene = "scenes/ui/tutorial";
-    static constexpr std::array<std::string_view, 2> enemyScenes = {"scenes/actors/enemies/slime",
-                                                                    "scenes/actors/enemies/mage"};
+    static constexpr std::string_view tilesetCastleScene = scene_paths::TILESET_CASTLE;
+    static constexpr std::string_view tilesetDarkScene = scene_paths::TILESET_DARK;
+    static constexpr std::string_view menuScene = scene_paths::MENU;
+    static constexpr std::string_view startTimerScene = scene_paths::START_TIMER;
+    static constexpr std::string_view newAreaScene = scene_paths::TOUCH_ZONE;
+    static constexpr std::string_view popUpScene = scene_paths::SPEED_UP_NOTICE;
+    static constexpr std::string_view tutorialScene = scene_paths::TUTORIAL;
+    static constexpr std::array<std::string_view, 2> enemyScenes = scene_paths::ENEMIES;
 
     explicit World(Services& services);
     ~World() override;
@@ -135,7 +136,8 @@ public:
     void add_start_timer();
     void camera_zoom_out(engine::Node2D& who);
     // Enemies turn back, lane widgets go, the clock stops.
-    void mirror_enemies();
+    void mirror_enemies() override;
+    bool allows_hints() const override { return needsToTilt; }
     void _on_player_death();
     // The camera zooms back to 1 over 2 s, then the avatar returns to the menu layer.
     void camera_zoom_in(std::string_view where);

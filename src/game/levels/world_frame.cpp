@@ -49,7 +49,7 @@ void World::process(double delta) {
         if (LaneWidget* widget = power_up_widget(); widget && widget->is_tilting) widget->stop_tilt();
     }
 
-    const Global* global = services().global;
+    const Global* global = services().global.get();
     if (!who || (global && global->playerDying) || is_paused) return;
 
     _spawn_stage(delta);
@@ -64,7 +64,7 @@ void World::process(double delta) {
 
     if (target && timer && timer->is_processing()) {
         _process_input();
-        const SaveLoad* saves = services().save_load;
+        const SaveLoad* saves = services().save_load.get();
         if (!(saves && saves->needs_tutorial("timer"))) change_input_size();
     }
 }
@@ -79,7 +79,7 @@ void World::_process_input() {
         Enemy* target = find_closest_enemy();
         const auto lane_at = lane_index(lane);
         const bool hit = target && lane_at && spawnPositions[*lane_at] == target->initialPosition;
-        ScoreManager* score = services().score;
+        ScoreManager* score = services().score.get();
 
         if (hit) {
             ++hits;
@@ -88,10 +88,7 @@ void World::_process_input() {
             if (tutorial_hit_hook) tutorial_hit_hook(*target);
         } else {
             if (who) who->play_error();
-            const int64_t penalty =
-                score ? ScoreManager::PENALTY_FACTOR *
-                            ScoreManager::calculate_score_popup(score->combo, score->acc, score->timerMultiplier)
-                      : 0;
+            const int64_t penalty = score ? score->miss_penalty() : 0;
             if (who && who->scorePopupScene) {
                 if (auto popup = who->scorePopupScene->instantiate_as<ScorePopup>()) {
                     popup->set_scale({ScorePopup::CREATOR_SCALE, ScorePopup::CREATOR_SCALE});
@@ -102,13 +99,7 @@ void World::_process_input() {
                     if (bullets_) bullets_->add_child(std::move(popup));
                 }
             }
-            if (score) {
-                score->emit_update_score(-penalty);
-                score->score -= penalty;
-                score->calculate_max_combo();
-                score->combo = 0;
-                score->emit_update_combo();
-            }
+            if (score) score->apply_miss(penalty);
         }
 
         accuracy = static_cast<double>(hits) / static_cast<double>(shots) * 100.0;

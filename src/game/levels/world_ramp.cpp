@@ -4,21 +4,22 @@
 #include <cmath>
 
 #include "engine/core/console.hpp"
+#include "game/common/speed_follower.hpp"
+#include "game/common/survival_pace.hpp"
 #include "game/global/global.hpp"
 #include "game/global/save_load.hpp"
 #include "game/levels/run_clock.hpp"
-#include "game/levels/speed_follower.hpp"
 #include "game/levels/world.hpp"
 
 namespace game {
 
 namespace {
 
-constexpr double BASE_SPEED = 500.0;
-constexpr double TOP_SPEED = 2000.0;
-constexpr double BASE_SPAWN_INTERVAL = 0.5;
-constexpr double SPAWN_INTERVAL_RANGE = 0.4;  // down to 0.1 s
-constexpr double CURVE_EXPONENT = 0.7;
+constexpr double BASE_SPEED = SURVIVAL_BASE_SPEED;
+constexpr double TOP_SPEED = SURVIVAL_TOP_SPEED;
+constexpr double BASE_SPAWN_INTERVAL = SURVIVAL_BASE_INTERVAL;
+constexpr double SPAWN_INTERVAL_RANGE = SURVIVAL_INTERVAL_RANGE;
+constexpr double CURVE_EXPONENT = SURVIVAL_CURVE_EXPONENT;
 const engine::Vec2 NOTICE_OFFSET{-150.0, 20.0};
 
 // ln(21) so that the curve reaches the top speed at 600 seconds.
@@ -41,7 +42,7 @@ bool survival_tutorial_pending(const Services& services) {
 }  // namespace
 
 void World::_on_timer_time_elapsed(double totalSeconds) {
-    Global* global = services().global;
+    Global* global = services().global.get();
     if (!global || global->mode != "timer") return;
     if (global->enemySpeed >= static_cast<int>(TOP_SPEED)) return;
 

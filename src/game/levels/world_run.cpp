@@ -52,8 +52,8 @@ void free_children(engine::Node* container) {
 }  // namespace
 
 void World::start_run(std::string_view mode) {
-    Global* global = services().global;
-    ScoreManager* score = services().score;
+    Global* global = services().global.get();
+    ScoreManager* score = services().score.get();
     if (!global) return;
     if (score) score->reset_all();
     global->mode = std::string(mode);
@@ -78,7 +78,7 @@ void World::start_run(std::string_view mode) {
 
     hits = 0;
     shots = 0;
-    global->enemySpeed = 500;
+    global->enemySpeed = SURVIVAL_BASE_SPEED;
     // The avatar that the menu layer holds between runs.
     if (!player) {
         engine::Node* found = menu ? menu->find_child("Player") : nullptr;
@@ -101,10 +101,10 @@ void World::start_run(std::string_view mode) {
 }
 
 void World::restart_run() {
-    Global* global = services().global;
+    Global* global = services().global.get();
     global->playerFromOptions = false;
-    global->enemySpeed = 500;
-    global->spawnSpeed = 0.5;
+    global->enemySpeed = SURVIVAL_BASE_SPEED;
+    global->spawnSpeed = SURVIVAL_BASE_INTERVAL;
     current_pattern.clear();
     hits = 0;
     shots = 0;
@@ -147,7 +147,7 @@ void World::_on_child_entered_tree(engine::Node* child) {
 }
 
 void World::add_start_timer() {
-    const Global* global = services().global;
+    const Global* global = services().global.get();
     if (!global || global->playerFromOptions) return;
     if (std::unique_ptr<engine::Node> countdown = load_resource(startTimerScene)) add_child(std::move(countdown));
     // An earlier start that has not begun its clock yet is superseded.
@@ -155,7 +155,7 @@ void World::add_start_timer() {
     start_clock_wait_ = tree()->create_timer(COUNTDOWN_SECONDS);
     start_clock_wait_->timeout.connect(*this, [this] {
         start_clock_wait_.reset();
-        const Global* g = services().global;
+        const Global* g = services().global.get();
         if (g && g->playerDying) return;
         if (timer) timer->set_process(true);
     });
@@ -164,7 +164,7 @@ void World::add_start_timer() {
 void World::camera_zoom_out(engine::Node2D& who) {
     is_zooming = true;
     if (timer) timer->hide();
-    const Global* global = services().global;
+    const Global* global = services().global.get();
     auto* avatar_node = dynamic_cast<Player*>(&who);
     engine::Camera2D* camera = avatar_node ? avatar_node->camera.get() : nullptr;
     if (global && !global->playerFromOptions && camera) {
@@ -218,11 +218,11 @@ void World::commit_run() {
     const int64_t S = s.score ? s.score->get_score() : 0;
     const int64_t C = s.score ? s.score->get_max_combo() : 0;
     const EnemySettings settings = s.config ? s.config->load_enemy_settings() : EnemySettings{};
-    const int64_t speed = settings.get("speed").as_int(500);
-    const int64_t rate = settings.get("spawnrate").as_int(2);
+    const int64_t speed = settings.get("speed").as_int(ConfigFileManager::DEFAULT_SPEED);
+    const int64_t rate = settings.get("spawnrate").as_int(ConfigFileManager::DEFAULT_SPAWN_RATE);
 
     bool is_record = false;
-    SaveLoad* saves = s.save_load;
+    SaveLoad* saves = s.save_load.get();
     const bool survival = !s.global || s.global->mode == "timer";
     if (saves && survival && !saves->needs_tutorial("timer")) {
         is_record = saves->set_timer_pb(T, A, S, C);

@@ -16,8 +16,8 @@ namespace game {
 namespace {
 
 constexpr double TUTORIAL_CONSTANT_INTERVAL = 1.0;
-constexpr double DEFAULT_SPAWN_RATE = 2.0;
-constexpr double DEFAULT_TRAINING_SPEED = 500.0;
+constexpr double DEFAULT_SPAWN_RATE = ConfigFileManager::DEFAULT_SPAWN_RATE;
+constexpr double DEFAULT_TRAINING_SPEED = ConfigFileManager::DEFAULT_SPEED;
 
 bool tutorial_pending(const Services& services, std::string_view mode) {
     return services.save_load && services.save_load->needs_tutorial(mode);
@@ -37,12 +37,12 @@ double training_interval(const EnemySettings& settings) {
 }  // namespace
 
 void World::_spawn_stage(double delta) {
-    const Global* global = services().global;
+    const Global* global = services().global.get();
     const bool survival = !global || global->mode == "timer";
     if (survival) {
         const bool tutorial = tutorial_pending(services(), "timer");
         spawn_timer += delta;
-        if (spawn_timer >= (global ? global->spawnSpeed : 0.5)) {
+        if (spawn_timer >= (global ? global->spawnSpeed : SURVIVAL_BASE_INTERVAL)) {
             spawn_timer = 0.0;
             if (!tutorial)
                 spawn_next_enemy();
@@ -82,7 +82,7 @@ void World::spawn_next_enemy() {
     if (!enemy || !enemies_) return;
 
     const engine::Vec2 point = spawnPositions[*lane_at];
-    const Global* global = services().global;
+    const Global* global = services().global.get();
     enemy->set_position(point);
     enemy->initialPosition = point;
     const Player* who = avatar();

@@ -102,7 +102,7 @@ World* Game::start_world(Preloaded preloaded) {
         engine::print("Lanekeeper: no se pudo crear el campo de juego");
         return nullptr;
     }
-    world->set_preloaded_resources(std::move(preloaded.critical));
+    world->resource_cache().set_preloaded_resources(std::move(preloaded.critical));
     World* raw = tree_.root().add(std::move(world));
     tree_.set_current_scene(raw);
     world_ = raw;
@@ -122,7 +122,7 @@ bool Game::start_run(std::string_view mode) {
         return false;
     }
     if (!w->player && !tree_.get_first_node_in_group("player")) {
-        std::unique_ptr<engine::Node> avatar = w->load_resource(Player::SCENE);
+        std::unique_ptr<engine::Node> avatar = w->resource_cache().load_resource(Player::SCENE);
         auto* placed = dynamic_cast<engine::Node2D*>(avatar.get());
         if (!placed) {
             engine::print("Lanekeeper: no se pudo crear el avatar");

@@ -160,28 +160,28 @@ TEST(WorldResources, PreloadedFirstThenOwnCacheFreshInstanceEveryCall) {
     int preloaded_made = 0;
     World::TemplateMap handed;
     handed.emplace("scenes/ui/pop_up", counting_template("scenes/ui/pop_up", preloaded_made));
-    world->set_preloaded_resources(std::move(handed));
+    world->resource_cache().set_preloaded_resources(std::move(handed));
 
-    auto a = world->load_resource("scenes/ui/pop_up");
-    auto b = world->load_resource("scenes/ui/pop_up");
+    auto a = world->resource_cache().load_resource("scenes/ui/pop_up");
+    auto b = world->resource_cache().load_resource("scenes/ui/pop_up");
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_NE(a.get(), b.get());
     EXPECT_EQ(preloaded_made, 2);
-    EXPECT_TRUE(world->_resource_cache.empty());
+    EXPECT_TRUE(world->resource_cache()._resource_cache().empty());
 
     int loaded_made = 0;
     h.game().resources().register_loader("scenes/test/extra", [&](engine::LoadProgress&) {
         return counting_template("scenes/test/extra", loaded_made);
     });
-    auto c = world->load_resource("scenes/test/extra");
-    auto d = world->load_resource("scenes/test/extra");
+    auto c = world->resource_cache().load_resource("scenes/test/extra");
+    auto d = world->resource_cache().load_resource("scenes/test/extra");
     EXPECT_NE(c.get(), d.get());
     EXPECT_EQ(h.game().resources().load_count("scenes/test/extra"), 1);
     EXPECT_EQ(loaded_made, 2);
-    EXPECT_EQ(world->_resource_cache.size(), 1u);
+    EXPECT_EQ(world->resource_cache()._resource_cache().size(), 1u);
 
-    EXPECT_EQ(world->load_resource("scenes/does/not/exist"), nullptr);
+    EXPECT_EQ(world->resource_cache().load_resource("scenes/does/not/exist"), nullptr);
     EXPECT_TRUE(h.console().contains("World: no se pudo cargar scenes/does/not/exist"));
 }
 
@@ -200,7 +200,7 @@ TEST(WorldResources, TenHandedTemplatesAreAnnouncedOnOneLine) {
     EXPECT_TRUE(h.console().contains("World: Recibidos 10 recursos precargados"));
     // The arenas and the menu came from the handed-over templates, not from loads of the world's own.
     h.step();
-    EXPECT_TRUE(world->_resource_cache.empty());
+    EXPECT_TRUE(world->resource_cache()._resource_cache().empty());
     EXPECT_EQ(h.game().resources().load_count(World::tilesetCastleScene), 1);  // the preload's one load
 }
 

@@ -14,7 +14,7 @@
 
 namespace game {
 
-World::World(Services& services) : Node2D("World"), services_(services) {
+World::World(Services& services) : Node2D("World"), services_(services), resource_cache_(services.resources) {
     std::vector<std::pair<std::string, std::string>> six;
     for (const LaneInfo& lane : LANES) six.emplace_back(std::string(lane.key), std::string(lane.key));
     key_mapping[3] = std::move(six);
@@ -23,26 +23,6 @@ World::World(Services& services) : Node2D("World"), services_(services) {
 }
 
 World::~World() = default;
-
-void World::set_preloaded_resources(TemplateMap resources) {
-    preloaded_resources = std::move(resources);
-    engine::print("World: Recibidos ", preloaded_resources.size(), " recursos precargados");
-}
-
-std::unique_ptr<engine::Node> World::load_resource(std::string_view path) {
-    if (auto pre = preloaded_resources.find(path); pre != preloaded_resources.end() && pre->second)
-        return pre->second->instantiate();
-    auto cached = _resource_cache.find(path);
-    if (cached == _resource_cache.end()) {
-        engine::TemplatePtr loaded = services_.resources.load(path);
-        if (!loaded) {
-            engine::print("World: no se pudo cargar ", path);
-            return nullptr;
-        }
-        cached = _resource_cache.emplace(std::string(path), std::move(loaded)).first;
-    }
-    return cached->second->instantiate();
-}
 
 void World::update_spawn_positions(engine::Node& selected_tileset) {
     engine::Node* markers = selected_tileset.find_child("SpawnPositions");
@@ -85,9 +65,9 @@ void World::_load_keybindings_from_settings() {
 }
 
 void World::_load_tilesets_menu_thread() {
-    pending_castle_ = load_resource_as<Arena>(tilesetCastleScene);
-    pending_dark_ = load_resource_as<Arena>(tilesetDarkScene);
-    pending_menu_ = load_resource_as<Menu>(menuScene);
+    pending_castle_ = resource_cache_.load_resource_as<Arena>(tilesetCastleScene);
+    pending_dark_ = resource_cache_.load_resource_as<Arena>(tilesetDarkScene);
+    pending_menu_ = resource_cache_.load_resource_as<Menu>(menuScene);
     tilesetCastle = pending_castle_.get();
     tilesetDark = pending_dark_.get();
     menu = pending_menu_.get();

@@ -20,6 +20,7 @@
 #include "game/common/play_field_hooks.hpp"
 #include "game/common/scene_paths.hpp"
 #include "game/common/services.hpp"
+#include "game/levels/resource_cache.hpp"
 #include "game/levels/run_clock.hpp"
 
 namespace game {
@@ -42,7 +43,7 @@ struct EndedRun {
 
 class World : public engine::Node2D, public PlayFieldHooks {
 public:
-    using TemplateMap = std::map<std::string, engine::TemplatePtr, std::less<>>;
+    using TemplateMap = ResourceCache::TemplateMap;
 
     static constexpr std::string_view tilesetCastleScene = scene_paths::TILESET_CASTLE;
     static constexpr std::string_view tilesetDarkScene = scene_paths::TILESET_DARK;
@@ -56,18 +57,7 @@ public:
     explicit World(Services& services);
     ~World() override;
 
-    void set_preloaded_resources(TemplateMap resources);
-    // A new instance of the template at `path`: handed-over templates first, then the own cache.
-    std::unique_ptr<engine::Node> load_resource(std::string_view path);
-    template <class T>
-    std::unique_ptr<T> load_resource_as(std::string_view path) {
-        std::unique_ptr<engine::Node> node = load_resource(path);
-        if (auto* typed = dynamic_cast<T*>(node.get())) {
-            node.release();
-            return std::unique_ptr<T>(typed);
-        }
-        return nullptr;
-    }
+    ResourceCache& resource_cache() { return resource_cache_; }
     void update_spawn_positions(engine::Node& selected_tileset);
 
     void ready() override;
@@ -146,9 +136,6 @@ public:
     Services& services() const { return services_; }
 
     // --- fields
-    TemplateMap preloaded_resources;
-    TemplateMap _resource_cache;
-
     engine::Handle<RunClock> timer;
     engine::Handle<engine::Node2D> circle;
     engine::Handle<engine::Node2D> scoreAndCombo;
@@ -180,6 +167,7 @@ private:
     void take_avatar_into_field(Node2D& who);
     void commit_run();
     Services& services_;
+    ResourceCache resource_cache_;
     engine::Handle<engine::Node2D> enemies_;
     engine::Handle<engine::Node2D> bullets_;
     engine::Handle<Inputs> inputs_;

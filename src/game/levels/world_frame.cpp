@@ -30,7 +30,9 @@ std::string format_accuracy(double accuracy) {
 
 }  // namespace
 
-Player* World::avatar() const { return dynamic_cast<Player*>(player.get()); }
+Player* World::avatar() const {
+    return dynamic_cast<Player*>(player.get());
+}
 
 Enemy* World::find_closest_enemy() const {
     if (!enemies_) return nullptr;
@@ -93,8 +95,8 @@ void World::_process_input() {
                 if (auto popup = who->scorePopupScene->instantiate_as<ScorePopup>()) {
                     popup->set_scale({ScorePopup::CREATOR_SCALE, ScorePopup::CREATOR_SCALE});
                     popup->textToUse = ScorePopup::make_text(ScorePopup::PENALTY_COLOR, -penalty);
-                    const engine::Vec2 offset = penalty >= WIDE_PENALTY ? WIDE_PENALTY_POPUP_OFFSET
-                                                                        : PENALTY_POPUP_OFFSET;
+                    const engine::Vec2 offset =
+                        penalty >= WIDE_PENALTY ? WIDE_PENALTY_POPUP_OFFSET : PENALTY_POPUP_OFFSET;
                     popup->set_position(to_local(who->global_position()) + offset);
                     if (bullets_) bullets_->add_child(std::move(popup));
                 }

@@ -21,7 +21,9 @@ constexpr double TARGET_SHARE = 2.0;
 constexpr double OTHER_SHARE = 1.0;
 const engine::Vec2 HALF_LABEL{KeyLabel::SIDE / 2.0, KeyLabel::SIDE / 2.0};
 
-bool is_android(const Services& services) { return services.system.os_name == "Android"; }
+bool is_android(const Services& services) {
+    return services.system.os_name == "Android";
+}
 
 // A widget still waiting to be freed has given up its name, so the new one gets it.
 void retire(engine::Node* widget) {
@@ -30,7 +32,9 @@ void retire(engine::Node* widget) {
 
 }  // namespace
 
-Inputs* World::inputs() const { return inputs_.get(); }
+Inputs* World::inputs() const {
+    return inputs_.get();
+}
 
 engine::Node* World::lane_widget_of(const engine::Node& slot) {
     for (const auto& child : slot.children())
@@ -72,7 +76,7 @@ void World::create_input() {
             const std::string name(input_positions[i++]);
             retire(lane_widget_of(*slot));
             if (android) {
-                auto zone = load_resource_as<TouchZone>(newAreaScene);
+                auto zone = resource_cache_.load_resource_as<TouchZone>(newAreaScene);
                 if (!zone) continue;
                 zone->shape = engine::RectShape{};
                 zone->set_name(name);
@@ -95,7 +99,7 @@ void World::create_power_up_input() {
     retire(layer->find_child("PowerUp"));
     const engine::Vec2 centre = tree()->system<engine::Viewport>().visible_size() * 0.5;
     if (is_android(services())) {
-        auto zone = load_resource_as<TouchZone>(newAreaScene);
+        auto zone = resource_cache_.load_resource_as<TouchZone>(newAreaScene);
         if (!zone) return;
         zone->shape = engine::CircleShape{POWER_UP_RADIUS, {}};
         zone->action = std::string(POWERUP_ACTION);

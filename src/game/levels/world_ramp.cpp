@@ -46,7 +46,7 @@ void World::_on_timer_time_elapsed(double totalSeconds) {
     if (!global || global->mode != "timer") return;
     if (global->enemySpeed >= static_cast<int>(TOP_SPEED)) return;
 
-    if (std::unique_ptr<engine::Node> notice = load_resource(popUpScene)) {
+    if (std::unique_ptr<engine::Node> notice = resource_cache_.load_resource(popUpScene)) {
         const engine::Vec2 clock_at = timer ? timer->position() : engine::Vec2{};
         if (auto* placed = dynamic_cast<engine::Node2D*>(notice.get())) placed->set_position(clock_at + NOTICE_OFFSET);
         add_child(std::move(notice));

@@ -149,7 +149,8 @@ void World::_on_child_entered_tree(engine::Node* child) {
 void World::add_start_timer() {
     const Global* global = services().global.get();
     if (!global || global->playerFromOptions) return;
-    if (std::unique_ptr<engine::Node> countdown = load_resource(startTimerScene)) add_child(std::move(countdown));
+    if (std::unique_ptr<engine::Node> countdown = resource_cache_.load_resource(startTimerScene))
+        add_child(std::move(countdown));
     // An earlier start that has not begun its clock yet is superseded.
     if (start_clock_wait_) start_clock_wait_->cancel();
     start_clock_wait_ = tree()->create_timer(COUNTDOWN_SECONDS);

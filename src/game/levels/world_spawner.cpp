@@ -52,7 +52,8 @@ void World::_spawn_stage(double delta) {
         return;
     }
     const bool tutorial = tutorial_pending(services(), "constant");
-    const double interval = tutorial ? TUTORIAL_CONSTANT_INTERVAL : training_interval(stored_enemy_settings(services()));
+    const double interval =
+        tutorial ? TUTORIAL_CONSTANT_INTERVAL : training_interval(stored_enemy_settings(services()));
     spawn_timer += delta;
     if (spawn_timer < interval) return;
     spawn_timer = 0.0;
@@ -78,7 +79,7 @@ void World::spawn_next_enemy() {
         ++pattern_index;
         return;
     }
-    auto enemy = load_resource_as<Enemy>(enemyScenes[static_cast<std::size_t>(current_enemy_type)]);
+    auto enemy = resource_cache_.load_resource_as<Enemy>(enemyScenes[static_cast<std::size_t>(current_enemy_type)]);
     if (!enemy || !enemies_) return;
 
     const engine::Vec2 point = spawnPositions[*lane_at];
@@ -91,8 +92,8 @@ void World::spawn_next_enemy() {
     if (!global || global->mode == "timer")
         enemy->speed = global ? static_cast<double>(global->enemySpeed) : DEFAULT_TRAINING_SPEED;
     else
-        enemy->speed = static_cast<double>(stored_enemy_settings(services()).get("speed").as_int(
-            static_cast<int64_t>(DEFAULT_TRAINING_SPEED)));
+        enemy->speed = static_cast<double>(
+            stored_enemy_settings(services()).get("speed").as_int(static_cast<int64_t>(DEFAULT_TRAINING_SPEED)));
     enemy->positionKey = lane;
     enemies_->add_child(std::move(enemy));
     ++pattern_index;

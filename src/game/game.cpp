@@ -121,7 +121,7 @@ bool Game::start_run(std::string_view mode) {
         engine::print("Lanekeeper: el entrenamiento espera al tutorial de supervivencia");
         return false;
     }
-    if (!w->player && !tree_.get_first_node_in_group("player")) {
+    if (!w->player() && !tree_.get_first_node_in_group("player")) {
         std::unique_ptr<engine::Node> avatar = w->resource_cache().load_resource(Player::SCENE);
         auto* placed = dynamic_cast<engine::Node2D*>(avatar.get());
         if (!placed) {
@@ -129,12 +129,12 @@ bool Game::start_run(std::string_view mode) {
             return false;
         }
         placed->set_position(tree_.system<engine::Viewport>().visible_size() * 0.5);
-        engine::Node* home = w->menu ? static_cast<engine::Node*>(w->menu.get()) : w;
+        engine::Node* home = w->menu() ? static_cast<engine::Node*>(w->menu()) : w;
         home->add_child(std::move(avatar));
     }
     if (mode == "timer") services_.global->spawnSpeed = SURVIVAL_BASE_INTERVAL;
     w->start_run(mode);
-    return w->player && !services_.global->playerFromOptions;
+    return w->player() && !services_.global->playerFromOptions;
 }
 
 void Game::skip_tutorials() {

@@ -8,6 +8,7 @@
 #include "game/global/mission_manager.hpp"
 #include "game/global/save_load.hpp"
 #include "game/global/score_manager.hpp"
+#include "game/levels/arena.hpp"
 #include "game/levels/world.hpp"
 #include "game/ui/menu.hpp"
 #include "game/ui/score_popup.hpp"
@@ -27,14 +28,14 @@ struct Field {
         EXPECT_TRUE(h.start_run("timer"));
         h.services().global->spawnSpeed = 1e9;
         h.skip_countdown();
-        EXPECT_TRUE(world->timer->is_processing());
+        EXPECT_TRUE(world->timer()->is_processing());
     }
     Enemy* place(std::string_view lane) {
         auto enemy = world->resource_cache().load_resource_as<Enemy>(World::enemyScenes[0]);
-        const engine::Vec2 point = world->spawnPositions[*lane_index(lane)];
+        const engine::Vec2 point = world->spawnPositions()[*lane_index(lane)];
         enemy->set_position(point);
         enemy->initialPosition = point;
-        enemy->targetPosition = world->player->position();
+        enemy->targetPosition = world->player()->position();
         enemy->speed = 0.0;
         enemy->positionKey = std::string(lane);
         return world->find_child("Enemies")->add(std::move(enemy));
@@ -99,7 +100,9 @@ TEST(FrameLoop, AHitUntagsTheTargetAndTheNextPressMeetsTheNextEnemy) {
 
 TEST(FrameLoop, LanesSharingASpawnPointBothHit) {
     Field f;
-    f.world->spawnPositions[*lane_index("MID_LEFT")] = f.world->spawnPositions[*lane_index("TOP_LEFT")];
+    Arena markers("Markers");
+    markers.add_marker("MID_LEFT", f.world->spawnPositions()[*lane_index("TOP_LEFT")]);
+    f.world->update_spawn_positions(markers);
     f.place("TOP_LEFT");
     f.place("TOP_LEFT");
     f.press({engine::Key::D});
@@ -128,9 +131,9 @@ TEST(FrameLoop, MissCostsFiveKillsWithAPopUpBesideTheAvatar) {
         ScorePopup* popup = f.last_popup();
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->textToUse, "[wave amp=100 freq=4][color=#FF0000]-" + std::to_string(c.penalty));
-        const engine::Vec2 avatar = f.world->player->position();
+        const engine::Vec2 avatar = f.world->player()->position();
         EXPECT_EQ(popup->position(), (avatar + engine::Vec2{c.offset_x, 100.0}));
-        EXPECT_EQ(f.world->timer->accuracy->text(), "0.00%");
+        EXPECT_EQ(f.world->timer()->accuracy->text(), "0.00%");
         EXPECT_EQ(score.acc, 0.0);
     }
 }
@@ -141,9 +144,9 @@ TEST(FrameLoop, AccuracyFollowsEveryJudgedPress) {
     f.press({engine::Key::S});
     f.press({engine::Key::S});
     f.press({engine::Key::L});
-    EXPECT_EQ(f.world->timer->accuracy->text(), "66.67%");
+    EXPECT_EQ(f.world->timer()->accuracy->text(), "66.67%");
     f.press({engine::Key::S});
-    EXPECT_EQ(f.world->timer->accuracy->text(), "75.00%");
+    EXPECT_EQ(f.world->timer()->accuracy->text(), "75.00%");
     EXPECT_DOUBLE_EQ(f.h.services().score->acc, 75.0);
 }
 
@@ -152,7 +155,7 @@ TEST(FrameLoop, PressesWithoutTargetOrClockAreNotJudged) {
     f.press({engine::Key::S});
     EXPECT_EQ(f.world->shots, 0);
     f.place("TOP_LEFT");
-    f.world->timer->set_process(false);
+    f.world->timer()->set_process(false);
     f.press({engine::Key::S});
     EXPECT_EQ(f.world->shots, 0);
     EXPECT_EQ(f.h.services().score->score, 0);
@@ -162,8 +165,8 @@ TEST(FrameLoop, AimsAtTheCurrentTarget) {
     Field f;
     f.place("TOP_RIGHT");
     f.h.step();
-    const engine::Vec2 avatar = f.world->player->position();
-    const engine::Vec2 expected = avatar.direction_to(f.world->spawnPositions[*lane_index("TOP_RIGHT")]);
+    const engine::Vec2 avatar = f.world->player()->position();
+    const engine::Vec2 expected = avatar.direction_to(f.world->spawnPositions()[*lane_index("TOP_RIGHT")]);
     EXPECT_NEAR(f.world->avatar()->shootDirection.x, expected.x, 1e-9);
     EXPECT_NEAR(f.world->avatar()->shootDirection.y, expected.y, 1e-9);
 }
@@ -180,13 +183,13 @@ TEST(RunEnd, DeathStoresTheRecordAndTurnsTheEnemiesBackOnce) {
     const double turned = waiting->scale().x;
     f.world->mirror_enemies();
     EXPECT_EQ(waiting->scale().x, turned);
-    EXPECT_FALSE(f.world->timer->is_processing());
+    EXPECT_FALSE(f.world->timer()->is_processing());
     EXPECT_TRUE(f.world->last_run.is_record);
     EXPECT_EQ(f.world->last_run.time, "00:04");
     EXPECT_TRUE(f.h.data().read("saves.ini").find("00:04") != std::string::npos);
     // The frame loop stops; after the zoom-in the avatar is back in the menu layer.
     f.h.step(200);
-    EXPECT_EQ(f.world->player->parent(), static_cast<engine::Node*>(f.world->menu.get()));
+    EXPECT_EQ(f.world->player()->parent(), static_cast<engine::Node*>(f.world->menu()));
 }
 
 TEST(RunEnd, RestartAfterDeathStartsAFreshRun) {
@@ -199,11 +202,11 @@ TEST(RunEnd, RestartAfterDeathStartsAFreshRun) {
     EXPECT_FALSE(f.h.services().global->playerDying);
     EXPECT_EQ(f.world->shots, 0);
     EXPECT_EQ(f.h.services().score->score, 0);
-    EXPECT_EQ(f.world->player->parent(), f.world);
+    EXPECT_EQ(f.world->player()->parent(), f.world);
     f.h.step();
     EXPECT_EQ(f.world->find_child("Enemies")->child_count(), 0u);
     f.h.skip_countdown();
-    EXPECT_TRUE(f.world->timer->is_processing());
+    EXPECT_TRUE(f.world->timer()->is_processing());
 }
 
 // The in-run mission flag reads the run's accuracy as scoring holds it: 100 until the first press.
@@ -238,7 +241,7 @@ TEST(RunMissionFlag, WatchesTheAccuracyOfTheRunFromItsStart) {
         play(25 * 60);
         EXPECT_FALSE(missions.mission_done) << c.what;
         play(6 * 60);
-        EXPECT_GE(f.world->timer->elapsedTime, 30.0);
+        EXPECT_GE(f.world->timer()->elapsedTime, 30.0);
         EXPECT_EQ(missions.mission_done, c.flag) << c.what;
     }
 }

@@ -38,7 +38,7 @@ struct Widgets {
     }
     Enemy* place(std::string_view lane) {
         auto enemy = world->resource_cache().load_resource_as<Enemy>(World::enemyScenes[0]);
-        const engine::Vec2 point = world->spawnPositions[*lane_index(lane)];
+        const engine::Vec2 point = world->spawnPositions()[*lane_index(lane)];
         enemy->set_position(point);
         enemy->initialPosition = point;
         enemy->speed = 0.0;

@@ -48,7 +48,7 @@ protected:
 
     // As a run has it: the dying flag clear, the avatar in a run and known to the play field.
     void in_run() {
-        world->player = player;
+        world->set_player(player);
         global().playerDying = false;
         global().playerFromOptions = false;
     }

@@ -230,7 +230,7 @@ TEST(SurvivalRamp, ANoticeRisesBesideTheClock) {
     f.world->_on_timer_time_elapsed(15.0);
     const auto notices = f.notices();
     ASSERT_EQ(notices.size(), 1u);
-    const engine::Vec2 expected = f.world->timer->position() + engine::Vec2{-150.0, 20.0};
+    const engine::Vec2 expected = f.world->timer()->position() + engine::Vec2{-150.0, 20.0};
     EXPECT_EQ(notices[0]->position(), expected);
 }
 
@@ -276,32 +276,40 @@ TEST(SurvivalRamp, DuringTheTutorialItsOwnRampRunsAndTheNoticeStillShows) {
     SurvivalFixture f;
     f.saves.store().set_tutorial_completed("timer", false);
     ASSERT_TRUE(f.saves.store().needs_tutorial("timer"));
-    std::vector<double> tutorial_ticks;
-    f.world->tutorial_timer_ramp = [&](double at) { tutorial_ticks.push_back(at); };
+    struct Ticks : TutorialHooks {
+        void tutorial_timer_ramp(double at) override { seen.push_back(at); }
+        std::vector<double> seen;
+    } tutorial;
+    f.world->register_tutorial(tutorial);
+    std::vector<double>& tutorial_ticks = tutorial.seen;
     const engine::ConsoleCapture console;
     f.world->_on_timer_time_elapsed(15.0);
     EXPECT_EQ(tutorial_ticks, std::vector<double>{15.0});
     EXPECT_EQ(f.global.enemySpeed, 500);
     EXPECT_TRUE(console.matching("Velocidad: ").empty());
     EXPECT_EQ(f.notices().size(), 1u);
+    // Once it is gone, the ticks no longer reach it.
+    f.world->unregister_tutorial(tutorial);
+    f.world->_on_timer_time_elapsed(30.0);
+    EXPECT_EQ(tutorial_ticks, std::vector<double>{15.0});
 }
 
 TEST(SurvivalRamp, TheWorldsClockDrivesTheRamp) {
     SurvivalFixture f;
-    ASSERT_TRUE(f.world->timer);
-    f.world->timer->reset_timer();
-    f.world->timer->set_process(true);
+    ASSERT_TRUE(f.world->timer());
+    f.world->timer()->reset_timer();
+    f.world->timer()->set_process(true);
     f.h.step(14 * 60);
     EXPECT_EQ(f.global.enemySpeed, 500);
     f.h.step(61);  // past 15 s by at most a frame
     EXPECT_EQ(f.global.enemySpeed, 699);
-    EXPECT_NEAR(f.world->timer->timerMultiplier, 1.5125, 1e-3);
-    EXPECT_EQ(f.world->timer->text(), "00:15");
+    EXPECT_NEAR(f.world->timer()->timerMultiplier, 1.5125, 1e-3);
+    EXPECT_EQ(f.world->timer()->text(), "00:15");
     // Pausing the game stops the clock with it.
-    const double at = f.world->timer->elapsedTime;
+    const double at = f.world->timer()->elapsedTime;
     f.h.tree().set_paused(true);
     f.h.step(60);
-    EXPECT_EQ(f.world->timer->elapsedTime, at);
+    EXPECT_EQ(f.world->timer()->elapsedTime, at);
 }
 
 // Puts a service of the test's own in place of the game's for as long as it lives.
@@ -330,7 +338,7 @@ TEST(SurvivalRamp, TheWorldsClockReachesScoringAndTheMissionFlag) {
     MissionManager missions(unlocks, {MissionEntry{0, "mission_0", "any", {{"time", 2.0}, {"accuracy", 50.0}}, 0}});
     const ServiceInPlace score_in_place(f.h.services().score, score);
     const ServiceInPlace missions_in_place(f.h.services().missions, missions);
-    RunClock& clock = *f.world->timer;
+    RunClock& clock = *f.world->timer();
     score.acc = 80.0;
     clock.set_process(true);
     f.h.step(60);

@@ -59,24 +59,25 @@ TEST(WorldStartUp, ArenasAndMenuJoinAtTheEndOfTheFirstFrame) {
     World* world = h.game().start_world(h.game().preload());
     ASSERT_NE(world, nullptr);
     // Created during start-up, but not yet in the tree.
-    ASSERT_TRUE(world->tilesetCastle);
-    EXPECT_FALSE(world->tilesetCastle->is_inside_tree());
-    EXPECT_EQ(world->spawnPositions, default_spawn_points());
+    ASSERT_TRUE(world->tilesetCastle());
+    EXPECT_FALSE(world->tilesetCastle()->is_inside_tree());
+    EXPECT_EQ(world->spawnPositions(), default_spawn_points());
     h.step();
-    ASSERT_TRUE(world->tilesetCastle->is_inside_tree());
-    EXPECT_EQ(world->child(0), world->tilesetCastle.get());
-    EXPECT_EQ(world->child(1), world->tilesetDark.get());
-    ASSERT_TRUE(world->menu);
-    EXPECT_EQ(world->menu->parent(), world);
-    EXPECT_EQ(world->get_node("Menu"), world->menu.get());
-    EXPECT_TRUE(world->menu->is_in_group("menu"));
+    ASSERT_TRUE(world->tilesetCastle()->is_inside_tree());
+    EXPECT_EQ(world->child(0), world->tilesetCastle());
+    EXPECT_EQ(world->child(1), world->tilesetDark());
+    ASSERT_TRUE(world->menu());
+    EXPECT_EQ(world->menu()->parent(), world);
+    EXPECT_EQ(world->get_node("Menu"), world->menu());
+    EXPECT_TRUE(world->menu()->is_in_group("menu"));
     const engine::Vec2 placed{576.0, 364.0};
-    EXPECT_EQ(world->tilesetCastle->position(), placed);
-    EXPECT_EQ(world->tilesetDark->position(), placed);
-    EXPECT_EQ(world->timer->position(), (engine::Vec2{511.0, -26.0}));
+    EXPECT_EQ(world->tilesetCastle()->position(), placed);
+    EXPECT_EQ(world->tilesetDark()->position(), placed);
+    EXPECT_EQ(world->timer()->position(), (engine::Vec2{511.0, -26.0}));
     // The castle's markers give the default points.
-    for (std::size_t i = 0; i < LANE_COUNT; ++i) EXPECT_NEAR(world->spawnPositions[i].x, LANES[i].default_spawn.x, 1e-9);
-    EXPECT_EQ(world->player.get(), nullptr);
+    for (std::size_t i = 0; i < LANE_COUNT; ++i)
+        EXPECT_NEAR(world->spawnPositions()[i].x, LANES[i].default_spawn.x, 1e-9);
+    EXPECT_EQ(world->player(), nullptr);
     EXPECT_EQ(world->current_keys.size(), 6u);
     EXPECT_EQ(world->current_keys[0], (std::pair<std::string, std::string>{"TOP_LEFT", "TOP_LEFT"}));
 }
@@ -124,11 +125,11 @@ TEST(WorldSpawnPoints, MarkersInAnyCaseSetTheirLaneAndOthersAreIgnored) {
     World* world = h.boot();
     auto arena = arena_with({{"top_left", {1.0, 2.0}}, {"Mid_Right", {3.0, 4.0}}, {"CENTRE", {9.0, 9.0}},
                              {"TOPLEFT", {8.0, 8.0}}});
-    const auto before = world->spawnPositions;
+    const auto before = world->spawnPositions();
     world->update_spawn_positions(*arena);
-    EXPECT_EQ(world->spawnPositions[0], (engine::Vec2{101.0, 52.0}));
-    EXPECT_EQ(world->spawnPositions[4], (engine::Vec2{103.0, 54.0}));
-    for (std::size_t i : {1u, 2u, 3u, 5u}) EXPECT_EQ(world->spawnPositions[i], before[i]);
+    EXPECT_EQ(world->spawnPositions()[0], (engine::Vec2{101.0, 52.0}));
+    EXPECT_EQ(world->spawnPositions()[4], (engine::Vec2{103.0, 54.0}));
+    for (std::size_t i : {1u, 2u, 3u, 5u}) EXPECT_EQ(world->spawnPositions()[i], before[i]);
 }
 
 TEST(WorldSpawnPoints, ALaneWithoutMarkerKeepsThePointItHad) {
@@ -138,12 +139,12 @@ TEST(WorldSpawnPoints, ALaneWithoutMarkerKeepsThePointItHad) {
     world->update_spawn_positions(*first);
     auto second = arena_with({{"TOP_LEFT", {0.0, 0.0}}});
     world->update_spawn_positions(*second);
-    EXPECT_EQ(world->spawnPositions[4], (engine::Vec2{107.0, 57.0}));
+    EXPECT_EQ(world->spawnPositions()[4], (engine::Vec2{107.0, 57.0}));
     // An arena with no markers at all changes nothing.
     engine::Node2D bare("Bare");
-    const auto before = world->spawnPositions;
+    const auto before = world->spawnPositions();
     world->update_spawn_positions(bare);
-    EXPECT_EQ(world->spawnPositions, before);
+    EXPECT_EQ(world->spawnPositions(), before);
 }
 
 // A template that counts its instances.
@@ -211,7 +212,7 @@ TEST(WorldFrame, NothingHappensBeforeTheFirstRun) {
     h.step(120);
     EXPECT_EQ(world->get_node("Enemies")->child_count(), 0u);
     EXPECT_EQ(world->shots, 0);
-    EXPECT_FALSE(world->player);
+    EXPECT_FALSE(world->player());
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ std::string Bot::target_action() const {
     // The first lane in scan order whose spawn point the target came from is judged a hit.
     for (const auto& [action, lane] : world->current_keys) {
         const auto at = lane_index(lane);
-        if (at && world->spawnPositions[*at] == target->initialPosition) return action;
+        if (at && world->spawnPositions()[*at] == target->initialPosition) return action;
     }
     return {};
 }
@@ -46,7 +46,8 @@ std::string Bot::wrong_action(const std::string& right) {
     const auto right_at = right_lane == world->current_keys.end() ? std::nullopt : lane_index(right_lane->second);
     for (const auto& [action, lane] : world->current_keys) {
         const auto at = lane_index(lane);
-        if (!at || !right_at || world->spawnPositions[*at] != world->spawnPositions[*right_at]) wrong.push_back(action);
+        if (!at || !right_at || world->spawnPositions()[*at] != world->spawnPositions()[*right_at])
+            wrong.push_back(action);
     }
     if (wrong.empty()) return {};
     return wrong[static_cast<std::size_t>(random_.randi_range(0, static_cast<int64_t>(wrong.size()) - 1))];
@@ -69,7 +70,7 @@ std::vector<engine::InputEvent> Bot::frame_events() {
     const World* world = game_.world();
     const Global* global = game_.services().global.get();
     const Player* who = world ? world->avatar() : nullptr;
-    if (!world || !who || !global || global->playerDying || world->is_paused) return out;
+    if (!world || !who || !global || global->playerDying || world->is_paused()) return out;
 
     if (who->canPowerUp) {
         press(out, std::string(POWERUP_ACTION));
@@ -77,7 +78,7 @@ std::vector<engine::InputEvent> Bot::frame_events() {
     }
 
     const Enemy* target = world->find_closest_enemy();
-    if (!target || !world->timer || !world->timer->is_processing()) return out;
+    if (!target || !world->timer() || !world->timer()->is_processing()) return out;
     const double distance = who->global_position().distance_to(target->global_position());
     if (distance > options_.sure_distance) return out;
     const std::string right = target_action();

@@ -24,6 +24,18 @@ World::World(Services& services) : Node2D("World"), services_(services), resourc
 
 World::~World() = default;
 
+Arena* World::tilesetCastle() const {
+    return tilesetCastle_.get();
+}
+
+Arena* World::tilesetDark() const {
+    return tilesetDark_.get();
+}
+
+Menu* World::menu() const {
+    return menu_.get();
+}
+
 void World::update_spawn_positions(engine::Node& selected_tileset) {
     engine::Node* markers = selected_tileset.find_child("SpawnPositions");
     if (!markers) return;
@@ -31,24 +43,24 @@ void World::update_spawn_positions(engine::Node& selected_tileset) {
         const auto index = lane_index(to_upper(child->name()));
         const auto* marker = dynamic_cast<const engine::Node2D*>(child.get());
         if (!index || !marker) continue;
-        spawnPositions[*index] = to_local(marker->global_position());
+        spawnPositions_[*index] = to_local(marker->global_position());
     }
 }
 
 void World::ready() {
-    timer = get_node_as<RunClock>("Timer");
-    circle = get_node_as<engine::Node2D>("Light/Circle");
-    scoreAndCombo = get_node_as<engine::Node2D>("ScoreAndCombo");
+    timer_ = get_node_as<RunClock>("Timer");
+    circle_ = get_node_as<engine::Node2D>("Light/Circle");
+    scoreAndCombo_ = get_node_as<engine::Node2D>("ScoreAndCombo");
     enemies_ = get_node_as<engine::Node2D>("Enemies");
     bullets_ = get_node_as<engine::Node2D>("Bullets");
     inputs_ = get_node_as<Inputs>("Inputs");
 
     _load_keybindings_from_settings();
     _load_tilesets_menu_thread();
-    set_all_patterns();
+    spawner_.set_all_patterns();
     const engine::Vec2 centre = tree()->system<engine::Viewport>().visible_size() / 2.0;
-    if (timer) timer->set_position(centre + engine::Vec2{-65.0, -350.0});
-    patternHistory.clear();
+    if (timer_) timer_->set_position(centre + engine::Vec2{-65.0, -350.0});
+    spawner_.clear_pattern_history();
 }
 
 void World::_load_keybindings_from_settings() {
@@ -68,10 +80,10 @@ void World::_load_tilesets_menu_thread() {
     pending_castle_ = resource_cache_.load_resource_as<Arena>(tilesetCastleScene);
     pending_dark_ = resource_cache_.load_resource_as<Arena>(tilesetDarkScene);
     pending_menu_ = resource_cache_.load_resource_as<Menu>(menuScene);
-    tilesetCastle = pending_castle_.get();
-    tilesetDark = pending_dark_.get();
-    menu = pending_menu_.get();
-    if (menu) menu->toMenu.connect(this, &World::_on_menu_to_menu);
+    tilesetCastle_ = pending_castle_.get();
+    tilesetDark_ = pending_dark_.get();
+    menu_ = pending_menu_.get();
+    if (menu_) menu_->toMenu.connect(this, &World::_on_menu_to_menu);
     engine::Handle<World> self(this);
     tree()->call_deferred([self] {
         if (World* w = self.get()) w->_add_tilesets_menu_to_scene();
@@ -83,17 +95,17 @@ void World::_add_tilesets_menu_to_scene() {
     if (pending_dark_) add_child(std::move(pending_dark_));
     if (pending_menu_) add_child(std::move(pending_menu_));
     const engine::Vec2 at = Arena::placement(tree()->system<engine::Viewport>().visible_size());
-    if (tilesetCastle) {
-        move_child(tilesetCastle.get(), 0);
-        tilesetCastle->set_position(at);
+    if (tilesetCastle_) {
+        move_child(tilesetCastle_.get(), 0);
+        tilesetCastle_->set_position(at);
     }
-    if (tilesetDark) {
-        move_child(tilesetDark.get(), 1);
-        tilesetDark->set_position(at);
+    if (tilesetDark_) {
+        move_child(tilesetDark_.get(), 1);
+        tilesetDark_->set_position(at);
     }
-    if (tilesetCastle) update_spawn_positions(*tilesetCastle);
+    if (tilesetCastle_) update_spawn_positions(*tilesetCastle_);
     // Until a run picks one, the castle is the arena in effect: the dark one waits hidden.
-    if (tilesetCastle && tilesetDark) tilesetDark->hide();
+    if (tilesetCastle_ && tilesetDark_) tilesetDark_->hide();
 }
 
 // Leaving a paused run is handled by the run lifecycle, which the menus drive.

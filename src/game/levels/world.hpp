@@ -22,6 +22,8 @@
 #include "game/common/services.hpp"
 #include "game/levels/resource_cache.hpp"
 #include "game/levels/run_clock.hpp"
+#include "game/levels/spawner.hpp"
+#include "game/levels/tutorial_hooks.hpp"
 
 namespace game {
 
@@ -57,7 +59,10 @@ public:
     explicit World(Services& services);
     ~World() override;
 
+    // --- the play field's parts
     ResourceCache& resource_cache() { return resource_cache_; }
+    Spawner& spawner() { return spawner_; }
+    const Spawner& spawner() const { return spawner_; }
     void update_spawn_positions(engine::Node& selected_tileset);
 
     void ready() override;
@@ -69,17 +74,8 @@ public:
 
     void _on_menu_to_menu();
 
-    // --- spawn patterns
-    // Rebuilds the pool of layout 3 from the base patterns and the unlocked extra ones.
-    void set_all_patterns();
-    // The next pattern into current_pattern, from pattern_index 0; recorded in the history.
-    void generate_new_pattern();
-    Pattern mirror_pattern(const Pattern& pattern) const;
-
     // --- survival ramp, at every tick of the run clock
     void _on_timer_time_elapsed(double totalSeconds);
-    // The survival tutorial's own ramp, which replaces the normal one while that tutorial is due.
-    std::function<void(double)> tutorial_timer_ramp;
 
     // --- frame loop: power-up trigger, spawn stage, aiming, judgement of one lane press
     void process(double delta) override;
@@ -87,19 +83,7 @@ public:
     void _process_input();
     // The oldest enemy not answered yet: the first child of Enemies still tagged "targets".
     Enemy* find_closest_enemy() const;
-    // The avatar while it takes part in runs, or null.
-    Player* avatar() const;
 
-    // --- spawner
-    // Accumulates the frame's time and spawns (or runs a tutorial tick) when the interval passed.
-    void _spawn_stage(double delta);
-    void spawn_next_enemy();
-    // Tutorial ticks, which replace the spawn while the mode's tutorial is due; empty: nothing.
-    std::function<void()> tutorial_timer_mode;
-    std::function<void()> tutorial_constant_mode;
-    // Tutorial hooks of the frame loop: after a power-up, after a hit (with the hit enemy).
-    std::function<void()> tutorial_power_up_hook;
-    std::function<void(Enemy&)> tutorial_hit_hook;
     // After every judged press: marks the accuracy text when the run beats the stored one.
     std::function<void()> change_acc_color;
 
@@ -133,31 +117,37 @@ public:
     void camera_zoom_in(std::string_view where);
     EndedRun last_run;
 
+    // The tutorial of the current run registers here; without one every hook does nothing.
+    void register_tutorial(TutorialHooks& hooks) { tutorial_ = &hooks; }
+    void unregister_tutorial(const TutorialHooks& hooks) {
+        if (tutorial_ == &hooks) tutorial_ = nullptr;
+    }
+    TutorialHooks& tutorial_hooks() { return tutorial_ ? *tutorial_ : no_tutorial_; }
+
+    // --- what the parts share: the services, the fixed children, the avatar and the lanes
     Services& services() const { return services_; }
+    RunClock* timer() const { return timer_.get(); }
+    engine::Node2D* circle() const { return circle_.get(); }
+    engine::Node2D* scoreAndCombo() const { return scoreAndCombo_.get(); }
+    Arena* tilesetCastle() const;
+    Arena* tilesetDark() const;
+    Menu* menu() const;
+    engine::Node2D* enemies() const { return enemies_.get(); }
+    engine::Node2D* bullets() const { return bullets_.get(); }
+    // The avatar that takes part in runs, or null until the first run or the end of key remapping.
+    engine::Node2D* player() const { return player_.get(); }
+    Player* avatar() const;
+    void set_player(engine::Node2D* who) { player_ = who; }
+    const PerLane<engine::Vec2>& spawnPositions() const { return spawnPositions_; }
+    bool is_paused() const { return is_paused_; }
+    void set_paused(bool paused) { is_paused_ = paused; }
 
     // --- fields
-    engine::Handle<RunClock> timer;
-    engine::Handle<engine::Node2D> circle;
-    engine::Handle<engine::Node2D> scoreAndCombo;
-    engine::Handle<Arena> tilesetCastle;
-    engine::Handle<Arena> tilesetDark;
-    engine::Handle<Menu> menu;
-
     int shots = 0;
     int hits = 0;
     double accuracy = 0.0;
-    engine::Handle<engine::Node2D> player;
     bool needsToTilt = true;
     bool is_zooming = false;
-    bool power_up_tutorial_pressed = false;
-    PerLane<engine::Vec2> spawnPositions = default_spawn_points();
-    std::map<int, std::vector<Pattern>> totalPatterns{{1, {}}, {2, {}}, {3, {}}};
-    std::vector<Pattern> patternHistory;
-    int current_enemy_type = 0;
-    double spawn_timer = 0.0;
-    Pattern current_pattern;
-    int pattern_index = 0;
-    bool is_paused = false;
     // Lane layout -> (action name -> lane key), in lane-table order.
     std::map<int, std::vector<std::pair<std::string, std::string>>> key_mapping;
     std::vector<std::pair<std::string, std::string>> current_keys;
@@ -168,6 +158,18 @@ private:
     void commit_run();
     Services& services_;
     ResourceCache resource_cache_;
+    Spawner spawner_{*this};
+    TutorialHooks no_tutorial_;
+    TutorialHooks* tutorial_ = nullptr;
+    engine::Handle<RunClock> timer_;
+    engine::Handle<engine::Node2D> circle_;
+    engine::Handle<engine::Node2D> scoreAndCombo_;
+    engine::Handle<Arena> tilesetCastle_;
+    engine::Handle<Arena> tilesetDark_;
+    engine::Handle<Menu> menu_;
+    engine::Handle<engine::Node2D> player_;
+    PerLane<engine::Vec2> spawnPositions_ = default_spawn_points();
+    bool is_paused_ = false;
     engine::Handle<engine::Node2D> enemies_;
     engine::Handle<engine::Node2D> bullets_;
     engine::Handle<Inputs> inputs_;

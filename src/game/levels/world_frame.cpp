@@ -31,7 +31,7 @@ std::string format_accuracy(double accuracy) {
 }  // namespace
 
 Player* World::avatar() const {
-    return dynamic_cast<Player*>(player.get());
+    return dynamic_cast<Player*>(player_.get());
 }
 
 Enemy* World::find_closest_enemy() const {
@@ -47,14 +47,14 @@ void World::process(double delta) {
     engine::InputState& input = tree()->input();
     if (input.is_action_just_pressed(POWERUP_ACTION) && who && who->canPowerUp) {
         who->shoot_power_up();
-        if (tutorial_power_up_hook) tutorial_power_up_hook();
+        tutorial_hooks().tutorial_power_up_hook();
         if (LaneWidget* widget = power_up_widget(); widget && widget->is_tilting) widget->stop_tilt();
     }
 
     const Global* global = services().global.get();
-    if (!who || (global && global->playerDying) || is_paused) return;
+    if (!who || (global && global->playerDying) || is_paused_) return;
 
-    _spawn_stage(delta);
+    spawner_._spawn_stage(delta);
 
     Enemy* target = find_closest_enemy();
     if (target) {
@@ -64,7 +64,7 @@ void World::process(double delta) {
         if (from != to) who->shootDirection = from.direction_to(to);
     }
 
-    if (target && timer && timer->is_processing()) {
+    if (target && timer_ && timer_->is_processing()) {
         _process_input();
         const SaveLoad* saves = services().save_load.get();
         if (!(saves && saves->needs_tutorial("timer"))) change_input_size();
@@ -80,14 +80,14 @@ void World::_process_input() {
         Player* who = avatar();
         Enemy* target = find_closest_enemy();
         const auto lane_at = lane_index(lane);
-        const bool hit = target && lane_at && spawnPositions[*lane_at] == target->initialPosition;
+        const bool hit = target && lane_at && spawnPositions_[*lane_at] == target->initialPosition;
         ScoreManager* score = services().score.get();
 
         if (hit) {
             ++hits;
             target->remove_from_group(Enemy::TARGETS_TAG);
             if (who) who->shoot();
-            if (tutorial_hit_hook) tutorial_hit_hook(*target);
+            tutorial_hooks().tutorial_hit_hook(*target);
         } else {
             if (who) who->play_error();
             const int64_t penalty = score ? score->miss_penalty() : 0;
@@ -106,7 +106,7 @@ void World::_process_input() {
 
         accuracy = static_cast<double>(hits) / static_cast<double>(shots) * 100.0;
         if (score) score->acc = accuracy;
-        if (timer && timer->accuracy) timer->accuracy->set_text(format_accuracy(accuracy));
+        if (timer_ && timer_->accuracy) timer_->accuracy->set_text(format_accuracy(accuracy));
         if (change_acc_color) change_acc_color();
         return;
     }

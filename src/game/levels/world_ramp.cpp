@@ -47,13 +47,13 @@ void World::_on_timer_time_elapsed(double totalSeconds) {
     if (global->enemySpeed >= static_cast<int>(TOP_SPEED)) return;
 
     if (std::unique_ptr<engine::Node> notice = resource_cache_.load_resource(popUpScene)) {
-        const engine::Vec2 clock_at = timer ? timer->position() : engine::Vec2{};
+        const engine::Vec2 clock_at = timer_ ? timer_->position() : engine::Vec2{};
         if (auto* placed = dynamic_cast<engine::Node2D*>(notice.get())) placed->set_position(clock_at + NOTICE_OFFSET);
         add_child(std::move(notice));
     }
 
     if (survival_tutorial_pending(services())) {
-        if (tutorial_timer_ramp) tutorial_timer_ramp(totalSeconds);
+        tutorial_hooks().tutorial_timer_ramp(totalSeconds);
         return;
     }
 

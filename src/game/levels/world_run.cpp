@@ -58,12 +58,12 @@ void World::start_run(std::string_view mode) {
     if (score) score->reset_all();
     global->mode = std::string(mode);
     global->playerFromOptions = false;
-    if (timer) timer->reset_timer();
-    set_all_patterns();
+    if (timer_) timer_->reset_timer();
+    spawner_.set_all_patterns();
 
     // One of the two arenas at random, each with probability one half.
-    Arena* chosen = tree()->random().randf() < 0.5 ? tilesetCastle.get() : tilesetDark.get();
-    Arena* other = chosen == tilesetCastle.get() ? tilesetDark.get() : tilesetCastle.get();
+    Arena* chosen = tree()->random().randf() < 0.5 ? tilesetCastle_.get() : tilesetDark_.get();
+    Arena* other = chosen == tilesetCastle_.get() ? tilesetDark_.get() : tilesetCastle_.get();
     if (!chosen) std::swap(chosen, other);
     if (chosen) {
         chosen->show();
@@ -80,10 +80,10 @@ void World::start_run(std::string_view mode) {
     shots = 0;
     global->enemySpeed = SURVIVAL_BASE_SPEED;
     // The avatar that the menu layer holds between runs.
-    if (!player) {
-        engine::Node* found = menu ? menu->find_child("Player") : nullptr;
+    if (!player_) {
+        engine::Node* found = menu_ ? menu_->find_child("Player") : nullptr;
         if (!found || !found->is_in_group("player")) found = tree()->get_first_node_in_group("player");
-        player = dynamic_cast<engine::Node2D*>(found);
+        player_ = dynamic_cast<engine::Node2D*>(found);
     }
     Player* who = avatar();
     if (!who) {
@@ -105,7 +105,7 @@ void World::restart_run() {
     global->playerFromOptions = false;
     global->enemySpeed = SURVIVAL_BASE_SPEED;
     global->spawnSpeed = SURVIVAL_BASE_INTERVAL;
-    current_pattern.clear();
+    spawner_.clear_current_pattern();
     hits = 0;
     shots = 0;
     if (services().score) services().score->reset_all();
@@ -121,8 +121,8 @@ void World::restart_run() {
     take_avatar_into_field(*who);
     global->playerDying = false;
     free_children(enemies_.get());
-    if (timer) timer->reset_timer();
-    set_all_patterns();
+    if (timer_) timer_->reset_timer();
+    spawner_.set_all_patterns();
     create_input();
     who->restart_particles();
     who->manage_particles();
@@ -158,13 +158,13 @@ void World::add_start_timer() {
         start_clock_wait_.reset();
         const Global* g = services().global.get();
         if (g && g->playerDying) return;
-        if (timer) timer->set_process(true);
+        if (timer_) timer_->set_process(true);
     });
 }
 
 void World::camera_zoom_out(engine::Node2D& who) {
     is_zooming = true;
-    if (timer) timer->hide();
+    if (timer_) timer_->hide();
     const Global* global = services().global.get();
     auto* avatar_node = dynamic_cast<Player*>(&who);
     engine::Camera2D* camera = avatar_node ? avatar_node->camera.get() : nullptr;
@@ -191,7 +191,7 @@ void World::mirror_enemies() {
             }
         }
     }
-    if (timer) timer->set_process(false);
+    if (timer_) timer_->set_process(false);
     if (Player* who = avatar()) {
         who->restart_particles();
         who->stop_emitting_particles();
@@ -199,7 +199,7 @@ void World::mirror_enemies() {
 }
 
 void World::_on_player_death() {
-    if (scoreAndCombo) scoreAndCombo->hide();
+    if (scoreAndCombo_) scoreAndCombo_->hide();
     if (Inputs* layer = inputs())
         if (engine::Node* hint = layer->find_child("Tutorial")) hint->queue_free();
     if (services().global) services().global->playerFromOptions = true;
@@ -211,11 +211,11 @@ void World::_on_player_death() {
 
 void World::commit_run() {
     const Services& s = services();
-    const std::string T = without_gold_prefix(timer ? timer->text() : std::string("00:00"));
-    const std::string A =
-        without_gold_prefix(timer && timer->accuracy ? timer->accuracy->text() : std::string(RunClock::START_ACCURACY));
+    const std::string T = without_gold_prefix(timer_ ? timer_->text() : std::string("00:00"));
+    const std::string A = without_gold_prefix(timer_ && timer_->accuracy ? timer_->accuracy->text()
+                                                                         : std::string(RunClock::START_ACCURACY));
     const double a = accuracy_value(A);
-    const double E = timer ? timer->elapsedTime : 0.0;
+    const double E = timer_ ? timer_->elapsedTime : 0.0;
     const int64_t S = s.score ? s.score->get_score() : 0;
     const int64_t C = s.score ? s.score->get_max_combo() : 0;
     const EnemySettings settings = s.config ? s.config->load_enemy_settings() : EnemySettings{};
@@ -248,13 +248,13 @@ void World::camera_zoom_in(std::string_view /*where*/) {
     zoom->tween_interval(ZOOM_IN_SECONDS);
     // The screens shown at the end belong to the menu layer.
     zoom->chain().tween_callback([this] {
-        if (timer) timer->hide();
+        if (timer_) timer_->hide();
         if (Player* p = avatar()) {
             if (p->particles_tween) p->particles_tween->kill();
             p->particles_tween.reset();
             p->canPowerUp = false;
             p->stop_emitting_particles();
-            if (menu && p->parent() == this) p->reparent(menu.get(), true);
+            if (menu_ && p->parent() == this) p->reparent(menu_.get(), true);
         }
         is_zooming = false;
     });

@@ -74,8 +74,8 @@ TEST(FrameLoop, OnlyTheFirstPressInScanOrderIsJudged) {
         Field f;
         f.place(c.target);
         f.press(c.keys);
-        EXPECT_EQ(f.world->shots, 1) << c.target;
-        EXPECT_EQ(f.world->hits, c.hits) << c.target;
+        EXPECT_EQ(f.world->shot_judge().shots(), 1) << c.target;
+        EXPECT_EQ(f.world->shot_judge().hits(), c.hits) << c.target;
     }
 }
 
@@ -83,19 +83,19 @@ TEST(FrameLoop, AHitUntagsTheTargetAndTheNextPressMeetsTheNextEnemy) {
     Field f;
     Enemy* first = f.place("MID_LEFT");
     Enemy* second = f.place("TOP_RIGHT");
-    EXPECT_EQ(f.world->find_closest_enemy(), first);
+    EXPECT_EQ(f.world->shot_judge().find_closest_enemy(), first);
     const int64_t score = f.h.services().score->score;
     f.press({engine::Key::D});
-    EXPECT_EQ(f.world->hits, 1);
+    EXPECT_EQ(f.world->shot_judge().hits(), 1);
     EXPECT_FALSE(first->is_in_group("targets"));
     EXPECT_TRUE(first->is_in_group("enemies"));
-    EXPECT_EQ(f.world->find_closest_enemy(), second);
+    EXPECT_EQ(f.world->shot_judge().find_closest_enemy(), second);
     // The hit alone changes neither score nor combo.
     EXPECT_EQ(f.h.services().score->score, score);
     // The same lane again is judged against the next enemy: a miss.
     f.press({engine::Key::D});
-    EXPECT_EQ(f.world->shots, 2);
-    EXPECT_EQ(f.world->hits, 1);
+    EXPECT_EQ(f.world->shot_judge().shots(), 2);
+    EXPECT_EQ(f.world->shot_judge().hits(), 1);
 }
 
 TEST(FrameLoop, LanesSharingASpawnPointBothHit) {
@@ -107,8 +107,8 @@ TEST(FrameLoop, LanesSharingASpawnPointBothHit) {
     f.place("TOP_LEFT");
     f.press({engine::Key::D});
     f.press({engine::Key::S});
-    EXPECT_EQ(f.world->shots, 2);
-    EXPECT_EQ(f.world->hits, 2);
+    EXPECT_EQ(f.world->shot_judge().shots(), 2);
+    EXPECT_EQ(f.world->shot_judge().hits(), 2);
 }
 
 TEST(FrameLoop, MissCostsFiveKillsWithAPopUpBesideTheAvatar) {
@@ -153,11 +153,11 @@ TEST(FrameLoop, AccuracyFollowsEveryJudgedPress) {
 TEST(FrameLoop, PressesWithoutTargetOrClockAreNotJudged) {
     Field f;
     f.press({engine::Key::S});
-    EXPECT_EQ(f.world->shots, 0);
+    EXPECT_EQ(f.world->shot_judge().shots(), 0);
     f.place("TOP_LEFT");
     f.world->timer()->set_process(false);
     f.press({engine::Key::S});
-    EXPECT_EQ(f.world->shots, 0);
+    EXPECT_EQ(f.world->shot_judge().shots(), 0);
     EXPECT_EQ(f.h.services().score->score, 0);
 }
 
@@ -200,7 +200,7 @@ TEST(RunEnd, RestartAfterDeathStartsAFreshRun) {
     f.h.step(200);
     ASSERT_TRUE(f.h.start_run("timer"));
     EXPECT_FALSE(f.h.services().global->playerDying);
-    EXPECT_EQ(f.world->shots, 0);
+    EXPECT_EQ(f.world->shot_judge().shots(), 0);
     EXPECT_EQ(f.h.services().score->score, 0);
     EXPECT_EQ(f.world->player()->parent(), f.world);
     f.h.step();

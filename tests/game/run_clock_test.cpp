@@ -202,7 +202,7 @@ TEST(SurvivalRamp, SpeedAndIntervalOnTicks) {
         f.global.enemySpeed = 500;
         f.global.spawnSpeed = 0.5;
         const engine::ConsoleCapture console;
-        f.world->_on_timer_time_elapsed(r.seconds);
+        f.world->survival_ramp()._on_timer_time_elapsed(r.seconds);
         EXPECT_EQ(f.global.enemySpeed, r.speed) << r.seconds;
         EXPECT_NEAR(f.global.spawnSpeed, r.interval, 5e-7) << r.seconds;
         const std::vector<std::string> lines = console.lines();
@@ -219,7 +219,7 @@ TEST(SurvivalRamp, SpeedAndIntervalOnTicks) {
 TEST(SurvivalRamp, TheConsoleLineShowsTheSpeedBeforeTruncation) {
     SurvivalFixture f;
     const engine::ConsoleCapture console;
-    f.world->_on_timer_time_elapsed(15.0);
+    f.world->survival_ramp()._on_timer_time_elapsed(15.0);
     const std::string line = console.matching("Velocidad: ").at(0);
     EXPECT_TRUE(line.starts_with("Velocidad: 699.76")) << line;
     EXPECT_NE(line.find(" | Spawn rate: 0.40272"), std::string::npos) << line;
@@ -227,7 +227,7 @@ TEST(SurvivalRamp, TheConsoleLineShowsTheSpeedBeforeTruncation) {
 
 TEST(SurvivalRamp, ANoticeRisesBesideTheClock) {
     SurvivalFixture f;
-    f.world->_on_timer_time_elapsed(15.0);
+    f.world->survival_ramp()._on_timer_time_elapsed(15.0);
     const auto notices = f.notices();
     ASSERT_EQ(notices.size(), 1u);
     const engine::Vec2 expected = f.world->timer()->position() + engine::Vec2{-150.0, 20.0};
@@ -246,7 +246,7 @@ TEST(SurvivalRamp, NothingAtTopSpeedOrInTraining) {
         f.global.enemySpeed = c.speed;
         f.global.spawnSpeed = 0.25;
         const engine::ConsoleCapture console;
-        f.world->_on_timer_time_elapsed(615.0);
+        f.world->survival_ramp()._on_timer_time_elapsed(615.0);
         EXPECT_EQ(f.global.enemySpeed, c.speed) << c.mode;
         EXPECT_EQ(f.global.spawnSpeed, 0.25) << c.mode;
         EXPECT_TRUE(console.lines().empty()) << c.mode;
@@ -267,7 +267,7 @@ TEST(SurvivalRamp, EnemiesOnTheFieldTakeTheStoredSpeed) {
     auto* first = enemies->emplace_child<FakeEnemy>();
     auto* second = enemies->emplace_child<FakeEnemy>();
     enemies->emplace_child<engine::Node2D>("NotAnEnemy");
-    f.world->_on_timer_time_elapsed(15.0);
+    f.world->survival_ramp()._on_timer_time_elapsed(15.0);
     EXPECT_EQ(first->speed, 699.0);
     EXPECT_EQ(second->speed, 699.0);
 }
@@ -283,14 +283,14 @@ TEST(SurvivalRamp, DuringTheTutorialItsOwnRampRunsAndTheNoticeStillShows) {
     f.world->register_tutorial(tutorial);
     std::vector<double>& tutorial_ticks = tutorial.seen;
     const engine::ConsoleCapture console;
-    f.world->_on_timer_time_elapsed(15.0);
+    f.world->survival_ramp()._on_timer_time_elapsed(15.0);
     EXPECT_EQ(tutorial_ticks, std::vector<double>{15.0});
     EXPECT_EQ(f.global.enemySpeed, 500);
     EXPECT_TRUE(console.matching("Velocidad: ").empty());
     EXPECT_EQ(f.notices().size(), 1u);
     // Once it is gone, the ticks no longer reach it.
     f.world->unregister_tutorial(tutorial);
-    f.world->_on_timer_time_elapsed(30.0);
+    f.world->survival_ramp()._on_timer_time_elapsed(30.0);
     EXPECT_EQ(tutorial_ticks, std::vector<double>{15.0});
 }
 

@@ -78,8 +78,8 @@ TEST(WorldStartUp, ArenasAndMenuJoinAtTheEndOfTheFirstFrame) {
     for (std::size_t i = 0; i < LANE_COUNT; ++i)
         EXPECT_NEAR(world->spawnPositions()[i].x, LANES[i].default_spawn.x, 1e-9);
     EXPECT_EQ(world->player(), nullptr);
-    EXPECT_EQ(world->current_keys.size(), 6u);
-    EXPECT_EQ(world->current_keys[0], (std::pair<std::string, std::string>{"TOP_LEFT", "TOP_LEFT"}));
+    EXPECT_EQ(world->lane_widgets().current_keys().size(), 6u);
+    EXPECT_EQ(world->lane_widgets().current_keys()[0], (std::pair<std::string, std::string>{"TOP_LEFT", "TOP_LEFT"}));
 }
 
 TEST(WorldStartUp, FixedChildrenAndTheInputsLayer) {
@@ -211,7 +211,7 @@ TEST(WorldFrame, NothingHappensBeforeTheFirstRun) {
     h.tap(engine::Key::S);
     h.step(120);
     EXPECT_EQ(world->get_node("Enemies")->child_count(), 0u);
-    EXPECT_EQ(world->shots, 0);
+    EXPECT_EQ(world->shot_judge().shots(), 0);
     EXPECT_FALSE(world->player());
 }
 

@@ -28,10 +28,10 @@ std::optional<engine::InputEvent> Bot::binding_event(std::string_view action, bo
 
 std::string Bot::target_action() const {
     const World* world = game_.world();
-    const Enemy* target = world ? world->find_closest_enemy() : nullptr;
+    const Enemy* target = world ? world->shot_judge().find_closest_enemy() : nullptr;
     if (!target) return {};
     // The first lane in scan order whose spawn point the target came from is judged a hit.
-    for (const auto& [action, lane] : world->current_keys) {
+    for (const auto& [action, lane] : world->lane_widgets().current_keys()) {
         const auto at = lane_index(lane);
         if (at && world->spawnPositions()[*at] == target->initialPosition) return action;
     }
@@ -41,10 +41,12 @@ std::string Bot::target_action() const {
 std::string Bot::wrong_action(const std::string& right) {
     const World* world = game_.world();
     std::vector<std::string> wrong;
-    const auto right_lane = std::find_if(world->current_keys.begin(), world->current_keys.end(),
-                                         [&](const auto& entry) { return entry.first == right; });
-    const auto right_at = right_lane == world->current_keys.end() ? std::nullopt : lane_index(right_lane->second);
-    for (const auto& [action, lane] : world->current_keys) {
+    const auto right_lane =
+        std::find_if(world->lane_widgets().current_keys().begin(), world->lane_widgets().current_keys().end(),
+                     [&](const auto& entry) { return entry.first == right; });
+    const auto right_at =
+        right_lane == world->lane_widgets().current_keys().end() ? std::nullopt : lane_index(right_lane->second);
+    for (const auto& [action, lane] : world->lane_widgets().current_keys()) {
         const auto at = lane_index(lane);
         if (!at || !right_at || world->spawnPositions()[*at] != world->spawnPositions()[*right_at])
             wrong.push_back(action);
@@ -77,7 +79,7 @@ std::vector<engine::InputEvent> Bot::frame_events() {
         ++stats_.power_ups;
     }
 
-    const Enemy* target = world->find_closest_enemy();
+    const Enemy* target = world->shot_judge().find_closest_enemy();
     if (!target || !world->timer() || !world->timer()->is_processing()) return out;
     const double distance = who->global_position().distance_to(target->global_position());
     if (distance > options_.sure_distance) return out;

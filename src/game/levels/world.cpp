@@ -3,24 +3,22 @@
 #include "engine/core/console.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/scene2d/viewport.hpp"
+#include "game/actors/enemies/enemy.hpp"
+#include "game/actors/player/player.hpp"
 #include "game/global/config_file_manager.hpp"
 #include "game/global/global.hpp"
 #include "game/global/mission_manager.hpp"
+#include "game/global/save_load.hpp"
 #include "game/global/score_manager.hpp"
 #include "game/levels/arena.hpp"
 #include "game/levels/inputs.hpp"
+#include "game/ui/lane_widget.hpp"
 #include "game/ui/lights_overlay.hpp"
 #include "game/ui/menu.hpp"
 
 namespace game {
 
-World::World(Services& services) : Node2D("World"), services_(services), resource_cache_(services.resources) {
-    std::vector<std::pair<std::string, std::string>> six;
-    for (const LaneInfo& lane : LANES) six.emplace_back(std::string(lane.key), std::string(lane.key));
-    key_mapping[3] = std::move(six);
-    const int layout = services_.global ? services_.global->keys : 3;
-    if (auto it = key_mapping.find(layout); it != key_mapping.end()) current_keys = it->second;
-}
+World::World(Services& services) : Node2D("World"), services_(services), resource_cache_(services.resources) {}
 
 World::~World() = default;
 
@@ -34,6 +32,43 @@ Arena* World::tilesetDark() const {
 
 Menu* World::menu() const {
     return menu_.get();
+}
+
+Inputs* World::inputs() const {
+    return inputs_.get();
+}
+
+Player* World::avatar() const {
+    return dynamic_cast<Player*>(player_.get());
+}
+
+void World::process(double delta) {
+    Player* who = avatar();
+    engine::InputState& input = tree()->input();
+    if (input.is_action_just_pressed(POWERUP_ACTION) && who && who->canPowerUp) {
+        who->shoot_power_up();
+        tutorial_hooks().tutorial_power_up_hook();
+        if (LaneWidget* widget = lane_widgets_.power_up_widget(); widget && widget->is_tilting) widget->stop_tilt();
+    }
+
+    const Global* global = services().global.get();
+    if (!who || (global && global->playerDying) || is_paused_) return;
+
+    spawner_._spawn_stage(delta);
+
+    Enemy* target = shot_judge_.find_closest_enemy();
+    if (target) {
+        const engine::Vec2 from = to_local(who->global_position());
+        const engine::Vec2 to = to_local(target->global_position());
+        // On top of the avatar there is no direction; the last one stays.
+        if (from != to) who->shootDirection = from.direction_to(to);
+    }
+
+    if (target && timer_ && timer_->is_processing()) {
+        shot_judge_._process_input();
+        const SaveLoad* saves = services().save_load.get();
+        if (!(saves && saves->needs_tutorial("timer"))) lane_widgets_.change_input_size();
+    }
 }
 
 void World::update_spawn_positions(engine::Node& selected_tileset) {
@@ -115,7 +150,9 @@ std::unique_ptr<World> make_world(Services& services) {
     auto world = std::make_unique<World>(services);
     auto* clock = world->emplace_child<RunClock>("Timer");
     clock->emplace_child<engine::Label2D>("Accuracy", std::string(RunClock::START_ACCURACY));
-    clock->timeElapsed.connect(world.get(), &World::_on_timer_time_elapsed);
+    World* w = world.get();
+    clock->timeElapsed.connect(*w,
+                               [w](double totalSeconds) { w->survival_ramp()._on_timer_time_elapsed(totalSeconds); });
     // The services are read when the clock needs them, so the clock works without them too.
     Services* s = &services;
     // The run's accuracy as scoring holds it: reset to 100 at every run start.

@@ -20,9 +20,12 @@
 #include "game/common/play_field_hooks.hpp"
 #include "game/common/scene_paths.hpp"
 #include "game/common/services.hpp"
+#include "game/levels/lane_widgets.hpp"
 #include "game/levels/resource_cache.hpp"
 #include "game/levels/run_clock.hpp"
+#include "game/levels/shot_judge.hpp"
 #include "game/levels/spawner.hpp"
+#include "game/levels/survival_ramp.hpp"
 #include "game/levels/tutorial_hooks.hpp"
 
 namespace game {
@@ -63,6 +66,11 @@ public:
     ResourceCache& resource_cache() { return resource_cache_; }
     Spawner& spawner() { return spawner_; }
     const Spawner& spawner() const { return spawner_; }
+    SurvivalRamp& survival_ramp() { return survival_ramp_; }
+    ShotJudge& shot_judge() { return shot_judge_; }
+    const ShotJudge& shot_judge() const { return shot_judge_; }
+    LaneWidgets& lane_widgets() { return lane_widgets_; }
+    const LaneWidgets& lane_widgets() const { return lane_widgets_; }
     void update_spawn_positions(engine::Node& selected_tileset);
 
     void ready() override;
@@ -74,33 +82,10 @@ public:
 
     void _on_menu_to_menu();
 
-    // --- survival ramp, at every tick of the run clock
-    void _on_timer_time_elapsed(double totalSeconds);
-
     // --- frame loop: power-up trigger, spawn stage, aiming, judgement of one lane press
     void process(double delta) override;
-    // Judges at most one lane press of this frame against the current target.
-    void _process_input();
-    // The oldest enemy not answered yet: the first child of Enemies still tagged "targets".
-    Enemy* find_closest_enemy() const;
 
-    // After every judged press: marks the accuracy text when the run beats the stored one.
-    std::function<void()> change_acc_color;
-
-    // --- lane widgets
-    static constexpr std::array<std::string_view, 6> input_positions = {"TOP_LEFT",  "MID_LEFT",  "BOT_LEFT",
-                                                                        "TOP_RIGHT", "MID_RIGHT", "BOT_RIGHT"};
-    void create_input();
-    void create_power_up_input();
-    // Android: the slot of the current target's lane takes twice the share of the others.
-    void change_input_size();
     Inputs* inputs() const;
-    // The widget of a slot (its first child that is not being freed), or null.
-    static engine::Node* lane_widget_of(const engine::Node& slot);
-    // The power-up widget of the current run, or null.
-    LaneWidget* power_up_widget() const;
-    // The platform's text of the first event bound to `action`.
-    std::string binding_text(std::string_view action) const;
 
     // --- run lifecycle, play-field side
     // Starts a run of `mode` ("timer" or "constant") with the avatar of the menu layer: the first
@@ -143,14 +128,8 @@ public:
     void set_paused(bool paused) { is_paused_ = paused; }
 
     // --- fields
-    int shots = 0;
-    int hits = 0;
-    double accuracy = 0.0;
     bool needsToTilt = true;
     bool is_zooming = false;
-    // Lane layout -> (action name -> lane key), in lane-table order.
-    std::map<int, std::vector<std::pair<std::string, std::string>>> key_mapping;
-    std::vector<std::pair<std::string, std::string>> current_keys;
 
 private:
     void restart_run();
@@ -159,6 +138,9 @@ private:
     Services& services_;
     ResourceCache resource_cache_;
     Spawner spawner_{*this};
+    SurvivalRamp survival_ramp_{*this};
+    ShotJudge shot_judge_{*this};
+    LaneWidgets lane_widgets_{*this};
     TutorialHooks no_tutorial_;
     TutorialHooks* tutorial_ = nullptr;
     engine::Handle<RunClock> timer_;

@@ -76,8 +76,7 @@ void World::start_run(std::string_view mode) {
         return;
     }
 
-    hits = 0;
-    shots = 0;
+    shot_judge_.reset_counts();
     global->enemySpeed = SURVIVAL_BASE_SPEED;
     // The avatar that the menu layer holds between runs.
     if (!player_) {
@@ -96,8 +95,8 @@ void World::start_run(std::string_view mode) {
     death_connection_.disconnect();
     death_connection_ = who->death.connect(this, &World::_on_player_death);
     take_avatar_into_field(*who);
-    create_input();
-    create_power_up_input();
+    lane_widgets_.create_input();
+    lane_widgets_.create_power_up_input();
 }
 
 void World::restart_run() {
@@ -106,8 +105,7 @@ void World::restart_run() {
     global->enemySpeed = SURVIVAL_BASE_SPEED;
     global->spawnSpeed = SURVIVAL_BASE_INTERVAL;
     spawner_.clear_current_pattern();
-    hits = 0;
-    shots = 0;
+    shot_judge_.reset_counts();
     if (services().score) services().score->reset_all();
     engine::kill_all_tweens(*tree());
     Player* who = avatar();
@@ -123,10 +121,10 @@ void World::restart_run() {
     free_children(enemies_.get());
     if (timer_) timer_->reset_timer();
     spawner_.set_all_patterns();
-    create_input();
+    lane_widgets_.create_input();
     who->restart_particles();
     who->manage_particles();
-    create_power_up_input();
+    lane_widgets_.create_power_up_input();
     // Algorithm of the entry has started the same zoom from the same zoom: they coincide.
 }
 
@@ -185,7 +183,7 @@ void World::mirror_enemies() {
         for (const auto& child : layer->children()) {
             if (auto* column = dynamic_cast<engine::VBoxContainer*>(child.get())) {
                 for (const auto& slot : column->children())
-                    if (engine::Node* widget = lane_widget_of(*slot)) widget->queue_free();
+                    if (engine::Node* widget = LaneWidgets::lane_widget_of(*slot)) widget->queue_free();
             } else {
                 child->queue_free();
             }

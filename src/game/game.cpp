@@ -133,7 +133,7 @@ bool Game::start_run(std::string_view mode) {
         home->add_child(std::move(avatar));
     }
     if (mode == "timer") services_.global->spawnSpeed = SURVIVAL_BASE_INTERVAL;
-    w->start_run(mode);
+    w->run_lifecycle().start_run(mode);
     return w->player() && !services_.global->playerFromOptions;
 }
 

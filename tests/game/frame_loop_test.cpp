@@ -184,8 +184,8 @@ TEST(RunEnd, DeathStoresTheRecordAndTurnsTheEnemiesBackOnce) {
     f.world->mirror_enemies();
     EXPECT_EQ(waiting->scale().x, turned);
     EXPECT_FALSE(f.world->timer()->is_processing());
-    EXPECT_TRUE(f.world->last_run.is_record);
-    EXPECT_EQ(f.world->last_run.time, "00:04");
+    EXPECT_TRUE(f.world->run_lifecycle().last_run().is_record);
+    EXPECT_EQ(f.world->run_lifecycle().last_run().time, "00:04");
     EXPECT_TRUE(f.h.data().read("saves.ini").find("00:04") != std::string::npos);
     // The frame loop stops; after the zoom-in the avatar is back in the menu layer.
     f.h.step(200);

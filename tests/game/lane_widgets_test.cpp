@@ -87,10 +87,10 @@ TEST(KeyLabels, KeyNamesComeFromThePlatform) {
 TEST(KeyLabels, BlinkOnlyWhenAllowedAndOnce) {
     Widgets w("Windows");
     auto* label = dynamic_cast<KeyLabel*>(w.widget(true, 1));
-    w.world->needsToTilt = false;
+    w.world->run_lifecycle().set_needsToTilt(false);
     label->tilt();
     EXPECT_FALSE(label->is_tilting);
-    w.world->needsToTilt = true;
+    w.world->run_lifecycle().set_needsToTilt(true);
     label->tilt();
     ASSERT_TRUE(label->is_tilting);
     auto running = label->tilt_tween;

@@ -171,7 +171,8 @@ std::unique_ptr<World> make_world(Services& services) {
     world->emplace_child<Inputs>();
     world->emplace_child<engine::Node2D>("Enemies");
     world->emplace_child<engine::Node2D>("Bullets");
-    world->child_entered_tree.connect(world.get(), &World::_on_child_entered_tree);
+    world->child_entered_tree.connect(*w,
+                                      [w](engine::Node* child) { w->run_lifecycle()._on_child_entered_tree(child); });
     return world;
 }
 

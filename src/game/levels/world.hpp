@@ -1,20 +1,14 @@
-// World: the play-field controller. It lives from the hand-over of the splash screen until the
-// program exits, owns the containers of everything in a run, creates objects from templates
-// through its own cache, binds the stored keys, and takes the spawn points from an arena.
+// World: the play-field controller, the one node the rest of the game talks to. It lives from the
+// hand-over of the splash screen until the program exits, owns the containers of everything in a
+// run, binds the stored keys, and takes the spawn points from an arena. Each concern of a run is
+// a part of its own, reached through World: the template cache, the spawner, the survival ramp,
+// the shot judgement, the lane widgets and the run lifecycle.
 #pragma once
 
 #include <array>
-#include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "engine/core/scene_tree_timer.hpp"
-#include "engine/core/signal.hpp"
-#include "engine/resource/template.hpp"
 #include "engine/scene2d/node2d.hpp"
 #include "game/common/lanes.hpp"
 #include "game/common/play_field_hooks.hpp"
@@ -23,6 +17,7 @@
 #include "game/levels/lane_widgets.hpp"
 #include "game/levels/resource_cache.hpp"
 #include "game/levels/run_clock.hpp"
+#include "game/levels/run_lifecycle.hpp"
 #include "game/levels/shot_judge.hpp"
 #include "game/levels/spawner.hpp"
 #include "game/levels/survival_ramp.hpp"
@@ -33,18 +28,7 @@ namespace game {
 class Arena;
 class Menu;
 class Inputs;
-class Enemy;
 class Player;
-class LaneWidget;
-
-// The texts and numbers of a run that has just ended, as the results screen is given them.
-struct EndedRun {
-    std::string time;      // "%02d:%02d", without the gold tag
-    std::string accuracy;  // "%.2f%%", without the gold tag
-    int64_t max_combo = 0;
-    int64_t score = 0;
-    bool is_record = false;
-};
 
 class World : public engine::Node2D, public PlayFieldHooks {
 public:
@@ -71,36 +55,15 @@ public:
     const ShotJudge& shot_judge() const { return shot_judge_; }
     LaneWidgets& lane_widgets() { return lane_widgets_; }
     const LaneWidgets& lane_widgets() const { return lane_widgets_; }
-    void update_spawn_positions(engine::Node& selected_tileset);
+    RunLifecycle& run_lifecycle() { return run_lifecycle_; }
+    const RunLifecycle& run_lifecycle() const { return run_lifecycle_; }
 
+    // Binds the stored keys, creates the arenas and the menu layer, builds the pattern pool.
     void ready() override;
-
-    // Start-up steps, in the order ready() runs them.
-    void _load_keybindings_from_settings();
-    void _load_tilesets_menu_thread();
-    void _add_tilesets_menu_to_scene();
-
-    void _on_menu_to_menu();
-
-    // --- frame loop: power-up trigger, spawn stage, aiming, judgement of one lane press
+    // The frame loop: power-up trigger, spawn stage, aiming, judgement of one lane press.
     void process(double delta) override;
-
-    Inputs* inputs() const;
-
-    // --- run lifecycle, play-field side
-    // Starts a run of `mode` ("timer" or "constant") with the avatar of the menu layer: the first
-    // start, or the restart path once a run has ended.
-    void start_run(std::string_view mode);
-    void _on_child_entered_tree(engine::Node* child);
-    void add_start_timer();
-    void camera_zoom_out(engine::Node2D& who);
-    // Enemies turn back, lane widgets go, the clock stops.
-    void mirror_enemies() override;
-    bool allows_hints() const override { return needsToTilt; }
-    void _on_player_death();
-    // The camera zooms back to 1 over 2 s, then the avatar returns to the menu layer.
-    void camera_zoom_in(std::string_view where);
-    EndedRun last_run;
+    // Each lane with a marker in the arena's SpawnPositions takes the marker's point.
+    void update_spawn_positions(engine::Node& selected_tileset);
 
     // The tutorial of the current run registers here; without one every hook does nothing.
     void register_tutorial(TutorialHooks& hooks) { tutorial_ = &hooks; }
@@ -108,6 +71,10 @@ public:
         if (tutorial_ == &hooks) tutorial_ = nullptr;
     }
     TutorialHooks& tutorial_hooks() { return tutorial_ ? *tutorial_ : no_tutorial_; }
+
+    // What actors and widgets ask of the play field.
+    void mirror_enemies() override { run_lifecycle_.mirror_enemies(); }
+    bool allows_hints() const override { return run_lifecycle_.needsToTilt(); }
 
     // --- what the parts share: the services, the fixed children, the avatar and the lanes
     Services& services() const { return services_; }
@@ -117,6 +84,7 @@ public:
     Arena* tilesetCastle() const;
     Arena* tilesetDark() const;
     Menu* menu() const;
+    Inputs* inputs() const;
     engine::Node2D* enemies() const { return enemies_.get(); }
     engine::Node2D* bullets() const { return bullets_.get(); }
     // The avatar that takes part in runs, or null until the first run or the end of key remapping.
@@ -127,36 +95,35 @@ public:
     bool is_paused() const { return is_paused_; }
     void set_paused(bool paused) { is_paused_ = paused; }
 
-    // --- fields
-    bool needsToTilt = true;
-    bool is_zooming = false;
-
 private:
-    void restart_run();
-    void take_avatar_into_field(Node2D& who);
-    void commit_run();
+    // Start-up steps, in the order ready() runs them.
+    void _load_keybindings_from_settings();
+    void _load_tilesets_menu_thread();
+    void _add_tilesets_menu_to_scene();
+    void _on_menu_to_menu();
+
     Services& services_;
     ResourceCache resource_cache_;
     Spawner spawner_{*this};
     SurvivalRamp survival_ramp_{*this};
     ShotJudge shot_judge_{*this};
     LaneWidgets lane_widgets_{*this};
+    RunLifecycle run_lifecycle_{*this};
     TutorialHooks no_tutorial_;
     TutorialHooks* tutorial_ = nullptr;
+
     engine::Handle<RunClock> timer_;
     engine::Handle<engine::Node2D> circle_;
     engine::Handle<engine::Node2D> scoreAndCombo_;
     engine::Handle<Arena> tilesetCastle_;
     engine::Handle<Arena> tilesetDark_;
     engine::Handle<Menu> menu_;
-    engine::Handle<engine::Node2D> player_;
-    PerLane<engine::Vec2> spawnPositions_ = default_spawn_points();
-    bool is_paused_ = false;
     engine::Handle<engine::Node2D> enemies_;
     engine::Handle<engine::Node2D> bullets_;
     engine::Handle<Inputs> inputs_;
-    engine::Connection death_connection_;
-    std::shared_ptr<engine::SceneTreeTimer> start_clock_wait_;
+    engine::Handle<engine::Node2D> player_;
+    PerLane<engine::Vec2> spawnPositions_ = default_spawn_points();
+    bool is_paused_ = false;
     // Created at start-up, added to the tree at the end of that frame.
     std::unique_ptr<Arena> pending_castle_;
     std::unique_ptr<Arena> pending_dark_;

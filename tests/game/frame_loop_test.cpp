@@ -140,6 +140,10 @@ TEST(FrameLoop, MissCostsFiveKillsWithAPopUpBesideTheAvatar) {
 
 TEST(FrameLoop, AccuracyFollowsEveryJudgedPress) {
     Field f;
+    // The HUD hears of every judged press, after the text is set.
+    std::vector<std::string> shown;
+    engine::ScopedConnection heard =
+        f.world->shot_judge().accuracy_changed.connect([&] { shown.push_back(f.world->timer()->accuracy->text()); });
     for (int i = 0; i < 3; ++i) f.place("TOP_LEFT");
     f.press({engine::Key::S});
     f.press({engine::Key::S});
@@ -148,6 +152,7 @@ TEST(FrameLoop, AccuracyFollowsEveryJudgedPress) {
     f.press({engine::Key::S});
     EXPECT_EQ(f.world->timer()->accuracy->text(), "75.00%");
     EXPECT_DOUBLE_EQ(f.h.services().score->acc, 75.0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"100.00%", "100.00%", "66.67%", "75.00%"}));
 }
 
 TEST(FrameLoop, PressesWithoutTargetOrClockAreNotJudged) {

@@ -240,7 +240,7 @@ void run_game(long frames) {
         const double game_start = g.tree().game_time();
         const auto start = std::chrono::steady_clock::now();
         for (long f = 0; f < frames; ++f) {
-            if (g.services().global->playerDying && !world->is_zooming) {
+            if (g.services().global->playerDying && !world->run_lifecycle().is_zooming()) {
                 ++counts.leaks;
                 start_at_top_pace();
             }

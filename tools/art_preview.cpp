@@ -12,8 +12,8 @@
 #include "game/art/actor_art.hpp"
 #include "game/art/arena_art.hpp"
 #include "game/art/pixel_canvas.hpp"
+#include "game/common/lanes.hpp"
 #include "game/levels/arena.hpp"
-#include "game/levels/lanes.hpp"
 
 namespace {
 

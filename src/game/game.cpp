@@ -101,7 +101,7 @@ World* Game::start_world(Preloaded preloaded) {
         engine::print("Lanekeeper: no se pudo crear el campo de juego");
         return nullptr;
     }
-    world->set_preloaded_resources(std::move(preloaded.critical));
+    world->resource_cache().set_preloaded_resources(std::move(preloaded.critical));
     World* raw = tree_.root().add(std::move(world));
     tree_.set_current_scene(raw);
     world_ = raw;
@@ -120,20 +120,20 @@ bool Game::start_run(std::string_view mode) {
         engine::print("Lanekeeper: el entrenamiento espera al tutorial de supervivencia");
         return false;
     }
-    if (!w->player && !tree_.get_first_node_in_group("player")) {
-        std::unique_ptr<engine::Node> avatar = w->load_resource(Player::SCENE);
+    if (!w->player() && !tree_.get_first_node_in_group("player")) {
+        std::unique_ptr<engine::Node> avatar = w->resource_cache().load_resource(Player::SCENE);
         auto* placed = dynamic_cast<engine::Node2D*>(avatar.get());
         if (!placed) {
             engine::print("Lanekeeper: no se pudo crear el avatar");
             return false;
         }
         placed->set_position(tree_.system<engine::Viewport>().visible_size() * 0.5);
-        engine::Node* home = w->menu ? static_cast<engine::Node*>(w->menu.get()) : w;
+        engine::Node* home = w->menu() ? static_cast<engine::Node*>(w->menu()) : w;
         home->add_child(std::move(avatar));
     }
-    if (mode == "timer") services_.global->spawnSpeed = 0.5;
-    w->start_run(mode);
-    return w->player && !services_.global->playerFromOptions;
+    if (mode == "timer") services_.global->spawnSpeed = SURVIVAL_BASE_INTERVAL;
+    w->run_lifecycle().start_run(mode);
+    return w->player() && !services_.global->playerFromOptions;
 }
 
 void Game::skip_tutorials() {

@@ -13,8 +13,8 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/platform/system_info.hpp"
 #include "engine/resource/resource_registry.hpp"
+#include "game/common/services.hpp"
 #include "game/levels/world.hpp"
-#include "game/services.hpp"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include "game/actors/enemies/enemy_templates.hpp"
 #include "game/actors/player/player.hpp"
 #include "game/art/arena_art.hpp"
+#include "game/common/lanes.hpp"
 #include "game/levels/arena.hpp"
-#include "game/levels/lanes.hpp"
 #include "game/levels/start_timer.hpp"
 #include "game/levels/world.hpp"
 #include "game/projectiles/bullet.hpp"
@@ -18,10 +18,9 @@ namespace game {
 
 const std::vector<std::string_view>& critical_resources() {
     static const std::vector<std::string_view> list = {
-        "scenes/levels/tileset_2", "scenes/levels/tileset",       "scenes/ui/menu",
-        "scenes/actors/player/player", "scenes/actors/enemies/slime", "scenes/actors/enemies/mage",
-        "scenes/ui/startTimer",    "scenes/input",                "scenes/ui/pop_up",
-        "scenes/ui/tutorial",
+        World::tilesetCastleScene, World::tilesetDarkScene, World::menuScene,       Player::SCENE,
+        World::enemyScenes[0],     World::enemyScenes[1],   World::startTimerScene, World::newAreaScene,
+        World::popUpScene,         World::tutorialScene,
     };
     return list;
 }

@@ -6,11 +6,12 @@
 
 #include "engine/input/input_map.hpp"
 #include "engine/resource/resource_registry.hpp"
-#include "game/services.hpp"
+#include "game/common/scene_paths.hpp"
+#include "game/common/services.hpp"
 
 namespace game {
 
-inline constexpr std::string_view WORLD_SCENE = "scenes/levels/world";
+inline constexpr std::string_view WORLD_SCENE = scene_paths::WORLD;
 
 // The templates the splash screen loads in the background before the play field starts.
 const std::vector<std::string_view>& critical_resources();

@@ -34,7 +34,7 @@ TEST(Bot, PlaysSurvivalToTheTopPace) {
     BotRun run(BotOptions{});
     run.play(40000);
     EXPECT_FALSE(run.h.services().global->playerDying);
-    EXPECT_EQ(run.world->shots, run.world->hits);
+    EXPECT_EQ(run.world->shot_judge().shots(), run.world->shot_judge().hits());
     EXPECT_GT(run.bot->stats().power_ups, 0);
     bool top = false;
     for (const std::string& line : run.h.console().lines()) top |= line.starts_with("Velocidad: 2000 |");
@@ -52,7 +52,7 @@ TEST(Bot, MissesTheShareItIsToldTo) {
     ASSERT_GT(stats.presses, 40);
     const double share = static_cast<double>(stats.wrong_presses) / static_cast<double>(stats.presses);
     EXPECT_NEAR(share, 0.5, 0.15);
-    EXPECT_EQ(run.world->shots - run.world->hits, stats.wrong_presses);
+    EXPECT_EQ(run.world->shot_judge().shots() - run.world->shot_judge().hits(), stats.wrong_presses);
 }
 
 TEST(Bot, MissShareOption) {

@@ -29,7 +29,7 @@ struct Widgets {
     }
     engine::VBoxContainer& column(bool left) const { return left ? world->inputs()->left() : world->inputs()->right(); }
     engine::Node* widget(bool left, std::size_t slot) const {
-        return World::lane_widget_of(*column(left).child(slot));
+        return LaneWidgets::lane_widget_of(*column(left).child(slot));
     }
     std::vector<double> shares(bool left) const {
         std::vector<double> out;
@@ -37,8 +37,8 @@ struct Widgets {
         return out;
     }
     Enemy* place(std::string_view lane) {
-        auto enemy = world->load_resource_as<Enemy>(World::enemyScenes[0]);
-        const engine::Vec2 point = world->spawnPositions[*lane_index(lane)];
+        auto enemy = world->resource_cache().load_resource_as<Enemy>(World::enemyScenes[0]);
+        const engine::Vec2 point = world->spawnPositions()[*lane_index(lane)];
         enemy->set_position(point);
         enemy->initialPosition = point;
         enemy->speed = 0.0;
@@ -81,16 +81,16 @@ TEST(KeyLabels, KeyNamesComeFromThePlatform) {
     h.services().key_label = [](engine::Key k) { return "<" + std::string(engine::key_name(k)) + ">"; };
     World* world = h.boot();
     ASSERT_TRUE(h.start_run("timer"));
-    EXPECT_EQ(dynamic_cast<KeyLabel*>(World::lane_widget_of(*world->inputs()->left().child(0)))->text(), "<S>");
+    EXPECT_EQ(dynamic_cast<KeyLabel*>(LaneWidgets::lane_widget_of(*world->inputs()->left().child(0)))->text(), "<S>");
 }
 
 TEST(KeyLabels, BlinkOnlyWhenAllowedAndOnce) {
     Widgets w("Windows");
     auto* label = dynamic_cast<KeyLabel*>(w.widget(true, 1));
-    w.world->needsToTilt = false;
+    w.world->run_lifecycle().set_needsToTilt(false);
     label->tilt();
     EXPECT_FALSE(label->is_tilting);
-    w.world->needsToTilt = true;
+    w.world->run_lifecycle().set_needsToTilt(true);
     label->tilt();
     ASSERT_TRUE(label->is_tilting);
     auto running = label->tilt_tween;
@@ -173,7 +173,7 @@ TEST(TouchZones, AMousePressOnTheSimulatedPhoneIsATouch) {
     w.h.inject(engine::MouseButtonEvent{engine::MOUSE_BUTTON_LEFT, true, at});
     w.h.step();
     EXPECT_TRUE(w.h.tree().input().is_action_pressed("BOT_RIGHT"));
-    EXPECT_EQ(w.world->hits, 1);
+    EXPECT_EQ(w.world->shot_judge().hits(), 1);
     w.h.inject(engine::MouseButtonEvent{engine::MOUSE_BUTTON_LEFT, false, at});
     w.h.step();
     EXPECT_FALSE(w.h.tree().input().is_action_pressed("BOT_RIGHT"));

@@ -63,7 +63,7 @@ TEST(PatternMirror, SwapsSidesKeepsHeightsAndLeavesTheOriginal) {
 
     Harness h;
     World* world = h.boot();
-    EXPECT_EQ(world->mirror_pattern(original), mirrored);
+    EXPECT_EQ(world->spawner().mirror_pattern(original), mirrored);
 }
 
 TEST(PatternChoice, OrientationTurnsOnlyAboveOneHalf) {
@@ -182,14 +182,14 @@ TEST(PatternChoice, AnEmptyPoolHandsOutNothing) {
 TEST(WorldPatterns, StartUpBuildsTheBasePoolAndSaysSo) {
     Harness h;
     World* world = h.boot();
-    EXPECT_EQ(world->totalPatterns[3], base());
-    EXPECT_TRUE(world->totalPatterns[1].empty());
-    EXPECT_TRUE(world->totalPatterns[2].empty());
+    EXPECT_EQ(world->spawner().totalPatterns().at(3), base());
+    EXPECT_TRUE(world->spawner().totalPatterns().at(1).empty());
+    EXPECT_TRUE(world->spawner().totalPatterns().at(2).empty());
     EXPECT_TRUE(h.console().contains("Patrones base: 2"));
     EXPECT_TRUE(h.console().contains("Patrones desbloqueados: 0"));
     EXPECT_TRUE(h.console().contains("Total patterns final: 2"));
-    EXPECT_TRUE(world->patternHistory.empty());
-    EXPECT_TRUE(world->current_pattern.empty());
+    EXPECT_TRUE(world->spawner().patternHistory().empty());
+    EXPECT_TRUE(world->spawner().current_pattern().empty());
 }
 
 TEST(WorldPatterns, UnlockedListCountsEveryEntryButThePoolSkipsInvalidOnes) {
@@ -198,41 +198,47 @@ TEST(WorldPatterns, UnlockedListCountsEveryEntryButThePoolSkipsInvalidOnes) {
     StoreInPlace saves(h.services());
     saves.store().set_unlocked_patterns({3, 0, 42, -1});
     const engine::ConsoleCapture console;
-    world->set_all_patterns();
-    EXPECT_EQ(world->totalPatterns[3], (std::vector<Pattern>{base()[0], base()[1], extra()[3], extra()[0]}));
+    world->spawner().set_all_patterns();
+    EXPECT_EQ(world->spawner().totalPatterns().at(3),
+              (std::vector<Pattern>{base()[0], base()[1], extra()[3], extra()[0]}));
     EXPECT_EQ(console.lines(),
               (std::vector<std::string>{"Patrones base: 2", "Patrones desbloqueados: 4", "Total patterns final: 4"}));
     // A rebuild replaces the pool rather than adding to it.
-    world->set_all_patterns();
-    EXPECT_EQ(world->totalPatterns[3].size(), 4u);
+    world->spawner().set_all_patterns();
+    EXPECT_EQ(world->spawner().totalPatterns().at(3).size(), 4u);
 }
 
 TEST(WorldPatterns, ANewPatternStartsAtItsFirstLaneAndEntersTheHistory) {
     Harness h;
     World* world = h.boot();
-    world->pattern_index = 3;
-    world->generate_new_pattern();
-    ASSERT_FALSE(world->current_pattern.empty());
-    EXPECT_EQ(world->pattern_index, 0);
-    EXPECT_EQ(world->patternHistory, std::vector<Pattern>{world->current_pattern});
-    const Pattern first = world->current_pattern;
+    Spawner& spawner = world->spawner();
+    // One enemy spawned with the clock counting: the first pattern is under way.
+    world->timer()->set_process(true);
+    spawner.spawn_next_enemy();
+    EXPECT_EQ(spawner.pattern_index(), 1);
+    const Pattern first = spawner.current_pattern();
+    EXPECT_EQ(spawner.patternHistory(), std::vector<Pattern>{first});
     EXPECT_TRUE(first == base()[0] || first == base()[1] || first == mirror_of(base()[0]) ||
                 first == mirror_of(base()[1]));
-    world->generate_new_pattern();
-    EXPECT_NE(unmirrored(world->current_pattern), unmirrored(first));
-    EXPECT_EQ(world->patternHistory.size(), 2u);
+    spawner.generate_new_pattern();
+    ASSERT_FALSE(spawner.current_pattern().empty());
+    EXPECT_EQ(spawner.pattern_index(), 0);
+    EXPECT_NE(unmirrored(spawner.current_pattern()), unmirrored(first));
+    EXPECT_EQ(spawner.patternHistory(), (std::vector<Pattern>{first, spawner.current_pattern()}));
 }
 
 TEST(WorldPatterns, ChoicesComeFromTheTreesSharedGenerator) {
     auto sequence = [](uint64_t seed) {
         Harness h({.seed = seed});
         World* world = h.boot();
-        world->set_all_patterns();
-        world->totalPatterns[3] = build_pattern_pool(base(), extra(), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+        StoreInPlace saves(h.services());
+        saves.store().set_unlocked_patterns({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+        world->spawner().set_all_patterns();
+        EXPECT_EQ(world->spawner().totalPatterns().at(3).size(), 12u);
         std::vector<Pattern> got;
         for (int i = 0; i < 20; ++i) {
-            world->generate_new_pattern();
-            got.push_back(world->current_pattern);
+            world->spawner().generate_new_pattern();
+            got.push_back(world->spawner().current_pattern());
         }
         return got;
     };
@@ -244,9 +250,9 @@ TEST(WorldPatterns, ALayoutWithoutPatternsLeavesTheCurrentPatternAsItWas) {
     Harness h;
     World* world = h.boot();
     h.services().global->keys = 2;
-    world->generate_new_pattern();
-    EXPECT_TRUE(world->current_pattern.empty());
-    EXPECT_TRUE(world->patternHistory.empty());
+    world->spawner().generate_new_pattern();
+    EXPECT_TRUE(world->spawner().current_pattern().empty());
+    EXPECT_TRUE(world->spawner().patternHistory().empty());
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ protected:
         // The one avatar of the game, wherever it stands now, moved into the play field.
         player = dynamic_cast<Player*>(h.tree().get_first_node_in_group("player"));
         if (!player) {
-            std::unique_ptr<Player> made = world->load_resource_as<Player>(Player::SCENE);
+            std::unique_ptr<Player> made = world->resource_cache().load_resource_as<Player>(Player::SCENE);
             ASSERT_NE(made, nullptr);
             made->set_position(AVATAR_AT);
             player = world->add(std::move(made));
@@ -48,14 +48,14 @@ protected:
 
     // As a run has it: the dying flag clear, the avatar in a run and known to the play field.
     void in_run() {
-        world->player = player;
+        world->set_player(player);
         global().playerDying = false;
         global().playerFromOptions = false;
     }
 
     // An enemy as the spawner makes one, standing still at `at`.
     Enemy* spawn(engine::Vec2 at) {
-        std::unique_ptr<Enemy> enemy = world->load_resource_as<Enemy>(World::enemyScenes[0]);
+        std::unique_ptr<Enemy> enemy = world->resource_cache().load_resource_as<Enemy>(World::enemyScenes[0]);
         EXPECT_NE(enemy, nullptr);
         if (!enemy) return nullptr;
         enemy->set_position(at);

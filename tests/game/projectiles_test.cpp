@@ -33,7 +33,7 @@ protected:
 
     // A still enemy at `at` whose walking direction points at `target`.
     Enemy* spawn(engine::Vec2 at, engine::Vec2 target = CENTRE) {
-        std::unique_ptr<Enemy> enemy = world->load_resource_as<Enemy>(World::enemyScenes[0]);
+        std::unique_ptr<Enemy> enemy = world->resource_cache().load_resource_as<Enemy>(World::enemyScenes[0]);
         EXPECT_NE(enemy, nullptr);
         if (!enemy) return nullptr;
         enemy->set_position(at);
@@ -44,7 +44,7 @@ protected:
     }
 
     Bullet* fire(engine::Vec2 from, engine::Vec2 direction) {
-        std::unique_ptr<Bullet> bullet = world->load_resource_as<Bullet>(Bullet::SCENE);
+        std::unique_ptr<Bullet> bullet = world->resource_cache().load_resource_as<Bullet>(Bullet::SCENE);
         EXPECT_NE(bullet, nullptr);
         if (!bullet) return nullptr;
         bullet->direction = direction;
@@ -53,7 +53,7 @@ protected:
     }
 
     Shockwave* release(engine::Vec2 at = CENTRE) {
-        std::unique_ptr<Shockwave> wave = world->load_resource_as<Shockwave>(Shockwave::SCENE);
+        std::unique_ptr<Shockwave> wave = world->resource_cache().load_resource_as<Shockwave>(Shockwave::SCENE);
         EXPECT_NE(wave, nullptr);
         if (!wave) return nullptr;
         wave->set_position(at);
@@ -231,7 +231,7 @@ TEST_F(ProjectilesTest, ShockwaveSparesEnemiesAlreadyDyingSoTheyScoreOnce) {
 }
 
 TEST_F(ProjectilesTest, ShockwaveNeverReportsTheAvatarOrBullets) {
-    std::unique_ptr<Player> avatar = world->load_resource_as<Player>(Player::SCENE);
+    std::unique_ptr<Player> avatar = world->resource_cache().load_resource_as<Player>(Player::SCENE);
     ASSERT_NE(avatar, nullptr);
     avatar->set_position(CENTRE);
     world->add(std::move(avatar));
@@ -249,7 +249,7 @@ protected:
     void SetUp() override {
         ProjectilesTest::SetUp();
         if (HasFatalFailure()) return;
-        std::unique_ptr<Player> made = world->load_resource_as<Player>(Player::SCENE);
+        std::unique_ptr<Player> made = world->resource_cache().load_resource_as<Player>(Player::SCENE);
         ASSERT_NE(made, nullptr);
         made->set_position(CENTRE);
         player = world->add(std::move(made));

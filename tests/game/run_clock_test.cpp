@@ -4,12 +4,12 @@
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/scene2d/label2d.hpp"
+#include "game/common/speed_follower.hpp"
 #include "game/global/global.hpp"
 #include "game/global/mission_manager.hpp"
 #include "game/global/save_load.hpp"
 #include "game/global/score_manager.hpp"
 #include "game/levels/run_clock.hpp"
-#include "game/levels/speed_follower.hpp"
 #include "game/levels/world.hpp"
 #include "game/ui/speed_up_notice.hpp"
 #include "tests/game/harness.hpp"
@@ -202,7 +202,7 @@ TEST(SurvivalRamp, SpeedAndIntervalOnTicks) {
         f.global.enemySpeed = 500;
         f.global.spawnSpeed = 0.5;
         const engine::ConsoleCapture console;
-        f.world->_on_timer_time_elapsed(r.seconds);
+        f.world->survival_ramp()._on_timer_time_elapsed(r.seconds);
         EXPECT_EQ(f.global.enemySpeed, r.speed) << r.seconds;
         EXPECT_NEAR(f.global.spawnSpeed, r.interval, 5e-7) << r.seconds;
         const std::vector<std::string> lines = console.lines();
@@ -219,7 +219,7 @@ TEST(SurvivalRamp, SpeedAndIntervalOnTicks) {
 TEST(SurvivalRamp, TheConsoleLineShowsTheSpeedBeforeTruncation) {
     SurvivalFixture f;
     const engine::ConsoleCapture console;
-    f.world->_on_timer_time_elapsed(15.0);
+    f.world->survival_ramp()._on_timer_time_elapsed(15.0);
     const std::string line = console.matching("Velocidad: ").at(0);
     EXPECT_TRUE(line.starts_with("Velocidad: 699.76")) << line;
     EXPECT_NE(line.find(" | Spawn rate: 0.40272"), std::string::npos) << line;
@@ -227,10 +227,10 @@ TEST(SurvivalRamp, TheConsoleLineShowsTheSpeedBeforeTruncation) {
 
 TEST(SurvivalRamp, ANoticeRisesBesideTheClock) {
     SurvivalFixture f;
-    f.world->_on_timer_time_elapsed(15.0);
+    f.world->survival_ramp()._on_timer_time_elapsed(15.0);
     const auto notices = f.notices();
     ASSERT_EQ(notices.size(), 1u);
-    const engine::Vec2 expected = f.world->timer->position() + engine::Vec2{-150.0, 20.0};
+    const engine::Vec2 expected = f.world->timer()->position() + engine::Vec2{-150.0, 20.0};
     EXPECT_EQ(notices[0]->position(), expected);
 }
 
@@ -246,7 +246,7 @@ TEST(SurvivalRamp, NothingAtTopSpeedOrInTraining) {
         f.global.enemySpeed = c.speed;
         f.global.spawnSpeed = 0.25;
         const engine::ConsoleCapture console;
-        f.world->_on_timer_time_elapsed(615.0);
+        f.world->survival_ramp()._on_timer_time_elapsed(615.0);
         EXPECT_EQ(f.global.enemySpeed, c.speed) << c.mode;
         EXPECT_EQ(f.global.spawnSpeed, 0.25) << c.mode;
         EXPECT_TRUE(console.lines().empty()) << c.mode;
@@ -267,7 +267,7 @@ TEST(SurvivalRamp, EnemiesOnTheFieldTakeTheStoredSpeed) {
     auto* first = enemies->emplace_child<FakeEnemy>();
     auto* second = enemies->emplace_child<FakeEnemy>();
     enemies->emplace_child<engine::Node2D>("NotAnEnemy");
-    f.world->_on_timer_time_elapsed(15.0);
+    f.world->survival_ramp()._on_timer_time_elapsed(15.0);
     EXPECT_EQ(first->speed, 699.0);
     EXPECT_EQ(second->speed, 699.0);
 }
@@ -276,46 +276,54 @@ TEST(SurvivalRamp, DuringTheTutorialItsOwnRampRunsAndTheNoticeStillShows) {
     SurvivalFixture f;
     f.saves.store().set_tutorial_completed("timer", false);
     ASSERT_TRUE(f.saves.store().needs_tutorial("timer"));
-    std::vector<double> tutorial_ticks;
-    f.world->tutorial_timer_ramp = [&](double at) { tutorial_ticks.push_back(at); };
+    struct Ticks : TutorialHooks {
+        void tutorial_timer_ramp(double at) override { seen.push_back(at); }
+        std::vector<double> seen;
+    } tutorial;
+    f.world->register_tutorial(tutorial);
+    std::vector<double>& tutorial_ticks = tutorial.seen;
     const engine::ConsoleCapture console;
-    f.world->_on_timer_time_elapsed(15.0);
+    f.world->survival_ramp()._on_timer_time_elapsed(15.0);
     EXPECT_EQ(tutorial_ticks, std::vector<double>{15.0});
     EXPECT_EQ(f.global.enemySpeed, 500);
     EXPECT_TRUE(console.matching("Velocidad: ").empty());
     EXPECT_EQ(f.notices().size(), 1u);
+    // Once it is gone, the ticks no longer reach it.
+    f.world->unregister_tutorial(tutorial);
+    f.world->survival_ramp()._on_timer_time_elapsed(30.0);
+    EXPECT_EQ(tutorial_ticks, std::vector<double>{15.0});
 }
 
 TEST(SurvivalRamp, TheWorldsClockDrivesTheRamp) {
     SurvivalFixture f;
-    ASSERT_TRUE(f.world->timer);
-    f.world->timer->reset_timer();
-    f.world->timer->set_process(true);
+    ASSERT_TRUE(f.world->timer());
+    f.world->timer()->reset_timer();
+    f.world->timer()->set_process(true);
     f.h.step(14 * 60);
     EXPECT_EQ(f.global.enemySpeed, 500);
     f.h.step(61);  // past 15 s by at most a frame
     EXPECT_EQ(f.global.enemySpeed, 699);
-    EXPECT_NEAR(f.world->timer->timerMultiplier, 1.5125, 1e-3);
-    EXPECT_EQ(f.world->timer->text(), "00:15");
+    EXPECT_NEAR(f.world->timer()->timerMultiplier, 1.5125, 1e-3);
+    EXPECT_EQ(f.world->timer()->text(), "00:15");
     // Pausing the game stops the clock with it.
-    const double at = f.world->timer->elapsedTime;
+    const double at = f.world->timer()->elapsedTime;
     f.h.tree().set_paused(true);
     f.h.step(60);
-    EXPECT_EQ(f.world->timer->elapsedTime, at);
+    EXPECT_EQ(f.world->timer()->elapsedTime, at);
 }
 
 // Puts a service of the test's own in place of the game's for as long as it lives.
 template <class T>
 class ServiceInPlace {
 public:
-    ServiceInPlace(T*& slot, T& service) : slot_(slot), previous_(slot) { slot_ = &service; }
+    ServiceInPlace(engine::Handle<T>& slot, T& service) : slot_(slot), previous_(slot) { slot_ = &service; }
     ~ServiceInPlace() { slot_ = previous_; }
     ServiceInPlace(const ServiceInPlace&) = delete;
     ServiceInPlace& operator=(const ServiceInPlace&) = delete;
 
 private:
-    T*& slot_;
-    T* previous_;
+    engine::Handle<T>& slot_;
+    engine::Handle<T> previous_;
 };
 
 struct NoUnlocks : UnlockStore {
@@ -330,8 +338,8 @@ TEST(SurvivalRamp, TheWorldsClockReachesScoringAndTheMissionFlag) {
     MissionManager missions(unlocks, {MissionEntry{0, "mission_0", "any", {{"time", 2.0}, {"accuracy", 50.0}}, 0}});
     const ServiceInPlace score_in_place(f.h.services().score, score);
     const ServiceInPlace missions_in_place(f.h.services().missions, missions);
-    RunClock& clock = *f.world->timer;
-    f.world->accuracy = 80.0;
+    RunClock& clock = *f.world->timer();
+    score.acc = 80.0;
     clock.set_process(true);
     f.h.step(60);
     EXPECT_FALSE(missions.mission_done);  // one second in

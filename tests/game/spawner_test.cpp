@@ -4,6 +4,7 @@
 
 #include "game/actors/enemies/enemy.hpp"
 #include "game/global/global.hpp"
+#include "game/levels/arena.hpp"
 #include "game/levels/world.hpp"
 #include "tests/game/harness.hpp"
 
@@ -19,8 +20,8 @@ struct SpawnField {
         if (!settings.empty()) h.data().write("settings.ini", settings);
         world = h.boot();
         EXPECT_TRUE(h.start_run(mode));
-        world->timer->set_process(true);
-        world->spawn_timer = 0.0;
+        world->timer()->set_process(true);
+        EXPECT_EQ(world->spawner().spawn_timer(), 0.0);
     }
     std::size_t enemies() const { return world->find_child("Enemies")->child_count(); }
     Enemy* enemy(std::size_t i) const { return dynamic_cast<Enemy*>(world->find_child("Enemies")->child(i)); }
@@ -28,7 +29,7 @@ struct SpawnField {
     int frames_to_spawn(double delta, int limit = 1000) {
         const std::size_t before = enemies();
         for (int f = 1; f <= limit; ++f) {
-            world->_spawn_stage(delta);
+            world->spawner()._spawn_stage(delta);
             if (enemies() > before) return f;
         }
         return 0;
@@ -61,36 +62,36 @@ TEST(Spawner, IntervalOfEachModeInWholeFrames) {
 
 TEST(Spawner, LongFramesSpawnOneEnemyEachAndDropTheOvershoot) {
     SpawnField f("timer");
-    f.world->_spawn_stage(2.0);
+    f.world->spawner()._spawn_stage(2.0);
     EXPECT_EQ(f.enemies(), 1u);
-    EXPECT_EQ(f.world->spawn_timer, 0.0);
-    f.world->_spawn_stage(0.3);
+    EXPECT_EQ(f.world->spawner().spawn_timer(), 0.0);
+    f.world->spawner()._spawn_stage(0.3);
     EXPECT_EQ(f.enemies(), 1u);
-    f.world->_spawn_stage(0.2);
+    f.world->spawner()._spawn_stage(0.2);
     EXPECT_EQ(f.enemies(), 2u);
 }
 
 TEST(Spawner, IntervalChangeAppliesToTheAccumulationUnderWay) {
     SpawnField f("timer");
-    f.world->_spawn_stage(0.25);
+    f.world->spawner()._spawn_stage(0.25);
     EXPECT_EQ(f.enemies(), 0u);
     f.h.services().global->spawnSpeed = 0.2;
-    f.world->_spawn_stage(0.0);
+    f.world->spawner()._spawn_stage(0.0);
     EXPECT_EQ(f.enemies(), 1u);
 }
 
 TEST(Spawner, FirstPatternIsOfMagesAndKindsAlternateByPattern) {
     SpawnField f("timer");
-    EXPECT_EQ(f.world->current_enemy_type, 0);
+    EXPECT_EQ(f.world->spawner().current_enemy_type(), 0);
     std::vector<EnemyKind> expected;
     EnemyKind kind = EnemyKind::Mage;
     for (int pattern = 0; pattern < 4; ++pattern) {
-        f.world->spawn_next_enemy();
-        const std::size_t length = f.world->current_pattern.size();
+        f.world->spawner().spawn_next_enemy();
+        const std::size_t length = f.world->spawner().current_pattern().size();
         ASSERT_GT(length, 0u);
         expected.push_back(kind);
         for (std::size_t i = 1; i < length; ++i) {
-            f.world->spawn_next_enemy();
+            f.world->spawner().spawn_next_enemy();
             expected.push_back(kind);
         }
         kind = kind == EnemyKind::Mage ? EnemyKind::Slime : EnemyKind::Mage;
@@ -102,14 +103,14 @@ TEST(Spawner, FirstPatternIsOfMagesAndKindsAlternateByPattern) {
 TEST(Spawner, EnemiesTakeTheirLaneInPatternOrderWithTheFieldsSet) {
     SpawnField f("timer");
     f.h.services().global->enemySpeed = 842.9;
-    f.world->spawn_next_enemy();
-    const Pattern pattern = f.world->current_pattern;
-    for (std::size_t i = 1; i < pattern.size(); ++i) f.world->spawn_next_enemy();
+    f.world->spawner().spawn_next_enemy();
+    const Pattern pattern = f.world->spawner().current_pattern();
+    for (std::size_t i = 1; i < pattern.size(); ++i) f.world->spawner().spawn_next_enemy();
     ASSERT_EQ(f.enemies(), pattern.size());
-    const engine::Vec2 avatar = f.world->player->position();
+    const engine::Vec2 avatar = f.world->player()->position();
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         const Enemy* e = f.enemy(i);
-        const engine::Vec2 point = f.world->spawnPositions[*lane_index(pattern[i])];
+        const engine::Vec2 point = f.world->spawnPositions()[*lane_index(pattern[i])];
         EXPECT_EQ(e->positionKey, pattern[i]);
         EXPECT_EQ(e->initialPosition, point);
         ASSERT_TRUE(e->targetPosition.has_value());
@@ -118,15 +119,16 @@ TEST(Spawner, EnemiesTakeTheirLaneInPatternOrderWithTheFieldsSet) {
         EXPECT_EQ(e->speed, 842.0);
         EXPECT_TRUE(e->is_in_group("targets"));
     }
-    EXPECT_EQ(f.world->pattern_index, static_cast<int>(pattern.size()));
+    EXPECT_EQ(f.world->spawner().pattern_index(), static_cast<int>(pattern.size()));
 }
 
 TEST(Spawner, TrainingEnemiesTakeTheStoredSpeedAndXZeroFacesRight) {
     SpawnField f("constant", "[enemy]\nspeed=1300\nspawnrate=3\n");
     f.h.services().global->enemySpeed = 900;
-    f.world->spawnPositions = {engine::Vec2{0.0, 10.0}, engine::Vec2{0.0, 10.0}, engine::Vec2{0.0, 10.0},
-                               engine::Vec2{0.0, 10.0}, engine::Vec2{0.0, 10.0}, engine::Vec2{0.0, 10.0}};
-    f.world->spawn_next_enemy();
+    Arena markers("Markers");
+    for (const LaneInfo& lane : LANES) markers.add_marker(std::string(lane.key), {0.0, 10.0});
+    f.world->update_spawn_positions(markers);
+    f.world->spawner().spawn_next_enemy();
     ASSERT_EQ(f.enemies(), 1u);
     EXPECT_EQ(f.enemy(0)->speed, 1300.0);
     EXPECT_EQ(f.enemy(0)->scale().x, 1.0);
@@ -134,23 +136,23 @@ TEST(Spawner, TrainingEnemiesTakeTheStoredSpeedAndXZeroFacesRight) {
 
 TEST(Spawner, StoppedClockChoosesOnePatternAndSwitchesTheKindOnce) {
     SpawnField f("timer");
-    f.world->timer->set_process(false);
-    f.world->current_pattern.clear();
-    for (int i = 0; i < 5; ++i) f.world->spawn_next_enemy();
+    f.world->timer()->set_process(false);
+    f.world->spawner().clear_current_pattern();
+    for (int i = 0; i < 5; ++i) f.world->spawner().spawn_next_enemy();
     EXPECT_EQ(f.enemies(), 0u);
-    EXPECT_EQ(f.world->current_enemy_type, 1);
-    EXPECT_EQ(f.world->pattern_index, 0);
-    EXPECT_EQ(f.world->patternHistory.size(), 1u);
+    EXPECT_EQ(f.world->spawner().current_enemy_type(), 1);
+    EXPECT_EQ(f.world->spawner().pattern_index(), 0);
+    EXPECT_EQ(f.world->spawner().patternHistory().size(), 1u);
 
     // A pattern spawned in part is kept.
-    f.world->timer->set_process(true);
-    f.world->spawn_next_enemy();
-    const Pattern partly = f.world->current_pattern;
-    f.world->timer->set_process(false);
-    f.world->spawn_next_enemy();
-    EXPECT_EQ(f.world->current_pattern, partly);
-    EXPECT_EQ(f.world->pattern_index, 1);
-    EXPECT_EQ(f.world->current_enemy_type, 1);
+    f.world->timer()->set_process(true);
+    f.world->spawner().spawn_next_enemy();
+    const Pattern partly = f.world->spawner().current_pattern();
+    f.world->timer()->set_process(false);
+    f.world->spawner().spawn_next_enemy();
+    EXPECT_EQ(f.world->spawner().current_pattern(), partly);
+    EXPECT_EQ(f.world->spawner().pattern_index(), 1);
+    EXPECT_EQ(f.world->spawner().current_enemy_type(), 1);
 }
 
 TEST(Spawner, CountdownSpawnsNothingAndTheFirstEnemyFollowsWithinOneInterval) {
@@ -160,9 +162,9 @@ TEST(Spawner, CountdownSpawnsNothingAndTheFirstEnemyFollowsWithinOneInterval) {
     ASSERT_TRUE(h.start_run("timer"));
     h.step(170);
     EXPECT_EQ(world->find_child("Enemies")->child_count(), 0u);
-    EXPECT_FALSE(world->timer->is_processing());
-    for (int i = 0; i < 30 && !world->timer->is_processing(); ++i) h.step();
-    ASSERT_TRUE(world->timer->is_processing());
+    EXPECT_FALSE(world->timer()->is_processing());
+    for (int i = 0; i < 30 && !world->timer()->is_processing(); ++i) h.step();
+    ASSERT_TRUE(world->timer()->is_processing());
     EXPECT_EQ(world->find_child("Enemies")->child_count(), 0u);
     h.step(32);
     const std::size_t spawned = world->find_child("Enemies")->child_count();

@@ -2,8 +2,8 @@
 // game's for as long as it lives.
 #pragma once
 
+#include "game/common/services.hpp"
 #include "game/global/save_load.hpp"
-#include "game/services.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace game::testing {
@@ -21,7 +21,7 @@ public:
 
 private:
     Services& services_;
-    SaveLoad* previous_;
+    engine::Handle<SaveLoad> previous_;
     testing_support::TempDir dir_;
     SaveLoad store_{dir_.path()};
 };

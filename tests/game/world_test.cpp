@@ -59,26 +59,27 @@ TEST(WorldStartUp, ArenasAndMenuJoinAtTheEndOfTheFirstFrame) {
     World* world = h.game().start_world(h.game().preload());
     ASSERT_NE(world, nullptr);
     // Created during start-up, but not yet in the tree.
-    ASSERT_TRUE(world->tilesetCastle);
-    EXPECT_FALSE(world->tilesetCastle->is_inside_tree());
-    EXPECT_EQ(world->spawnPositions, default_spawn_points());
+    ASSERT_TRUE(world->tilesetCastle());
+    EXPECT_FALSE(world->tilesetCastle()->is_inside_tree());
+    EXPECT_EQ(world->spawnPositions(), default_spawn_points());
     h.step();
-    ASSERT_TRUE(world->tilesetCastle->is_inside_tree());
-    EXPECT_EQ(world->child(0), world->tilesetCastle.get());
-    EXPECT_EQ(world->child(1), world->tilesetDark.get());
-    ASSERT_TRUE(world->menu);
-    EXPECT_EQ(world->menu->parent(), world);
-    EXPECT_EQ(world->get_node("Menu"), world->menu.get());
-    EXPECT_TRUE(world->menu->is_in_group("menu"));
+    ASSERT_TRUE(world->tilesetCastle()->is_inside_tree());
+    EXPECT_EQ(world->child(0), world->tilesetCastle());
+    EXPECT_EQ(world->child(1), world->tilesetDark());
+    ASSERT_TRUE(world->menu());
+    EXPECT_EQ(world->menu()->parent(), world);
+    EXPECT_EQ(world->get_node("Menu"), world->menu());
+    EXPECT_TRUE(world->menu()->is_in_group("menu"));
     const engine::Vec2 placed{576.0, 364.0};
-    EXPECT_EQ(world->tilesetCastle->position(), placed);
-    EXPECT_EQ(world->tilesetDark->position(), placed);
-    EXPECT_EQ(world->timer->position(), (engine::Vec2{511.0, -26.0}));
+    EXPECT_EQ(world->tilesetCastle()->position(), placed);
+    EXPECT_EQ(world->tilesetDark()->position(), placed);
+    EXPECT_EQ(world->timer()->position(), (engine::Vec2{511.0, -26.0}));
     // The castle's markers give the default points.
-    for (std::size_t i = 0; i < LANE_COUNT; ++i) EXPECT_NEAR(world->spawnPositions[i].x, LANES[i].default_spawn.x, 1e-9);
-    EXPECT_EQ(world->player.get(), nullptr);
-    EXPECT_EQ(world->current_keys.size(), 6u);
-    EXPECT_EQ(world->current_keys[0], (std::pair<std::string, std::string>{"TOP_LEFT", "TOP_LEFT"}));
+    for (std::size_t i = 0; i < LANE_COUNT; ++i)
+        EXPECT_NEAR(world->spawnPositions()[i].x, LANES[i].default_spawn.x, 1e-9);
+    EXPECT_EQ(world->player(), nullptr);
+    EXPECT_EQ(world->lane_widgets().current_keys().size(), 6u);
+    EXPECT_EQ(world->lane_widgets().current_keys()[0], (std::pair<std::string, std::string>{"TOP_LEFT", "TOP_LEFT"}));
 }
 
 TEST(WorldStartUp, FixedChildrenAndTheInputsLayer) {
@@ -124,11 +125,11 @@ TEST(WorldSpawnPoints, MarkersInAnyCaseSetTheirLaneAndOthersAreIgnored) {
     World* world = h.boot();
     auto arena = arena_with({{"top_left", {1.0, 2.0}}, {"Mid_Right", {3.0, 4.0}}, {"CENTRE", {9.0, 9.0}},
                              {"TOPLEFT", {8.0, 8.0}}});
-    const auto before = world->spawnPositions;
+    const auto before = world->spawnPositions();
     world->update_spawn_positions(*arena);
-    EXPECT_EQ(world->spawnPositions[0], (engine::Vec2{101.0, 52.0}));
-    EXPECT_EQ(world->spawnPositions[4], (engine::Vec2{103.0, 54.0}));
-    for (std::size_t i : {1u, 2u, 3u, 5u}) EXPECT_EQ(world->spawnPositions[i], before[i]);
+    EXPECT_EQ(world->spawnPositions()[0], (engine::Vec2{101.0, 52.0}));
+    EXPECT_EQ(world->spawnPositions()[4], (engine::Vec2{103.0, 54.0}));
+    for (std::size_t i : {1u, 2u, 3u, 5u}) EXPECT_EQ(world->spawnPositions()[i], before[i]);
 }
 
 TEST(WorldSpawnPoints, ALaneWithoutMarkerKeepsThePointItHad) {
@@ -138,12 +139,12 @@ TEST(WorldSpawnPoints, ALaneWithoutMarkerKeepsThePointItHad) {
     world->update_spawn_positions(*first);
     auto second = arena_with({{"TOP_LEFT", {0.0, 0.0}}});
     world->update_spawn_positions(*second);
-    EXPECT_EQ(world->spawnPositions[4], (engine::Vec2{107.0, 57.0}));
+    EXPECT_EQ(world->spawnPositions()[4], (engine::Vec2{107.0, 57.0}));
     // An arena with no markers at all changes nothing.
     engine::Node2D bare("Bare");
-    const auto before = world->spawnPositions;
+    const auto before = world->spawnPositions();
     world->update_spawn_positions(bare);
-    EXPECT_EQ(world->spawnPositions, before);
+    EXPECT_EQ(world->spawnPositions(), before);
 }
 
 // A template that counts its instances.
@@ -160,28 +161,28 @@ TEST(WorldResources, PreloadedFirstThenOwnCacheFreshInstanceEveryCall) {
     int preloaded_made = 0;
     World::TemplateMap handed;
     handed.emplace("scenes/ui/pop_up", counting_template("scenes/ui/pop_up", preloaded_made));
-    world->set_preloaded_resources(std::move(handed));
+    world->resource_cache().set_preloaded_resources(std::move(handed));
 
-    auto a = world->load_resource("scenes/ui/pop_up");
-    auto b = world->load_resource("scenes/ui/pop_up");
+    auto a = world->resource_cache().load_resource("scenes/ui/pop_up");
+    auto b = world->resource_cache().load_resource("scenes/ui/pop_up");
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_NE(a.get(), b.get());
     EXPECT_EQ(preloaded_made, 2);
-    EXPECT_TRUE(world->_resource_cache.empty());
+    EXPECT_TRUE(world->resource_cache()._resource_cache().empty());
 
     int loaded_made = 0;
     h.game().resources().register_loader("scenes/test/extra", [&](engine::LoadProgress&) {
         return counting_template("scenes/test/extra", loaded_made);
     });
-    auto c = world->load_resource("scenes/test/extra");
-    auto d = world->load_resource("scenes/test/extra");
+    auto c = world->resource_cache().load_resource("scenes/test/extra");
+    auto d = world->resource_cache().load_resource("scenes/test/extra");
     EXPECT_NE(c.get(), d.get());
     EXPECT_EQ(h.game().resources().load_count("scenes/test/extra"), 1);
     EXPECT_EQ(loaded_made, 2);
-    EXPECT_EQ(world->_resource_cache.size(), 1u);
+    EXPECT_EQ(world->resource_cache()._resource_cache().size(), 1u);
 
-    EXPECT_EQ(world->load_resource("scenes/does/not/exist"), nullptr);
+    EXPECT_EQ(world->resource_cache().load_resource("scenes/does/not/exist"), nullptr);
     EXPECT_TRUE(h.console().contains("World: no se pudo cargar scenes/does/not/exist"));
 }
 
@@ -200,7 +201,7 @@ TEST(WorldResources, TenHandedTemplatesAreAnnouncedOnOneLine) {
     EXPECT_TRUE(h.console().contains("World: Recibidos 10 recursos precargados"));
     // The arenas and the menu came from the handed-over templates, not from loads of the world's own.
     h.step();
-    EXPECT_TRUE(world->_resource_cache.empty());
+    EXPECT_TRUE(world->resource_cache()._resource_cache().empty());
     EXPECT_EQ(h.game().resources().load_count(World::tilesetCastleScene), 1);  // the preload's one load
 }
 
@@ -210,8 +211,8 @@ TEST(WorldFrame, NothingHappensBeforeTheFirstRun) {
     h.tap(engine::Key::S);
     h.step(120);
     EXPECT_EQ(world->get_node("Enemies")->child_count(), 0u);
-    EXPECT_EQ(world->shots, 0);
-    EXPECT_FALSE(world->player);
+    EXPECT_EQ(world->shot_judge().shots(), 0);
+    EXPECT_FALSE(world->player());
 }
 
 }  // namespace

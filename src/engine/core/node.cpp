@@ -40,7 +40,8 @@ bool Node::is_ancestor_of(const Node* other) const {
 std::string Node::unique_child_name(std::string_view wanted, const Node* ignore) const {
     auto taken = [&](std::string_view candidate) {
         return std::any_of(children_.begin(), children_.end(), [&](const std::unique_ptr<Node>& c) {
-            return c.get() != ignore && c->name_ == candidate;
+            // A sibling queued for freeing has given its name up already.
+            return c.get() != ignore && !c->queued_free_ && c->name_ == candidate;
         });
     };
     if (!taken(wanted)) return std::string(wanted);
@@ -95,9 +96,14 @@ void Node::reparent(Node* new_parent, bool keep_global) {
 }
 
 Node* Node::find_child(std::string_view name) const {
-    for (const auto& c : children_)
-        if (c->name_ == name) return c.get();
-    return nullptr;
+    // The live holder of a name comes before a sibling that gave it up on being queued for freeing.
+    Node* queued = nullptr;
+    for (const auto& c : children_) {
+        if (c->name_ != name) continue;
+        if (!c->queued_free_) return c.get();
+        if (!queued) queued = c.get();
+    }
+    return queued;
 }
 
 Node* Node::get_node(std::string_view path) const {

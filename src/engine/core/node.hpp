@@ -43,7 +43,8 @@ public:
     std::size_t index_in_parent() const;
     bool is_ancestor_of(const Node* other) const;
 
-    // Adds a child at the end. A name already taken among the siblings gets a numbered suffix.
+    // Adds a child at the end. A name already taken among the siblings gets a numbered suffix; a
+    // sibling queued for freeing no longer holds its name.
     Node* add_child(std::unique_ptr<Node> child);
     template <class T>
     T* add(std::unique_ptr<T> child) {

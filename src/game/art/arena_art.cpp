@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "game/art/pixel_canvas.hpp"
-#include "game/levels/arena.hpp"
-#include "game/levels/lanes.hpp"
+#include "game/common/arena_geometry.hpp"
+#include "game/common/lanes.hpp"
 
 namespace game {
 
@@ -18,8 +18,12 @@ constexpr int H = ARENA_TEXELS_H;
 constexpr engine::Vec2 VISIBLE{1152.0, 648.0};
 
 // Where the avatar stands and where each lane's enemies appear, in texels.
-engine::Vec2 centre_texel() { return arena_texel_of_local(VISIBLE / 2.0 - Arena::placement(VISIBLE)); }
-engine::Vec2 spawn_texel(const LaneInfo& lane) { return arena_texel_of_local(lane.default_spawn - Arena::placement(VISIBLE)); }
+engine::Vec2 centre_texel() {
+    return arena_texel_of_local(VISIBLE / 2.0 - arena_placement(VISIBLE));
+}
+engine::Vec2 spawn_texel(const LaneInfo& lane) {
+    return arena_texel_of_local(lane.default_spawn - arena_placement(VISIBLE));
+}
 
 // Smooth value noise in [0, 1) over cells of `cell` texels.
 double value_noise(double x, double y, double cell, uint32_t seed) {

@@ -5,9 +5,9 @@
 
 #include "game/actors/enemies/enemy.hpp"
 #include "game/actors/player/player.hpp"
+#include "game/common/lanes.hpp"
 #include "game/game.hpp"
 #include "game/global/global.hpp"
-#include "game/levels/lanes.hpp"
 #include "game/levels/world.hpp"
 
 namespace game {
@@ -28,12 +28,12 @@ std::optional<engine::InputEvent> Bot::binding_event(std::string_view action, bo
 
 std::string Bot::target_action() const {
     const World* world = game_.world();
-    const Enemy* target = world ? world->find_closest_enemy() : nullptr;
+    const Enemy* target = world ? world->shot_judge().find_closest_enemy() : nullptr;
     if (!target) return {};
     // The first lane in scan order whose spawn point the target came from is judged a hit.
-    for (const auto& [action, lane] : world->current_keys) {
+    for (const auto& [action, lane] : world->lane_widgets().current_keys()) {
         const auto at = lane_index(lane);
-        if (at && world->spawnPositions[*at] == target->initialPosition) return action;
+        if (at && world->spawnPositions()[*at] == target->initialPosition) return action;
     }
     return {};
 }
@@ -41,12 +41,15 @@ std::string Bot::target_action() const {
 std::string Bot::wrong_action(const std::string& right) {
     const World* world = game_.world();
     std::vector<std::string> wrong;
-    const auto right_lane = std::find_if(world->current_keys.begin(), world->current_keys.end(),
-                                         [&](const auto& entry) { return entry.first == right; });
-    const auto right_at = right_lane == world->current_keys.end() ? std::nullopt : lane_index(right_lane->second);
-    for (const auto& [action, lane] : world->current_keys) {
+    const auto right_lane =
+        std::find_if(world->lane_widgets().current_keys().begin(), world->lane_widgets().current_keys().end(),
+                     [&](const auto& entry) { return entry.first == right; });
+    const auto right_at =
+        right_lane == world->lane_widgets().current_keys().end() ? std::nullopt : lane_index(right_lane->second);
+    for (const auto& [action, lane] : world->lane_widgets().current_keys()) {
         const auto at = lane_index(lane);
-        if (!at || !right_at || world->spawnPositions[*at] != world->spawnPositions[*right_at]) wrong.push_back(action);
+        if (!at || !right_at || world->spawnPositions()[*at] != world->spawnPositions()[*right_at])
+            wrong.push_back(action);
     }
     if (wrong.empty()) return {};
     return wrong[static_cast<std::size_t>(random_.randi_range(0, static_cast<int64_t>(wrong.size()) - 1))];
@@ -67,17 +70,17 @@ std::vector<engine::InputEvent> Bot::frame_events() {
     held_.clear();
 
     const World* world = game_.world();
-    const Global* global = game_.services().global;
+    const Global* global = game_.services().global.get();
     const Player* who = world ? world->avatar() : nullptr;
-    if (!world || !who || !global || global->playerDying || world->is_paused) return out;
+    if (!world || !who || !global || global->playerDying || world->is_paused()) return out;
 
     if (who->canPowerUp) {
         press(out, std::string(POWERUP_ACTION));
         ++stats_.power_ups;
     }
 
-    const Enemy* target = world->find_closest_enemy();
-    if (!target || !world->timer || !world->timer->is_processing()) return out;
+    const Enemy* target = world->shot_judge().find_closest_enemy();
+    if (!target || !world->timer() || !world->timer()->is_processing()) return out;
     const double distance = who->global_position().distance_to(target->global_position());
     if (distance > options_.sure_distance) return out;
     const std::string right = target_action();

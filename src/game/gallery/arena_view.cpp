@@ -18,12 +18,12 @@
 #include "game/actors/enemies/enemy_templates.hpp"
 #include "game/actors/player/player.hpp"
 #include "game/art/actor_art.hpp"
+#include "game/common/lanes.hpp"
 #include "game/gallery/gallery.hpp"
 #include "game/game.hpp"
 #include "game/global/global.hpp"
 #include "game/global/score_manager.hpp"
 #include "game/levels/arena.hpp"
-#include "game/levels/lanes.hpp"
 #include "game/levels/run_clock.hpp"
 #include "game/levels/world.hpp"
 #include "game/projectiles/bullet.hpp"
@@ -110,7 +110,7 @@ public:
     void ready() override {
         if (Player* p = player_.get()) {
             if (PlayerCamera* camera = p->camera.get()) {
-                const Global* global = game_.services().global;
+                const Global* global = game_.services().global.get();
                 const engine::Vec2 step = global ? global->OS_camera_zoom : engine::Vec2{0.6, 0.6};
                 camera->set_zoom(engine::Vec2{1.0, 1.0} - step);
                 camera->make_current();
@@ -240,7 +240,7 @@ private:
         score_label_ = label("Score", 44, {HUD_MARGIN, 18.0}, {360.0, 56.0}, engine::HorizontalAlignment::Left);
         combo_label_ = label("Combo", 44, {visible.x - HUD_MARGIN - 360.0, 18.0}, {360.0, 56.0},
                              engine::HorizontalAlignment::Right);
-        if (ScoreManager* score = game_.services().score) {
+        if (ScoreManager* score = game_.services().score.get()) {
             // A run well under way: the kills staged here add to it.
             score->score = 184250;
             score->combo = 86;
@@ -254,7 +254,7 @@ private:
         // Past the stored best: the clock shows gold, as the HUD marks a record being beaten.
         clock_label_.set(std::string(RunClock::GOLD_TAG) + RunClock::format_time(staging_.run_seconds + clock_));
         accuracy_label_.set("97.62%");
-        const ScoreManager* score = game_.services().score;
+        const ScoreManager* score = game_.services().score.get();
         score_label_.set(std::to_string(score ? score->score : 0));
         combo_label_.set("x" + std::to_string(score ? score->combo : 0));
     }

@@ -7,6 +7,7 @@
 #include "engine/core/node.hpp"
 #include "engine/core/scene_tree_timer.hpp"
 #include "engine/platform/system_info.hpp"
+#include "game/common/survival_pace.hpp"
 #include "game/global/whole_number.hpp"
 
 namespace game {
@@ -26,8 +27,8 @@ public:
     const engine::SystemInfo& system() const { return system_; }
 
     int keys = 3;
-    double spawnSpeed = 0.5;
-    WholeNumber enemySpeed = 500;
+    double spawnSpeed = SURVIVAL_BASE_INTERVAL;
+    WholeNumber enemySpeed = SURVIVAL_BASE_SPEED;
     bool playerDying = false;
     bool playerFromOptions = true;
     std::string mode = "timer";

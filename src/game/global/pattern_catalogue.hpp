@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "game/levels/lanes.hpp"
+#include "game/common/lanes.hpp"
 
 namespace game {
 

@@ -53,6 +53,14 @@ std::string_view ScoreManager::get_score_color(int64_t points, double lower, dou
     return BRONZE;
 }
 
+void ScoreManager::apply_miss(int64_t penalty) {
+    emit_update_score(-penalty);
+    score -= penalty;
+    calculate_max_combo();
+    combo = 0;
+    emit_update_combo();
+}
+
 void ScoreManager::calculate_max_combo() {
     if (combo > maxCombo) maxCombo = combo;
 }

@@ -37,6 +37,11 @@ public:
     static std::string_view get_score_color(int64_t points, double lower, double upper);
 
     void calculate_max_combo();
+    // What a wrong press costs now: PENALTY_FACTOR kills at the current combo, accuracy and multiplier.
+    int64_t miss_penalty() const { return PENALTY_FACTOR * calculate_score_popup(combo, acc, timerMultiplier); }
+    // A wrong press: the display counts `penalty` down, the score loses it (no lower bound), the
+    // run's highest combo takes in the combo that breaks, and the combo goes back to 0.
+    void apply_miss(int64_t penalty);
     void emit_update_score(int64_t score_num) { update_score.emit(score_num); }
     void emit_update_combo() { update_combo.emit(); }
     void emit_reset_data() { reset_data.emit(); }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/common/lanes.hpp"
 #include "game/global/config_file_manager.hpp"
-#include "game/levels/lanes.hpp"
 
 namespace game {
 

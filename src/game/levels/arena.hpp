@@ -8,7 +8,8 @@
 #include "engine/render/texture.hpp"
 
 #include "engine/scene2d/node2d.hpp"
-#include "game/levels/lanes.hpp"
+#include "game/common/arena_geometry.hpp"
+#include "game/common/lanes.hpp"
 
 namespace game {
 
@@ -21,7 +22,7 @@ public:
     engine::Node2D& add_marker(std::string name, engine::Vec2 local);
 
     // The arenas are placed at this point; markers sit at the default spawn points from there.
-    static engine::Vec2 placement(engine::Vec2 visible_size) { return visible_size / 2.0 + engine::Vec2{0.0, 40.0}; }
+    static engine::Vec2 placement(engine::Vec2 visible_size) { return arena_placement(visible_size); }
 
 private:
     engine::Node2D* spawn_positions_ = nullptr;

@@ -2,7 +2,7 @@
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/scene2d/viewport.hpp"
-#include "game/levels/lanes.hpp"
+#include "game/common/lanes.hpp"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/random.hpp"
-#include "game/levels/lanes.hpp"
+#include "game/common/lanes.hpp"
 
 namespace game {
 

@@ -3,45 +3,72 @@
 #include "engine/base/console.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/scene2d/viewport.hpp"
+#include "game/actors/enemies/enemy.hpp"
+#include "game/actors/player/player.hpp"
 #include "game/global/config_file_manager.hpp"
 #include "game/global/global.hpp"
 #include "game/global/mission_manager.hpp"
+#include "game/global/save_load.hpp"
 #include "game/global/score_manager.hpp"
 #include "game/levels/arena.hpp"
 #include "game/levels/inputs.hpp"
+#include "game/ui/lane_widget.hpp"
 #include "game/ui/lights_overlay.hpp"
 #include "game/ui/menu.hpp"
 
 namespace game {
 
-World::World(Services& services) : Node2D("World"), services_(services) {
-    std::vector<std::pair<std::string, std::string>> six;
-    for (const LaneInfo& lane : LANES) six.emplace_back(std::string(lane.key), std::string(lane.key));
-    key_mapping[3] = std::move(six);
-    const int layout = services_.global ? services_.global->keys : 3;
-    if (auto it = key_mapping.find(layout); it != key_mapping.end()) current_keys = it->second;
-}
+World::World(Services& services) : Node2D("World"), services_(services), resource_cache_(services.resources) {}
 
 World::~World() = default;
 
-void World::set_preloaded_resources(TemplateMap resources) {
-    preloaded_resources = std::move(resources);
-    engine::print("World: Recibidos ", preloaded_resources.size(), " recursos precargados");
+Arena* World::tilesetCastle() const {
+    return tilesetCastle_.get();
 }
 
-std::unique_ptr<engine::Node> World::load_resource(std::string_view path) {
-    if (auto pre = preloaded_resources.find(path); pre != preloaded_resources.end() && pre->second)
-        return pre->second->instantiate();
-    auto cached = _resource_cache.find(path);
-    if (cached == _resource_cache.end()) {
-        engine::TemplatePtr loaded = services_.resources.load(path);
-        if (!loaded) {
-            engine::print("World: no se pudo cargar ", path);
-            return nullptr;
-        }
-        cached = _resource_cache.emplace(std::string(path), std::move(loaded)).first;
+Arena* World::tilesetDark() const {
+    return tilesetDark_.get();
+}
+
+Menu* World::menu() const {
+    return menu_.get();
+}
+
+Inputs* World::inputs() const {
+    return inputs_.get();
+}
+
+Player* World::avatar() const {
+    return dynamic_cast<Player*>(player_.get());
+}
+
+void World::process(double delta) {
+    Player* who = avatar();
+    engine::InputState& input = tree()->input();
+    if (input.is_action_just_pressed(POWERUP_ACTION) && who && who->canPowerUp) {
+        who->shoot_power_up();
+        tutorial_hooks().tutorial_power_up_hook();
+        if (LaneWidget* widget = lane_widgets_.power_up_widget(); widget && widget->is_tilting) widget->stop_tilt();
     }
-    return cached->second->instantiate();
+
+    const Global* global = services().global.get();
+    if (!who || (global && global->playerDying) || is_paused_) return;
+
+    spawner_._spawn_stage(delta);
+
+    Enemy* target = shot_judge_.find_closest_enemy();
+    if (target) {
+        const engine::Vec2 from = to_local(who->global_position());
+        const engine::Vec2 to = to_local(target->global_position());
+        // On top of the avatar there is no direction; the last one stays.
+        if (from != to) who->shootDirection = from.direction_to(to);
+    }
+
+    if (target && timer_ && timer_->is_processing()) {
+        shot_judge_._process_input();
+        const SaveLoad* saves = services().save_load.get();
+        if (!(saves && saves->needs_tutorial("timer"))) lane_widgets_.change_input_size();
+    }
 }
 
 void World::update_spawn_positions(engine::Node& selected_tileset) {
@@ -51,24 +78,24 @@ void World::update_spawn_positions(engine::Node& selected_tileset) {
         const auto index = lane_index(to_upper(child->name()));
         const auto* marker = dynamic_cast<const engine::Node2D*>(child.get());
         if (!index || !marker) continue;
-        spawnPositions[*index] = to_local(marker->global_position());
+        spawnPositions_[*index] = to_local(marker->global_position());
     }
 }
 
 void World::ready() {
-    timer = get_node_as<RunClock>("Timer");
-    circle = get_node_as<engine::Node2D>("Light/Circle");
-    scoreAndCombo = get_node_as<engine::Node2D>("ScoreAndCombo");
+    timer_ = get_node_as<RunClock>("Timer");
+    circle_ = get_node_as<engine::Node2D>("Light/Circle");
+    scoreAndCombo_ = get_node_as<engine::Node2D>("ScoreAndCombo");
     enemies_ = get_node_as<engine::Node2D>("Enemies");
     bullets_ = get_node_as<engine::Node2D>("Bullets");
     inputs_ = get_node_as<Inputs>("Inputs");
 
     _load_keybindings_from_settings();
     _load_tilesets_menu_thread();
-    set_all_patterns();
+    spawner_.set_all_patterns();
     const engine::Vec2 centre = tree()->system<engine::Viewport>().visible_size() / 2.0;
-    if (timer) timer->set_position(centre + engine::Vec2{-65.0, -350.0});
-    patternHistory.clear();
+    if (timer_) timer_->set_position(centre + engine::Vec2{-65.0, -350.0});
+    spawner_.clear_pattern_history();
 }
 
 void World::_load_keybindings_from_settings() {
@@ -85,13 +112,13 @@ void World::_load_keybindings_from_settings() {
 }
 
 void World::_load_tilesets_menu_thread() {
-    pending_castle_ = load_resource_as<Arena>(tilesetCastleScene);
-    pending_dark_ = load_resource_as<Arena>(tilesetDarkScene);
-    pending_menu_ = load_resource_as<Menu>(menuScene);
-    tilesetCastle = pending_castle_.get();
-    tilesetDark = pending_dark_.get();
-    menu = pending_menu_.get();
-    if (menu) menu->toMenu.connect(this, &World::_on_menu_to_menu);
+    pending_castle_ = resource_cache_.load_resource_as<Arena>(tilesetCastleScene);
+    pending_dark_ = resource_cache_.load_resource_as<Arena>(tilesetDarkScene);
+    pending_menu_ = resource_cache_.load_resource_as<Menu>(menuScene);
+    tilesetCastle_ = pending_castle_.get();
+    tilesetDark_ = pending_dark_.get();
+    menu_ = pending_menu_.get();
+    if (menu_) menu_->toMenu.connect(this, &World::_on_menu_to_menu);
     engine::Handle<World> self(this);
     tree()->call_deferred([self] {
         if (World* w = self.get()) w->_add_tilesets_menu_to_scene();
@@ -103,17 +130,17 @@ void World::_add_tilesets_menu_to_scene() {
     if (pending_dark_) add_child(std::move(pending_dark_));
     if (pending_menu_) add_child(std::move(pending_menu_));
     const engine::Vec2 at = Arena::placement(tree()->system<engine::Viewport>().visible_size());
-    if (tilesetCastle) {
-        move_child(tilesetCastle.get(), 0);
-        tilesetCastle->set_position(at);
+    if (tilesetCastle_) {
+        move_child(tilesetCastle_.get(), 0);
+        tilesetCastle_->set_position(at);
     }
-    if (tilesetDark) {
-        move_child(tilesetDark.get(), 1);
-        tilesetDark->set_position(at);
+    if (tilesetDark_) {
+        move_child(tilesetDark_.get(), 1);
+        tilesetDark_->set_position(at);
     }
-    if (tilesetCastle) update_spawn_positions(*tilesetCastle);
+    if (tilesetCastle_) update_spawn_positions(*tilesetCastle_);
     // Until a run picks one, the castle is the arena in effect: the dark one waits hidden.
-    if (tilesetCastle && tilesetDark) tilesetDark->hide();
+    if (tilesetCastle_ && tilesetDark_) tilesetDark_->hide();
 }
 
 // Leaving a paused run is handled by the run lifecycle, which the menus drive.
@@ -123,12 +150,14 @@ std::unique_ptr<World> make_world(Services& services) {
     auto world = std::make_unique<World>(services);
     auto* clock = world->emplace_child<RunClock>("Timer");
     clock->emplace_child<engine::Label2D>("Accuracy", std::string(RunClock::START_ACCURACY));
-    clock->timeElapsed.connect(world.get(), &World::_on_timer_time_elapsed);
+    World* w = world.get();
+    clock->timeElapsed.connect(*w,
+                               [w](double totalSeconds) { w->survival_ramp()._on_timer_time_elapsed(totalSeconds); });
     // The services are read when the clock needs them, so the clock works without them too.
     Services* s = &services;
-    const engine::Handle<World> field(world.get());
-    clock->current_mission_needs_time_and_acc = [s, field](RunClock& c) {
-        if (s->missions && field) s->missions->update_in_run_flag(c.elapsedTime, field->accuracy);
+    // The run's accuracy as scoring holds it: reset to 100 at every run start.
+    clock->current_mission_needs_time_and_acc = [s](RunClock& c) {
+        if (s->missions && s->score) s->missions->update_in_run_flag(c.elapsedTime, s->score->acc);
     };
     clock->hand_multiplier = [s](double multiplier) {
         if (s->score) s->score->timerMultiplier = multiplier;
@@ -142,7 +171,8 @@ std::unique_ptr<World> make_world(Services& services) {
     world->emplace_child<Inputs>();
     world->emplace_child<engine::Node2D>("Enemies");
     world->emplace_child<engine::Node2D>("Bullets");
-    world->child_entered_tree.connect(world.get(), &World::_on_child_entered_tree);
+    world->child_entered_tree.connect(*w,
+                                      [w](engine::Node* child) { w->run_lifecycle()._on_child_entered_tree(child); });
     return world;
 }
 

@@ -1,188 +1,129 @@
-// World: the play-field controller. It lives from the hand-over of the splash screen until the
-// program exits, owns the containers of everything in a run, creates objects from templates
-// through its own cache, binds the stored keys, and takes the spawn points from an arena.
+// World: the play-field controller, the one node the rest of the game talks to. It lives from the
+// hand-over of the splash screen until the program exits, owns the containers of everything in a
+// run, binds the stored keys, and takes the spawn points from an arena. Each concern of a run is
+// a part of its own, reached through World: the template cache, the spawner, the survival ramp,
+// the shot judgement, the lane widgets and the run lifecycle.
 #pragma once
 
 #include <array>
-#include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "engine/core/scene_tree_timer.hpp"
-#include "engine/core/signal.hpp"
-#include "engine/resource/template.hpp"
 #include "engine/scene2d/node2d.hpp"
-#include "game/levels/lanes.hpp"
+#include "game/common/lanes.hpp"
+#include "game/common/play_field_hooks.hpp"
+#include "game/common/scene_paths.hpp"
+#include "game/common/services.hpp"
+#include "game/levels/lane_widgets.hpp"
+#include "game/levels/resource_cache.hpp"
 #include "game/levels/run_clock.hpp"
-#include "game/services.hpp"
+#include "game/levels/run_lifecycle.hpp"
+#include "game/levels/shot_judge.hpp"
+#include "game/levels/spawner.hpp"
+#include "game/levels/survival_ramp.hpp"
+#include "game/levels/tutorial_hooks.hpp"
 
 namespace game {
 
 class Arena;
 class Menu;
 class Inputs;
-class Enemy;
 class Player;
-class LaneWidget;
 
-// The texts and numbers of a run that has just ended, as the results screen is given them.
-struct EndedRun {
-    std::string time;      // "%02d:%02d", without the gold tag
-    std::string accuracy;  // "%.2f%%", without the gold tag
-    int64_t max_combo = 0;
-    int64_t score = 0;
-    bool is_record = false;
-};
-
-class World : public engine::Node2D {
+class World : public engine::Node2D, public PlayFieldHooks {
 public:
-    using TemplateMap = std::map<std::string, engine::TemplatePtr, std::less<>>;
+    using TemplateMap = ResourceCache::TemplateMap;
 
-    static constexpr std::string_view tilesetCastleScene = "scenes/levels/tileset_2";
-    static constexpr std::string_view tilesetDarkScene = "scenes/levels/tileset";
-    static constexpr std::string_view menuScene = "scenes/ui/menu";
-    static constexpr std::string_view startTimerScene = "scenes/ui/startTimer";
-    static constexpr std::string_view newAreaScene = "scenes/input";
-    static constexpr std::string_view popUpScene = "scenes/ui/pop_up";
-    static constexpr std::string_view tutorialScene = "scenes/ui/tutorial";
-    static constexpr std::array<std::string_view, 2> enemyScenes = {"scenes/actors/enemies/slime",
-                                                                    "scenes/actors/enemies/mage"};
+    static constexpr std::string_view tilesetCastleScene = scene_paths::TILESET_CASTLE;
+    static constexpr std::string_view tilesetDarkScene = scene_paths::TILESET_DARK;
+    static constexpr std::string_view menuScene = scene_paths::MENU;
+    static constexpr std::string_view startTimerScene = scene_paths::START_TIMER;
+    static constexpr std::string_view newAreaScene = scene_paths::TOUCH_ZONE;
+    static constexpr std::string_view popUpScene = scene_paths::SPEED_UP_NOTICE;
+    static constexpr std::string_view tutorialScene = scene_paths::TUTORIAL;
+    static constexpr std::array<std::string_view, 2> enemyScenes = scene_paths::ENEMIES;
 
     explicit World(Services& services);
     ~World() override;
 
-    void set_preloaded_resources(TemplateMap resources);
-    // A new instance of the template at `path`: handed-over templates first, then the own cache.
-    std::unique_ptr<engine::Node> load_resource(std::string_view path);
-    template <class T>
-    std::unique_ptr<T> load_resource_as(std::string_view path) {
-        std::unique_ptr<engine::Node> node = load_resource(path);
-        if (auto* typed = dynamic_cast<T*>(node.get())) {
-            node.release();
-            return std::unique_ptr<T>(typed);
-        }
-        return nullptr;
-    }
+    // --- the play field's parts
+    ResourceCache& resource_cache() { return resource_cache_; }
+    Spawner& spawner() { return spawner_; }
+    const Spawner& spawner() const { return spawner_; }
+    SurvivalRamp& survival_ramp() { return survival_ramp_; }
+    ShotJudge& shot_judge() { return shot_judge_; }
+    const ShotJudge& shot_judge() const { return shot_judge_; }
+    LaneWidgets& lane_widgets() { return lane_widgets_; }
+    const LaneWidgets& lane_widgets() const { return lane_widgets_; }
+    RunLifecycle& run_lifecycle() { return run_lifecycle_; }
+    const RunLifecycle& run_lifecycle() const { return run_lifecycle_; }
+
+    // Binds the stored keys, creates the arenas and the menu layer, builds the pattern pool.
+    void ready() override;
+    // The frame loop: power-up trigger, spawn stage, aiming, judgement of one lane press.
+    void process(double delta) override;
+    // Each lane with a marker in the arena's SpawnPositions takes the marker's point.
     void update_spawn_positions(engine::Node& selected_tileset);
 
-    void ready() override;
+    // The tutorial of the current run registers here; without one every hook does nothing.
+    void register_tutorial(TutorialHooks& hooks) { tutorial_ = &hooks; }
+    void unregister_tutorial(const TutorialHooks& hooks) {
+        if (tutorial_ == &hooks) tutorial_ = nullptr;
+    }
+    TutorialHooks& tutorial_hooks() { return tutorial_ ? *tutorial_ : no_tutorial_; }
 
+    // What actors and widgets ask of the play field.
+    void mirror_enemies() override { run_lifecycle_.mirror_enemies(); }
+    bool allows_hints() const override { return run_lifecycle_.needsToTilt(); }
+
+    // --- what the parts share: the services, the fixed children, the avatar and the lanes
+    Services& services() const { return services_; }
+    RunClock* timer() const { return timer_.get(); }
+    engine::Node2D* circle() const { return circle_.get(); }
+    engine::Node2D* scoreAndCombo() const { return scoreAndCombo_.get(); }
+    Arena* tilesetCastle() const;
+    Arena* tilesetDark() const;
+    Menu* menu() const;
+    Inputs* inputs() const;
+    engine::Node2D* enemies() const { return enemies_.get(); }
+    engine::Node2D* bullets() const { return bullets_.get(); }
+    // The avatar that takes part in runs, or null until the first run or the end of key remapping.
+    engine::Node2D* player() const { return player_.get(); }
+    Player* avatar() const;
+    void set_player(engine::Node2D* who) { player_ = who; }
+    const PerLane<engine::Vec2>& spawnPositions() const { return spawnPositions_; }
+    bool is_paused() const { return is_paused_; }
+    void set_paused(bool paused) { is_paused_ = paused; }
+
+private:
     // Start-up steps, in the order ready() runs them.
     void _load_keybindings_from_settings();
     void _load_tilesets_menu_thread();
     void _add_tilesets_menu_to_scene();
-
     void _on_menu_to_menu();
 
-    // --- spawn patterns
-    // Rebuilds the pool of layout 3 from the base patterns and the unlocked extra ones.
-    void set_all_patterns();
-    // The next pattern into current_pattern, from pattern_index 0; recorded in the history.
-    void generate_new_pattern();
-    Pattern mirror_pattern(const Pattern& pattern) const;
-
-    // --- survival ramp, at every tick of the run clock
-    void _on_timer_time_elapsed(double totalSeconds);
-    // The survival tutorial's own ramp, which replaces the normal one while that tutorial is due.
-    std::function<void(double)> tutorial_timer_ramp;
-
-    // --- frame loop: power-up trigger, spawn stage, aiming, judgement of one lane press
-    void process(double delta) override;
-    // Judges at most one lane press of this frame against the current target.
-    void _process_input();
-    // The oldest enemy not answered yet: the first child of Enemies still tagged "targets".
-    Enemy* find_closest_enemy() const;
-    // The avatar while it takes part in runs, or null.
-    Player* avatar() const;
-
-    // --- spawner
-    // Accumulates the frame's time and spawns (or runs a tutorial tick) when the interval passed.
-    void _spawn_stage(double delta);
-    void spawn_next_enemy();
-    // Tutorial ticks, which replace the spawn while the mode's tutorial is due; empty: nothing.
-    std::function<void()> tutorial_timer_mode;
-    std::function<void()> tutorial_constant_mode;
-    // Tutorial hooks of the frame loop: after a power-up, after a hit (with the hit enemy).
-    std::function<void()> tutorial_power_up_hook;
-    std::function<void(Enemy&)> tutorial_hit_hook;
-    // After every judged press: marks the accuracy text when the run beats the stored one.
-    std::function<void()> change_acc_color;
-
-    // --- lane widgets
-    static constexpr std::array<std::string_view, 6> input_positions = {"TOP_LEFT",  "MID_LEFT",  "BOT_LEFT",
-                                                                        "TOP_RIGHT", "MID_RIGHT", "BOT_RIGHT"};
-    void create_input(int difficulty);
-    void create_power_up_input();
-    // Android: the slot of the current target's lane takes twice the share of the others.
-    void change_input_size();
-    Inputs* inputs() const;
-    // The widget of a slot (its first child that is not being freed), or null.
-    static engine::Node* lane_widget_of(const engine::Node& slot);
-    // The power-up widget of the current run, or null.
-    LaneWidget* power_up_widget() const;
-    // The platform's text of the first event bound to `action`.
-    std::string binding_text(std::string_view action) const;
-
-    // --- run lifecycle, play-field side
-    // Starts a run of `mode` ("timer" or "constant") with the avatar of the menu layer: the first
-    // start, or the restart path once a run has ended.
-    void start_run(std::string_view mode);
-    void _on_child_entered_tree(engine::Node* child);
-    void add_start_timer();
-    void camera_zoom_out(engine::Node2D& who);
-    // Enemies turn back, lane widgets go, the clock stops.
-    void mirror_enemies();
-    void _on_player_death();
-    // The camera zooms back to 1 over 2 s, then the avatar returns to the menu layer.
-    void camera_zoom_in(std::string_view where);
-    EndedRun last_run;
-
-    Services& services() const { return services_; }
-
-    // --- fields
-    TemplateMap preloaded_resources;
-    TemplateMap _resource_cache;
-
-    engine::Handle<RunClock> timer;
-    engine::Handle<engine::Node2D> circle;
-    engine::Handle<engine::Node2D> scoreAndCombo;
-    engine::Handle<Arena> tilesetCastle;
-    engine::Handle<Arena> tilesetDark;
-    engine::Handle<Menu> menu;
-
-    int shots = 0;
-    int hits = 0;
-    double accuracy = 0.0;
-    engine::Handle<engine::Node2D> player;
-    bool needsToTilt = true;
-    bool is_zooming = false;
-    bool power_up_tutorial_pressed = false;
-    PerLane<engine::Vec2> spawnPositions = default_spawn_points();
-    std::map<int, std::vector<Pattern>> totalPatterns{{1, {}}, {2, {}}, {3, {}}};
-    std::vector<Pattern> patternHistory;
-    int current_enemy_type = 0;
-    double spawn_timer = 0.0;
-    Pattern current_pattern;
-    int pattern_index = 0;
-    bool is_paused = false;
-    // Lane layout -> (action name -> lane key), in lane-table order.
-    std::map<int, std::vector<std::pair<std::string, std::string>>> key_mapping;
-    std::vector<std::pair<std::string, std::string>> current_keys;
-
-private:
-    void restart_run();
-    void take_avatar_into_field(Node2D& who);
-    void commit_run();
     Services& services_;
+    ResourceCache resource_cache_;
+    Spawner spawner_{*this};
+    SurvivalRamp survival_ramp_{*this};
+    ShotJudge shot_judge_{*this};
+    LaneWidgets lane_widgets_{*this};
+    RunLifecycle run_lifecycle_{*this};
+    TutorialHooks no_tutorial_;
+    TutorialHooks* tutorial_ = nullptr;
+
+    engine::Handle<RunClock> timer_;
+    engine::Handle<engine::Node2D> circle_;
+    engine::Handle<engine::Node2D> scoreAndCombo_;
+    engine::Handle<Arena> tilesetCastle_;
+    engine::Handle<Arena> tilesetDark_;
+    engine::Handle<Menu> menu_;
     engine::Handle<engine::Node2D> enemies_;
     engine::Handle<engine::Node2D> bullets_;
     engine::Handle<Inputs> inputs_;
-    engine::Connection death_connection_;
-    std::shared_ptr<engine::SceneTreeTimer> start_clock_wait_;
+    engine::Handle<engine::Node2D> player_;
+    PerLane<engine::Vec2> spawnPositions_ = default_spawn_points();
+    bool is_paused_ = false;
     // Created at start-up, added to the tree at the end of that frame.
     std::unique_ptr<Arena> pending_castle_;
     std::unique_ptr<Arena> pending_dark_;

@@ -5,9 +5,8 @@
 
 #include "engine/core/timer.hpp"
 #include "engine/scene2d/sprite2d.hpp"
-#include "game/actors/enemies/enemy.hpp"
 #include "game/art/actor_art.hpp"
-#include "game/projectiles/collision_layers.hpp"
+#include "game/common/collision_layers.hpp"
 
 namespace game {
 
@@ -49,7 +48,7 @@ void Bullet::physics_process(double delta) {
 void Bullet::_on_area_entered(engine::Area2D* area) {
     // Two enemies reached in the same step: only the first one is hit.
     if (!area || is_queued_for_deletion() || !area->is_in_group("enemies")) return;
-    auto* enemy = dynamic_cast<Enemy*>(area);
+    auto* enemy = dynamic_cast<Shootable*>(area);
     if (!enemy) return;
     kill.emit();
     enemy->die(bullet_shot_direction(direction));

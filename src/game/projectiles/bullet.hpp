@@ -10,12 +10,14 @@
 #include "engine/render/texture.hpp"
 #include "engine/resource/template.hpp"
 #include "engine/scene2d/area2d.hpp"
+#include "game/common/scene_paths.hpp"
+#include "game/common/shootable.hpp"
 
 namespace game {
 
-class Bullet : public engine::Area2D {
+class Bullet : public engine::Area2D, public Aimable {
 public:
-    static constexpr std::string_view SCENE = "scenes/projectiles/bullet";
+    static constexpr std::string_view SCENE = scene_paths::BULLET;
     // Long enough to cross the whole zoomed-out arena at full speed.
     static constexpr double LIFETIME = 1.5;
     static constexpr double START_SPEED = 3000.0;
@@ -24,6 +26,8 @@ public:
     static constexpr double STEEP_SHOT = 0.3;
 
     explicit Bullet(std::shared_ptr<const engine::Texture> texture = nullptr);
+
+    void aim(engine::Vec2 along) override { direction = along; }
 
     engine::Vec2 direction{1.0, 0.0};
     double speed = START_SPEED;

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/core/scene_tree_timer.hpp"
-#include "game/actors/enemies/enemy.hpp"
 #include "game/art/actor_art.hpp"
-#include "game/projectiles/collision_layers.hpp"
+#include "game/common/collision_layers.hpp"
+#include "game/common/shootable.hpp"
 
 namespace game {
 
@@ -56,11 +56,11 @@ void Shockwave::process(double delta) {
 }
 
 void Shockwave::_on_area_entered(engine::Area2D* area) {
-    auto* enemy = dynamic_cast<Enemy*>(area);
+    auto* enemy = dynamic_cast<Shootable*>(area);
     if (!enemy) return;
     // An enemy already dying has scored; reaching its fading burst must not score it again.
-    if (!enemy->is_in_group("enemies")) return;
-    enemy->die(shockwave_shot_direction(enemy->direction));
+    if (!area->is_in_group("enemies")) return;
+    enemy->die(shockwave_shot_direction(enemy->walking_direction()));
 }
 
 void Shockwave::apply_radius() {

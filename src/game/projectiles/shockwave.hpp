@@ -12,6 +12,7 @@
 #include "engine/scene2d/area2d.hpp"
 #include "engine/scene2d/particles2d.hpp"
 #include "engine/scene2d/sprite2d.hpp"
+#include "game/common/scene_paths.hpp"
 
 namespace game {
 
@@ -22,7 +23,7 @@ struct ShockwaveLooks {
 
 class Shockwave : public engine::Area2D {
 public:
-    static constexpr std::string_view SCENE = "scenes/projectiles/power_up";
+    static constexpr std::string_view SCENE = scene_paths::SHOCKWAVE;
     static constexpr double START_RADIUS = 10.0;
     // Pixels of radius per second of game time.
     static constexpr double GROWTH = 1250.0;

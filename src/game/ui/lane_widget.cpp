@@ -1,6 +1,6 @@
 #include "game/ui/lane_widget.hpp"
 
-#include "game/levels/world.hpp"
+#include "game/common/play_field_hooks.hpp"
 
 namespace game {
 
@@ -9,8 +9,8 @@ bool LaneWidget::world_allows_tilt(const engine::Node& widget, bool power_up) {
     const int levels = power_up ? 2 : 4;
     const engine::Node* at = &widget;
     for (int i = 0; i < levels && at; ++i) at = at->parent();
-    const auto* world = dynamic_cast<const World*>(at);
-    return world && world->needsToTilt;
+    const auto* field = dynamic_cast<const PlayFieldHooks*>(at);
+    return field && field->allows_hints();
 }
 
 void LaneWidget::drop_tilt_tween() {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/scene2d/canvas_layer.hpp"
-#include "game/services.hpp"
+#include "game/common/services.hpp"
 
 namespace game {
 

@@ -122,6 +122,34 @@ TEST(NodeTree, TagsAndGroupLookupInTreeOrder) {
     EXPECT_EQ(b->groups().size(), 1u);
 }
 
+TEST(NodeTree, QueuedNodeGivesUpItsNameAtOnce) {
+    SceneTree tree;
+    Node* old = tree.root().emplace_child<Node>("Widget");
+    Node* other = tree.root().emplace_child<Node>("Other");
+    old->queue_free();
+    // Added and renamed siblings alike take the name while the old holder waits for the frame end.
+    Node* added = tree.root().emplace_child<Node>("Widget");
+    EXPECT_EQ(added->name(), "Widget");
+    EXPECT_EQ(tree.root().find_child("Widget"), added);
+    Node* second = tree.root().emplace_child<Node>("Widget");
+    EXPECT_NE(second->name(), "Widget");
+    added->queue_free();
+    other->set_name("Widget");
+    EXPECT_EQ(other->name(), "Widget");
+    EXPECT_EQ(tree.root().find_child("Widget"), other);
+    tree.step(1.0 / 60.0);
+    EXPECT_EQ(tree.root().child_count(), 2u);
+    EXPECT_EQ(tree.root().find_child("Widget"), other);
+}
+
+TEST(NodeTree, QueuedNodeIsFoundWhileNoLiveSiblingHasItsName) {
+    SceneTree tree;
+    Node* hint = tree.root().emplace_child<Node>("Tutorial");
+    hint->queue_free();
+    EXPECT_EQ(tree.root().find_child("Tutorial"), hint);
+    EXPECT_EQ(tree.root().get_node("Tutorial"), hint);
+}
+
 TEST(NodeTree, QueueFreeTakesEffectAtTheEndOfTheFrame) {
     std::vector<std::string> log;
     SceneTree tree;

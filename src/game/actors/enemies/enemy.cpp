@@ -58,9 +58,9 @@ double Enemy::training_fade_time(double speed, double rate) {
 }
 
 double Enemy::calculate_fade_time(const Services& services) {
-    const Global* global = services.global;
+    const Global* global = services.global.get();
     if (!global || global->mode == "timer") {
-        const double interval = global ? global->spawnSpeed : 0.5;
+        const double interval = global ? global->spawnSpeed : SURVIVAL_BASE_INTERVAL;
         // A broken interval would freeze or skip the fade; the enemy then appears at once.
         return std::isfinite(interval) && interval > 0.0 ? interval : 0.0;
     }
@@ -112,7 +112,7 @@ void Enemy::die(double shot_direction) {
 
     std::unique_ptr<engine::Node> popup = score_popup_ ? score_popup_->instantiate() : nullptr;
 
-    ScoreManager* score = services_.score;
+    ScoreManager* score = services_.score.get();
     if (!score) return;
     score->combo += 1;
     score->calculate_max_combo();

@@ -13,15 +13,17 @@
 #include "engine/scene2d/animated_sprite2d.hpp"
 #include "engine/scene2d/area2d.hpp"
 #include "engine/scene2d/particles2d.hpp"
-#include "game/levels/speed_follower.hpp"
-#include "game/services.hpp"
+#include "game/common/collision_layers.hpp"
+#include "game/common/services.hpp"
+#include "game/common/shootable.hpp"
+#include "game/common/speed_follower.hpp"
 
 namespace game {
 
-// Index into World::enemyScenes.
+// Index into the enemy kinds of scene_paths::ENEMIES.
 enum class EnemyKind : uint8_t { Slime = 0, Mage = 1 };
 
-class Enemy : public engine::Area2D, public SpeedFollower {
+class Enemy : public engine::Area2D, public SpeedFollower, public Shootable {
 public:
     static constexpr std::string_view TARGETS_TAG = "targets";
     static constexpr std::string_view ENEMIES_TAG = "enemies";
@@ -30,7 +32,7 @@ public:
     static constexpr std::string_view BURST_NAME = "Burst";
     // Enemies sit on the default layer and on a layer of their own, so a detector that must see
     // enemies only (the shockwave) can mask this bit alone.
-    static constexpr uint32_t ENEMY_LAYER_BIT = 1u << 1;
+    static constexpr uint32_t ENEMY_LAYER_BIT = ENEMY_LAYER;
     // The pace of the retreat at the end of a run; an enemy already at it has turned back.
     static constexpr double RETREAT_SPEED = 150.0;
     static constexpr double POPUP_SCALE = 5.0;
@@ -54,7 +56,8 @@ public:
 
     // Kills and scores the enemy. `shot_direction` tilts the burst up or down (-1 to 1).
     // An enemy dies once: later calls do nothing.
-    void die(double shot_direction);
+    void die(double shot_direction) override;
+    engine::Vec2 walking_direction() const override { return direction; }
     bool is_dying() const { return dying_; }
 
     // The retreat at the end of a run: speed 150, turned about, walking back to its spawn point.

@@ -8,13 +8,14 @@
 #include "engine/resource/resource_registry.hpp"
 #include "engine/scene2d/sprite_frames.hpp"
 #include "game/actors/enemies/enemy.hpp"
-#include "game/services.hpp"
+#include "game/common/scene_paths.hpp"
+#include "game/common/services.hpp"
 
 namespace game {
 
-inline constexpr std::string_view SLIME_SCENE = "scenes/actors/enemies/slime";
-inline constexpr std::string_view MAGE_SCENE = "scenes/actors/enemies/mage";
-inline constexpr std::string_view SCORE_POPUP_SCENE = "scenes/ui/ScorePopup";
+inline constexpr std::string_view SLIME_SCENE = scene_paths::SLIME;
+inline constexpr std::string_view MAGE_SCENE = scene_paths::MAGE;
+inline constexpr std::string_view SCORE_POPUP_SCENE = scene_paths::SCORE_POPUP;
 
 // One enemy of `kind`, with the frames and the pop-up template its template loaded once.
 std::unique_ptr<Enemy> make_enemy(Services& services, EnemyKind kind,

@@ -7,11 +7,10 @@
 #include "engine/scene2d/properties.hpp"
 #include "game/actors/enemies/enemy_templates.hpp"
 #include "game/art/actor_art.hpp"
+#include "game/common/collision_layers.hpp"
+#include "game/common/play_field_hooks.hpp"
+#include "game/common/shootable.hpp"
 #include "game/global/global.hpp"
-#include "game/levels/world.hpp"
-#include "game/projectiles/bullet.hpp"
-#include "game/projectiles/collision_layers.hpp"
-#include "game/projectiles/shockwave.hpp"
 #include "game/sound/catalogue.hpp"
 
 namespace game {
@@ -125,9 +124,10 @@ void Player::shoot() {
 
     engine::Node* bullets = bullets_container();
     if (!bullets || !bulletScene) return;
-    std::unique_ptr<Bullet> bullet = bulletScene->instantiate_as<Bullet>();
-    if (!bullet) return;
-    bullet->direction = shootDirection;
+    std::unique_ptr<engine::Node2D> bullet = bulletScene->instantiate_as<engine::Node2D>();
+    auto* aimed = dynamic_cast<Aimable*>(bullet.get());
+    if (!aimed) return;
+    aimed->aim(shootDirection);
     bullet->set_rotation(shootDirection.angle());
     bullet->set_position(position());
     bullets->add_child(std::move(bullet));
@@ -194,7 +194,7 @@ void Player::shoot_power_up() {
 
 void Player::power_up_burst() {
     if (engine::Node* bullets = bullets_container(); bullets && powerUpScene) {
-        if (std::unique_ptr<Shockwave> wave = powerUpScene->instantiate_as<Shockwave>()) {
+        if (std::unique_ptr<engine::Node2D> wave = powerUpScene->instantiate_as<engine::Node2D>()) {
             wave->set_position(position());
             bullets->add_child(std::move(wave));
         }
@@ -294,7 +294,7 @@ void Player::die() {
         camera->trigger_shake();
         camera->set_shake_values(8.0, 5.0);
     }
-    if (auto* world = dynamic_cast<World*>(parent())) world->mirror_enemies();
+    if (auto* field = dynamic_cast<PlayFieldHooks*>(parent())) field->mirror_enemies();
     if (services_.global) services_.global->frame_freeze(0.1, 1.0);
     death.emit();
 }
@@ -316,16 +316,6 @@ bool Player::from_options() const { return !services_.global || services_.global
 
 // --- template
 
-namespace {
-
-engine::TemplatePtr load_or(const engine::ResourceRegistry& registry, std::string_view path,
-                            engine::TemplatePtr (*fallback)()) {
-    if (engine::TemplatePtr loaded = registry.load(path)) return loaded;
-    return fallback ? fallback() : nullptr;
-}
-
-}  // namespace
-
 engine::TemplatePtr load_player_template(Services& services) {
     PlayerAssets assets;
     assets.frames = avatar_frames();
@@ -335,8 +325,8 @@ engine::TemplatePtr load_player_template(Services& services) {
     assets.error = sound::make_stream("Error");
     assets.spark = spark_texture();
     assets.dot = soft_dot_texture();
-    assets.bullet = load_or(services.resources, Player::BULLET_SCENE, &load_bullet_template);
-    assets.shockwave = load_or(services.resources, Player::POWER_UP_SCENE, &load_shockwave_template);
+    assets.bullet = services.resources.load(Player::BULLET_SCENE);
+    assets.shockwave = services.resources.load(Player::POWER_UP_SCENE);
     assets.score_popup = load_score_popup_template(services.resources);
     Services* s = &services;
     return std::make_shared<const engine::Template>(std::string(Player::SCENE), [s, assets] {

@@ -19,7 +19,8 @@
 #include "engine/scene2d/particles2d.hpp"
 #include "engine/scene2d/sprite_frames.hpp"
 #include "game/actors/player/player_camera.hpp"
-#include "game/services.hpp"
+#include "game/common/scene_paths.hpp"
+#include "game/common/services.hpp"
 
 namespace game {
 
@@ -39,10 +40,10 @@ struct PlayerAssets {
 
 class Player : public engine::Area2D {
 public:
-    static constexpr std::string_view SCENE = "scenes/actors/player/player";
-    static constexpr std::string_view BULLET_SCENE = "scenes/projectiles/bullet";
-    static constexpr std::string_view POWER_UP_SCENE = "scenes/projectiles/power_up";
-    static constexpr std::string_view SCORE_POPUP_SCENE = "scenes/ui/ScorePopup";
+    static constexpr std::string_view SCENE = scene_paths::PLAYER;
+    static constexpr std::string_view BULLET_SCENE = scene_paths::BULLET;
+    static constexpr std::string_view POWER_UP_SCENE = scene_paths::SHOCKWAVE;
+    static constexpr std::string_view SCORE_POPUP_SCENE = scene_paths::SCORE_POPUP;
 
     // --- power-up timeline, seconds after the press
     static constexpr double ZOOM_IN = 0.7;

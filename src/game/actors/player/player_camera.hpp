@@ -5,7 +5,7 @@
 
 #include "engine/anim/property.hpp"
 #include "engine/scene2d/camera2d.hpp"
-#include "game/services.hpp"
+#include "game/common/services.hpp"
 
 namespace game {
 

@@ -1,5 +1,5 @@
-// The lane widgets of a run: key labels on the desktop, touch zones on Android, and the Android
-// lane growth that follows the current target.
+#include "game/levels/lane_widgets.hpp"
+
 #include <variant>
 
 #include "engine/core/scene_tree.hpp"
@@ -7,6 +7,7 @@
 #include "engine/scene2d/viewport.hpp"
 #include "engine/ui/box_container.hpp"
 #include "game/actors/enemies/enemy.hpp"
+#include "game/global/global.hpp"
 #include "game/levels/inputs.hpp"
 #include "game/levels/world.hpp"
 #include "game/scenes/touch_zone.hpp"
@@ -16,54 +17,68 @@ namespace game {
 
 namespace {
 
+std::vector<std::pair<std::string, std::string>> keys_of_layout(const LaneWidgets::KeyMapping& mapping, int layout) {
+    const auto it = mapping.find(layout);
+    return it != mapping.end() ? it->second : std::vector<std::pair<std::string, std::string>>{};
+}
+
 constexpr double POWER_UP_RADIUS = 105.0;
 constexpr double TARGET_SHARE = 2.0;
 constexpr double OTHER_SHARE = 1.0;
 const engine::Vec2 HALF_LABEL{KeyLabel::SIDE / 2.0, KeyLabel::SIDE / 2.0};
 
-bool is_android(const Services& services) { return services.system.os_name == "Android"; }
+bool is_android(const Services& services) {
+    return services.system.os_name == "Android";
+}
 
-// A widget still waiting to be freed gives up its name at once, so the new one gets it.
+// A widget still waiting to be freed has given up its name, so the new one gets it.
 void retire(engine::Node* widget) {
-    if (!widget) return;
-    widget->set_name(widget->name() + "_freed");
-    widget->queue_free();
+    if (widget) widget->queue_free();
 }
 
 }  // namespace
 
-Inputs* World::inputs() const { return inputs_.get(); }
+LaneWidgets::LaneWidgets(World& world) : world_(world) {
+    std::vector<std::pair<std::string, std::string>> six;
+    for (const LaneInfo& lane : LANES) six.emplace_back(std::string(lane.key), std::string(lane.key));
+    key_mapping_[3] = std::move(six);
+    const Services& services = world_.services();
+    current_keys_ = keys_of_layout(key_mapping_, services.global ? services.global->keys : 3);
+}
 
-engine::Node* World::lane_widget_of(const engine::Node& slot) {
+engine::Node* LaneWidgets::lane_widget_of(const engine::Node& slot) {
     for (const auto& child : slot.children())
         if (!child->is_queued_for_deletion()) return child.get();
     return nullptr;
 }
 
-LaneWidget* World::power_up_widget() const {
-    if (!inputs_) return nullptr;
-    engine::Node* widget = inputs_->find_child("PowerUp");
+LaneWidget* LaneWidgets::power_up_widget() const {
+    const Inputs* layer = world_.inputs();
+    if (!layer) return nullptr;
+    engine::Node* widget = layer->find_child("PowerUp");
     return widget && !widget->is_queued_for_deletion() ? dynamic_cast<LaneWidget*>(widget) : nullptr;
 }
 
-std::string World::binding_text(std::string_view action) const {
-    const engine::InputMap& map = tree() ? tree()->input_map() : services().tree.input_map();
+std::string LaneWidgets::binding_text(std::string_view action) const {
+    engine::SceneTree* tree = world_.tree();
+    const engine::InputMap& map = tree ? tree->input_map() : world_.services().tree.input_map();
     if (!map.has_action(action)) return {};
     const auto& events = map.action_get_events(action);
     if (events.empty()) return {};
     if (const auto* key = std::get_if<engine::KeyEvent>(&events.front()))
-        return services().key_label ? services().key_label(key->key) : std::string(engine::key_name(key->key));
+        return world_.services().key_label ? world_.services().key_label(key->key)
+                                           : std::string(engine::key_name(key->key));
     return engine::event_text(events.front());
 }
 
-void World::create_input(int /*difficulty*/) {
-    Inputs* layer = inputs();
-    if (!layer || !tree()) return;
-    const engine::Vec2 visible = tree()->system<engine::Viewport>().visible_size();
+void LaneWidgets::create_input() {
+    Inputs* layer = world_.inputs();
+    if (!layer || !world_.tree()) return;
+    const engine::Vec2 visible = world_.tree()->system<engine::Viewport>().visible_size();
     for (engine::VBoxContainer* column : {&layer->left(), &layer->right()})
         column->set_custom_minimum_size({visible.x / 2.5, column->custom_minimum_size().y});
 
-    const bool android = is_android(services());
+    const bool android = is_android(world_.services());
     std::size_t i = 0;
     for (const auto& child : layer->children()) {
         auto* column = dynamic_cast<engine::VBoxContainer*>(child.get());
@@ -74,7 +89,7 @@ void World::create_input(int /*difficulty*/) {
             const std::string name(input_positions[i++]);
             retire(lane_widget_of(*slot));
             if (android) {
-                auto zone = load_resource_as<TouchZone>(newAreaScene);
+                auto zone = world_.resource_cache().load_resource_as<TouchZone>(World::newAreaScene);
                 if (!zone) continue;
                 zone->shape = engine::RectShape{};
                 zone->set_name(name);
@@ -91,13 +106,13 @@ void World::create_input(int /*difficulty*/) {
     }
 }
 
-void World::create_power_up_input() {
-    Inputs* layer = inputs();
-    if (!layer || !tree()) return;
+void LaneWidgets::create_power_up_input() {
+    Inputs* layer = world_.inputs();
+    if (!layer || !world_.tree()) return;
     retire(layer->find_child("PowerUp"));
-    const engine::Vec2 centre = tree()->system<engine::Viewport>().visible_size() * 0.5;
-    if (is_android(services())) {
-        auto zone = load_resource_as<TouchZone>(newAreaScene);
+    const engine::Vec2 centre = world_.tree()->system<engine::Viewport>().visible_size() * 0.5;
+    if (is_android(world_.services())) {
+        auto zone = world_.resource_cache().load_resource_as<TouchZone>(World::newAreaScene);
         if (!zone) return;
         zone->shape = engine::CircleShape{POWER_UP_RADIUS, {}};
         zone->action = std::string(POWERUP_ACTION);
@@ -112,10 +127,10 @@ void World::create_power_up_input() {
     layer->add_child(std::move(label));
 }
 
-void World::change_input_size() {
-    if (!is_android(services())) return;
-    const Enemy* target = find_closest_enemy();
-    Inputs* layer = inputs();
+void LaneWidgets::change_input_size() {
+    if (!is_android(world_.services())) return;
+    const Enemy* target = world_.shot_judge().find_closest_enemy();
+    Inputs* layer = world_.inputs();
     if (!target || !layer) return;
     for (const auto& child : layer->children()) {
         auto* column = dynamic_cast<engine::VBoxContainer*>(child.get());

@@ -1,6 +1,5 @@
-// The play field's side of a run's start and end: resets, the arena of the run, the avatar
-// entering with the countdown and the zoom-out, the retreat of the enemies at the end, the record
-// and mission commit, and the zoom back in.
+#include "game/levels/run_lifecycle.hpp"
+
 #include <string>
 
 #include "engine/anim/tween_runner.hpp"
@@ -51,23 +50,23 @@ void free_children(engine::Node* container) {
 
 }  // namespace
 
-void World::start_run(std::string_view mode) {
-    Global* global = services().global;
-    ScoreManager* score = services().score;
+void RunLifecycle::start_run(std::string_view mode) {
+    Global* global = world_.services().global.get();
+    ScoreManager* score = world_.services().score.get();
     if (!global) return;
     if (score) score->reset_all();
     global->mode = std::string(mode);
     global->playerFromOptions = false;
-    if (timer) timer->reset_timer();
-    set_all_patterns();
+    if (world_.timer()) world_.timer()->reset_timer();
+    world_.spawner().set_all_patterns();
 
     // One of the two arenas at random, each with probability one half.
-    Arena* chosen = tree()->random().randf() < 0.5 ? tilesetCastle.get() : tilesetDark.get();
-    Arena* other = chosen == tilesetCastle.get() ? tilesetDark.get() : tilesetCastle.get();
+    Arena* chosen = world_.tree()->random().randf() < 0.5 ? world_.tilesetCastle() : world_.tilesetDark();
+    Arena* other = chosen == world_.tilesetCastle() ? world_.tilesetDark() : world_.tilesetCastle();
     if (!chosen) std::swap(chosen, other);
     if (chosen) {
         chosen->show();
-        update_spawn_positions(*chosen);
+        world_.update_spawn_positions(*chosen);
     }
     if (other) other->hide();
 
@@ -76,16 +75,15 @@ void World::start_run(std::string_view mode) {
         return;
     }
 
-    hits = 0;
-    shots = 0;
-    global->enemySpeed = 500;
+    world_.shot_judge().reset_counts();
+    global->enemySpeed = SURVIVAL_BASE_SPEED;
     // The avatar that the menu layer holds between runs.
-    if (!player) {
-        engine::Node* found = menu ? menu->find_child("Player") : nullptr;
-        if (!found || !found->is_in_group("player")) found = tree()->get_first_node_in_group("player");
-        player = dynamic_cast<engine::Node2D*>(found);
+    if (!world_.player()) {
+        engine::Node* found = world_.menu() ? world_.menu()->find_child("Player") : nullptr;
+        if (!found || !found->is_in_group("player")) found = world_.tree()->get_first_node_in_group("player");
+        world_.set_player(dynamic_cast<engine::Node2D*>(found));
     }
-    Player* who = avatar();
+    Player* who = world_.avatar();
     if (!who) {
         engine::print("World: no hay avatar; la partida no empieza");
         return;
@@ -94,135 +92,136 @@ void World::start_run(std::string_view mode) {
     who->manage_particles();
     if (engine::Particles2D* start = who->start_particles()) start->set_emitting(true);
     death_connection_.disconnect();
-    death_connection_ = who->death.connect(this, &World::_on_player_death);
+    death_connection_ = who->death.connect(world_, [this] { _on_player_death(); });
     take_avatar_into_field(*who);
-    create_input(global->keys);
-    create_power_up_input();
+    world_.lane_widgets().create_input();
+    world_.lane_widgets().create_power_up_input();
 }
 
-void World::restart_run() {
-    Global* global = services().global;
+void RunLifecycle::restart_run() {
+    Global* global = world_.services().global.get();
     global->playerFromOptions = false;
-    global->enemySpeed = 500;
-    global->spawnSpeed = 0.5;
-    current_pattern.clear();
-    hits = 0;
-    shots = 0;
-    if (services().score) services().score->reset_all();
-    engine::kill_all_tweens(*tree());
-    Player* who = avatar();
+    global->enemySpeed = SURVIVAL_BASE_SPEED;
+    global->spawnSpeed = SURVIVAL_BASE_INTERVAL;
+    world_.spawner().clear_current_pattern();
+    world_.shot_judge().reset_counts();
+    if (world_.services().score) world_.services().score->reset_all();
+    engine::kill_all_tweens(*world_.tree());
+    Player* who = world_.avatar();
     if (!who) return;
     if (engine::AnimatedSprite2D* body = who->full_body(); body && body->animation() == "DEATH") {
         who->set_opacity(1.0);
         body->play("RESPAWN");
     }
     death_connection_.disconnect();
-    death_connection_ = who->death.connect(this, &World::_on_player_death);
+    death_connection_ = who->death.connect(world_, [this] { _on_player_death(); });
     take_avatar_into_field(*who);
     global->playerDying = false;
-    free_children(enemies_.get());
-    if (timer) timer->reset_timer();
-    set_all_patterns();
-    create_input(global->keys);
+    free_children(world_.enemies());
+    if (world_.timer()) world_.timer()->reset_timer();
+    world_.spawner().set_all_patterns();
+    world_.lane_widgets().create_input();
     who->restart_particles();
     who->manage_particles();
-    create_power_up_input();
+    world_.lane_widgets().create_power_up_input();
     // Algorithm of the entry has started the same zoom from the same zoom: they coincide.
 }
 
-void World::take_avatar_into_field(Node2D& who) {
-    if (who.parent() == this) {
+void RunLifecycle::take_avatar_into_field(engine::Node2D& who) {
+    if (who.parent() == &world_) {
         // Still here (a restart during the zoom-in): the entry steps run as if it came in.
         _on_child_entered_tree(&who);
         return;
     }
-    if (who.parent()) who.reparent(this, true);
+    if (who.parent()) who.reparent(&world_, true);
 }
 
-void World::_on_child_entered_tree(engine::Node* child) {
+void RunLifecycle::_on_child_entered_tree(engine::Node* child) {
     auto* who = dynamic_cast<engine::Node2D*>(child);
     if (!who || !who->is_in_group("player")) return;
     add_start_timer();
     camera_zoom_out(*who);
 }
 
-void World::add_start_timer() {
-    const Global* global = services().global;
+void RunLifecycle::add_start_timer() {
+    const Global* global = world_.services().global.get();
     if (!global || global->playerFromOptions) return;
-    if (std::unique_ptr<engine::Node> countdown = load_resource(startTimerScene)) add_child(std::move(countdown));
+    if (std::unique_ptr<engine::Node> countdown = world_.resource_cache().load_resource(World::startTimerScene))
+        world_.add_child(std::move(countdown));
     // An earlier start that has not begun its clock yet is superseded.
     if (start_clock_wait_) start_clock_wait_->cancel();
-    start_clock_wait_ = tree()->create_timer(COUNTDOWN_SECONDS);
-    start_clock_wait_->timeout.connect(*this, [this] {
+    start_clock_wait_ = world_.tree()->create_timer(COUNTDOWN_SECONDS);
+    start_clock_wait_->timeout.connect(world_, [this] {
         start_clock_wait_.reset();
-        const Global* g = services().global;
+        const Global* g = world_.services().global.get();
         if (g && g->playerDying) return;
-        if (timer) timer->set_process(true);
+        if (world_.timer()) world_.timer()->set_process(true);
     });
 }
 
-void World::camera_zoom_out(engine::Node2D& who) {
-    is_zooming = true;
-    if (timer) timer->hide();
-    const Global* global = services().global;
+void RunLifecycle::camera_zoom_out(engine::Node2D& who) {
+    is_zooming_ = true;
+    if (world_.timer()) world_.timer()->hide();
+    const Global* global = world_.services().global.get();
     auto* avatar_node = dynamic_cast<Player*>(&who);
     engine::Camera2D* camera = avatar_node ? avatar_node->camera.get() : nullptr;
     if (global && !global->playerFromOptions && camera) {
-        auto zoom = engine::create_tween(*this);
+        auto zoom = engine::create_tween(world_);
         zoom->tween_property(camera_zoom(camera), camera->zoom() - global->OS_camera_zoom, ZOOM_OUT_SECONDS)
             .set_trans(engine::Trans::Quint)
             .set_ease(engine::Ease::Out);
     }
-    is_zooming = false;
+    is_zooming_ = false;
 }
 
-void World::mirror_enemies() {
-    if (enemies_)
-        for (const auto& child : enemies_->children())
+void RunLifecycle::mirror_enemies() {
+    if (engine::Node2D* enemies = world_.enemies())
+        for (const auto& child : enemies->children())
             if (auto* enemy = dynamic_cast<Enemy*>(child.get())) enemy->turn_back();
-    if (Inputs* layer = inputs()) {
+    if (Inputs* layer = world_.inputs()) {
         for (const auto& child : layer->children()) {
             if (auto* column = dynamic_cast<engine::VBoxContainer*>(child.get())) {
                 for (const auto& slot : column->children())
-                    if (engine::Node* widget = lane_widget_of(*slot)) widget->queue_free();
+                    if (engine::Node* widget = LaneWidgets::lane_widget_of(*slot)) widget->queue_free();
             } else {
                 child->queue_free();
             }
         }
     }
-    if (timer) timer->set_process(false);
-    if (Player* who = avatar()) {
+    if (world_.timer()) world_.timer()->set_process(false);
+    if (Player* who = world_.avatar()) {
         who->restart_particles();
         who->stop_emitting_particles();
     }
 }
 
-void World::_on_player_death() {
-    if (scoreAndCombo) scoreAndCombo->hide();
-    if (Inputs* layer = inputs())
+void RunLifecycle::_on_player_death() {
+    if (engine::Node2D* hud = world_.scoreAndCombo()) hud->hide();
+    if (Inputs* layer = world_.inputs())
         if (engine::Node* hint = layer->find_child("Tutorial")) hint->queue_free();
-    if (services().global) services().global->playerFromOptions = true;
-    if (services().missions) services().missions->load_progress();
+    if (world_.services().global) world_.services().global->playerFromOptions = true;
+    if (world_.services().missions) world_.services().missions->load_progress();
     commit_run();
     mirror_enemies();
     camera_zoom_in("");
 }
 
-void World::commit_run() {
-    const Services& s = services();
-    const std::string T = without_gold_prefix(timer ? timer->text() : std::string("00:00"));
+void RunLifecycle::commit_run() {
+    const Services& s = world_.services();
+    const std::string T = without_gold_prefix(world_.timer() ? world_.timer()->text() : std::string("00:00"));
     const std::string A =
-        without_gold_prefix(timer && timer->accuracy ? timer->accuracy->text() : std::string(RunClock::START_ACCURACY));
+        without_gold_prefix(world_.timer() && world_.timer()->accuracy ? world_.timer()->accuracy->text()
+                                                                       : std::string(RunClock::START_ACCURACY));
     const double a = accuracy_value(A);
-    const double E = timer ? timer->elapsedTime : 0.0;
+    const double E = world_.timer() ? world_.timer()->elapsedTime : 0.0;
     const int64_t S = s.score ? s.score->get_score() : 0;
     const int64_t C = s.score ? s.score->get_max_combo() : 0;
     const EnemySettings settings = s.config ? s.config->load_enemy_settings() : EnemySettings{};
-    const int64_t speed = settings.get("speed").as_int(500);
-    const int64_t rate = settings.get("spawnrate").as_int(2);
+    const int64_t speed = settings.get("speed").as_int(ConfigFileManager::DEFAULT_SPEED);
+    const int64_t rate = settings.get("spawnrate").as_int(ConfigFileManager::DEFAULT_SPAWN_RATE);
 
     bool is_record = false;
-    SaveLoad* saves = s.save_load;
+    SaveLoad* saves = s.save_load.get();
     const bool survival = !s.global || s.global->mode == "timer";
     if (saves && survival && !saves->needs_tutorial("timer")) {
         is_record = saves->set_timer_pb(T, A, S, C);
@@ -234,28 +233,28 @@ void World::commit_run() {
             s.missions->check_mission_completion("constant", E, a, S, C, static_cast<int>(speed),
                                                  static_cast<int>(rate));
     }
-    last_run = EndedRun{T, A, C, S, is_record};
+    last_run_ = EndedRun{T, A, C, S, is_record};
 }
 
-void World::camera_zoom_in(std::string_view /*where*/) {
-    is_zooming = true;
-    Player* who = avatar();
+void RunLifecycle::camera_zoom_in(std::string_view /*where*/) {
+    is_zooming_ = true;
+    Player* who = world_.avatar();
     engine::Camera2D* camera = who ? who->camera.get() : nullptr;
-    auto zoom = engine::create_tween(*this);
+    auto zoom = engine::create_tween(world_);
     zoom->set_parallel(true);
     if (camera) zoom->tween_property(camera_zoom(camera), engine::Vec2{1.0, 1.0}, ZOOM_IN_SECONDS);
     zoom->tween_interval(ZOOM_IN_SECONDS);
     // The screens shown at the end belong to the menu layer.
     zoom->chain().tween_callback([this] {
-        if (timer) timer->hide();
-        if (Player* p = avatar()) {
+        if (world_.timer()) world_.timer()->hide();
+        if (Player* p = world_.avatar()) {
             if (p->particles_tween) p->particles_tween->kill();
             p->particles_tween.reset();
             p->canPowerUp = false;
             p->stop_emitting_particles();
-            if (menu && p->parent() == this) p->reparent(menu.get(), true);
+            if (world_.menu() && p->parent() == &world_) p->reparent(world_.menu(), true);
         }
-        is_zooming = false;
+        is_zooming_ = false;
     });
 }
 

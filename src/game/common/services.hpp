@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/anchor.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/input/key.hpp"
 #include "engine/platform/system_info.hpp"
@@ -27,11 +28,12 @@ struct Services {
     // The key's name in the player's keyboard layout (the platform's, the US name by default).
     std::function<std::string(engine::Key)> key_label = [](engine::Key k) { return std::string(engine::key_name(k)); };
 
-    ConfigFileManager* config = nullptr;
-    Global* global = nullptr;
-    SaveLoad* save_load = nullptr;
-    MissionManager* missions = nullptr;
-    ScoreManager* score = nullptr;
+    // The services are nodes under the tree's root; a handle empties itself if one is freed.
+    engine::Handle<ConfigFileManager> config;
+    engine::Handle<Global> global;
+    engine::Handle<SaveLoad> save_load;
+    engine::Handle<MissionManager> missions;
+    engine::Handle<ScoreManager> score;
 };
 
 }  // namespace game

@@ -1,15 +1,13 @@
-// Overlap layers of the avatar and its projectiles. Each sits on a layer of its own, away from the
-// default layer and the enemies' own bit, and looks at the enemies' bit alone: none of the three
-// ever reports another of them, and the shockwave sees enemies only.
+// Overlap layers of the enemies, the avatar and its projectiles. Enemies sit on the default layer
+// and on a bit of their own; the others each sit on a layer of their own and look at the enemies'
+// bit alone: none of the three ever reports another of them, and the shockwave sees enemies only.
 #pragma once
 
 #include <cstdint>
 
-#include "game/actors/enemies/enemy.hpp"
-
 namespace game {
 
-inline constexpr uint32_t ENEMY_LAYER = Enemy::ENEMY_LAYER_BIT;
+inline constexpr uint32_t ENEMY_LAYER = 1u << 1;
 inline constexpr uint32_t PLAYER_LAYER = 1u << 2;
 inline constexpr uint32_t BULLET_LAYER = 1u << 3;
 inline constexpr uint32_t SHOCKWAVE_LAYER = 1u << 4;

@@ -1,24 +1,26 @@
-// The survival ramp: at every 15-second tick of the run clock the enemies walk faster and come
-// more often, along a logarithmic curve that reaches the top pace at ten minutes.
+#include "game/levels/survival_ramp.hpp"
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/base/console.hpp"
+#include "game/common/speed_follower.hpp"
+#include "game/common/survival_pace.hpp"
 #include "game/global/global.hpp"
 #include "game/global/save_load.hpp"
 #include "game/levels/run_clock.hpp"
-#include "game/levels/speed_follower.hpp"
+#include "game/levels/tutorial_hooks.hpp"
 #include "game/levels/world.hpp"
 
 namespace game {
 
 namespace {
 
-constexpr double BASE_SPEED = 500.0;
-constexpr double TOP_SPEED = 2000.0;
-constexpr double BASE_SPAWN_INTERVAL = 0.5;
-constexpr double SPAWN_INTERVAL_RANGE = 0.4;  // down to 0.1 s
-constexpr double CURVE_EXPONENT = 0.7;
+constexpr double BASE_SPEED = SURVIVAL_BASE_SPEED;
+constexpr double TOP_SPEED = SURVIVAL_TOP_SPEED;
+constexpr double BASE_SPAWN_INTERVAL = SURVIVAL_BASE_INTERVAL;
+constexpr double SPAWN_INTERVAL_RANGE = SURVIVAL_INTERVAL_RANGE;
+constexpr double CURVE_EXPONENT = SURVIVAL_CURVE_EXPONENT;
 const engine::Vec2 NOTICE_OFFSET{-150.0, 20.0};
 
 // ln(21) so that the curve reaches the top speed at 600 seconds.
@@ -40,26 +42,27 @@ bool survival_tutorial_pending(const Services& services) {
 
 }  // namespace
 
-void World::_on_timer_time_elapsed(double totalSeconds) {
-    Global* global = services().global;
+void SurvivalRamp::_on_timer_time_elapsed(double totalSeconds) {
+    Global* global = world_.services().global.get();
     if (!global || global->mode != "timer") return;
     if (global->enemySpeed >= static_cast<int>(TOP_SPEED)) return;
 
-    if (std::unique_ptr<engine::Node> notice = load_resource(popUpScene)) {
-        const engine::Vec2 clock_at = timer ? timer->position() : engine::Vec2{};
+    if (std::unique_ptr<engine::Node> notice = world_.resource_cache().load_resource(World::popUpScene)) {
+        const RunClock* clock = world_.timer();
+        const engine::Vec2 clock_at = clock ? clock->position() : engine::Vec2{};
         if (auto* placed = dynamic_cast<engine::Node2D*>(notice.get())) placed->set_position(clock_at + NOTICE_OFFSET);
-        add_child(std::move(notice));
+        world_.add_child(std::move(notice));
     }
 
-    if (survival_tutorial_pending(services())) {
-        if (tutorial_timer_ramp) tutorial_timer_ramp(totalSeconds);
+    if (survival_tutorial_pending(world_.services())) {
+        world_.tutorial_hooks().tutorial_timer_ramp(totalSeconds);
         return;
     }
 
     engine::print(totalSeconds);
     const double speed = survival_speed_at(totalSeconds);
     global->enemySpeed = speed;
-    if (engine::Node* enemies = find_child("Enemies")) {
+    if (engine::Node* enemies = world_.enemies()) {
         for (const auto& child : enemies->children())
             if (auto* follower = dynamic_cast<SpeedFollower*>(child.get())) follower->set_speed(global->enemySpeed);
     }

@@ -1,4 +1,4 @@
-#include "game/levels/lanes.hpp"
+#include "game/common/lanes.hpp"
 
 #include <cctype>
 

@@ -1,0 +1,57 @@
+// LaneWidgets: the on-screen lane widgets of a run in the Inputs layer: key labels on the desktop,
+// touch zones on Android, the power-up widget, and the Android lane growth that follows the
+// current target. It also holds which lane each lane action answers.
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class Node;
+}
+
+namespace game {
+
+class World;
+class LaneWidget;
+
+class LaneWidgets {
+public:
+    using Keys = std::vector<std::pair<std::string, std::string>>;
+    // Lane layout -> (action name -> lane key), in lane-table order.
+    using KeyMapping = std::map<int, Keys>;
+
+    // The slots of the Inputs layer in column order: LEFT top to bottom, then RIGHT.
+    static constexpr std::array<std::string_view, 6> input_positions = {"TOP_LEFT",  "MID_LEFT",  "BOT_LEFT",
+                                                                        "TOP_RIGHT", "MID_RIGHT", "BOT_RIGHT"};
+
+    // Takes current_keys for the stored lane layout, once.
+    explicit LaneWidgets(World& world);
+
+    void create_input();
+    void create_power_up_input();
+    // Android: the slot of the current target's lane takes twice the share of the others.
+    void change_input_size();
+    // The widget of a slot (its first child that is not being freed), or null.
+    static engine::Node* lane_widget_of(const engine::Node& slot);
+    // The power-up widget of the current run, or null.
+    LaneWidget* power_up_widget() const;
+    // The platform's text of the first event bound to `action`.
+    std::string binding_text(std::string_view action) const;
+
+    const KeyMapping& key_mapping() const { return key_mapping_; }
+    // The lane actions of the stored layout with their lanes, in scan order; empty for a layout
+    // without an entry.
+    const Keys& current_keys() const { return current_keys_; }
+
+private:
+    World& world_;
+    KeyMapping key_mapping_;
+    Keys current_keys_;
+};
+
+}  // namespace game

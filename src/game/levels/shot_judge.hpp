@@ -1,0 +1,42 @@
+// ShotJudge: judges at most one lane press a frame against the current target, the oldest enemy
+// not answered yet. A hit fires at it; a miss costs the penalty with a red pop-up. It keeps the
+// run's judged presses, hits and accuracy, and shows the accuracy in the run clock.
+#pragma once
+
+#include "engine/core/signal.hpp"
+
+namespace game {
+
+class World;
+class Enemy;
+
+class ShotJudge {
+public:
+    explicit ShotJudge(World& world) : world_(world) {}
+
+    // Judges at most one lane press of this frame against the current target.
+    void _process_input();
+    // The oldest enemy not answered yet: the first child of Enemies still tagged "targets".
+    Enemy* find_closest_enemy() const;
+
+    int shots() const { return shots_; }
+    int hits() const { return hits_; }
+    double accuracy() const { return accuracy_; }
+    // A new run, a restart or leaving a paused run: nothing judged yet.
+    void reset_counts() {
+        shots_ = 0;
+        hits_ = 0;
+    }
+
+    // After every judged press, once the accuracy text is set: the HUD's change_acc_color marks it
+    // when the run beats the stored accuracy.
+    engine::Signal<> accuracy_changed;
+
+private:
+    World& world_;
+    int shots_ = 0;
+    int hits_ = 0;
+    double accuracy_ = 0.0;
+};
+
+}  // namespace game

@@ -1,0 +1,52 @@
+// Spawner: puts the enemies of a run on the field. The spawn stage of the frame loop accumulates
+// game time and, each time the interval of the current mode has passed, sends an enemy to the next
+// lane of the current pattern; the two kinds alternate pattern by pattern. It also keeps the
+// pattern pool of the run and the history that the next choice avoids.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "game/common/lanes.hpp"
+
+namespace game {
+
+class World;
+
+class Spawner {
+public:
+    explicit Spawner(World& world) : world_(world) {}
+
+    // Accumulates the frame's time and spawns (or runs a tutorial tick) when the interval passed.
+    void _spawn_stage(double delta);
+    void spawn_next_enemy();
+
+    // Rebuilds the pool of layout 3 from the base patterns and the unlocked extra ones.
+    void set_all_patterns();
+    // The next pattern into current_pattern, from pattern_index 0; recorded in the history.
+    void generate_new_pattern();
+    Pattern mirror_pattern(const Pattern& pattern) const;
+    // The next request makes a new choice (restart, respawn, leaving a paused run).
+    void clear_current_pattern() { current_pattern_.clear(); }
+    // Only the start-up of the play field forgets the patterns handed out before.
+    void clear_pattern_history() { patternHistory_.clear(); }
+
+    double spawn_timer() const { return spawn_timer_; }
+    int current_enemy_type() const { return current_enemy_type_; }
+    const Pattern& current_pattern() const { return current_pattern_; }
+    int pattern_index() const { return pattern_index_; }
+    const std::map<int, std::vector<Pattern>>& totalPatterns() const { return totalPatterns_; }
+    const std::vector<Pattern>& patternHistory() const { return patternHistory_; }
+
+private:
+    World& world_;
+    std::map<int, std::vector<Pattern>> totalPatterns_{{1, {}}, {2, {}}, {3, {}}};
+    std::vector<Pattern> patternHistory_;
+    // Index into World::enemyScenes; nothing resets it, so the alternation runs on across runs.
+    int current_enemy_type_ = 0;
+    double spawn_timer_ = 0.0;
+    Pattern current_pattern_;
+    int pattern_index_ = 0;
+};
+
+}  // namespace game

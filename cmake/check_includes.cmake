@@ -2,10 +2,11 @@
 #
 #   cmake -DRULES=<rules file>[;<more rules files>] -DROOT=<src folder> -DSCAN=<folder>[;...] -P check_includes.cmake
 #
-# A rules file has one line per unit: "<unit> <folder> <units it may include>...", with folders
-# spelled as in includes, relative to ROOT ("engine/render/gl"); '#' starts a comment. A file
-# belongs to the unit with the longest folder holding it, and an include to the unit with the
-# longest folder holding the included file: relative to the including file when it exists there,
+# A rules file has one line per unit and place: "<unit> <folder or file> <units it may include>...",
+# with places spelled as in includes, relative to ROOT ("engine/render/gl", "game/main.cpp"); a
+# unit may have several lines, one per place, with the same uses; '#' starts a comment. A file
+# belongs to the unit with the longest place holding it (or naming it), and an include to the unit
+# with the longest place holding the included file: relative to the including file when it exists there,
 # else as spelled from ROOT. Includes of the own unit, and of files outside every unit (system and
 # third-party headers), are fine; a file in no unit, or an include reaching up with "..", is not.
 # Fails with one line per offending file or include.
@@ -25,25 +26,28 @@ foreach(rules_file IN LISTS RULES)
       continue()
     endif()
     string(REGEX REPLACE "[ \t]+" ";" fields "${line}")
-    list(POP_FRONT fields unit folder)
-    list(APPEND units ${unit})
-    set(folder_of_${unit} ${folder})
+    list(POP_FRONT fields unit place)
+    if(NOT unit IN_LIST units)
+      list(APPEND units ${unit})
+    endif()
+    list(APPEND places_of_${unit} ${place})
     set(uses_of_${unit} ${fields})
   endforeach()
 endforeach()
 
-# The unit whose folder is the longest prefix of `path` (relative to ROOT); empty when none.
+# The unit whose place is `path` or its longest folder (relative to ROOT); empty when none.
 function(unit_of path out)
   set(best "")
   set(best_length -1)
   foreach(unit IN LISTS units)
-    set(folder ${folder_of_${unit}})
-    string(LENGTH "${folder}" length)
-    string(FIND "${path}" "${folder}/" at)
-    if(at EQUAL 0 AND length GREATER best_length)
-      set(best ${unit})
-      set(best_length ${length})
-    endif()
+    foreach(place IN LISTS places_of_${unit})
+      string(LENGTH "${place}" length)
+      string(FIND "${path}" "${place}/" at)
+      if((at EQUAL 0 OR path STREQUAL place) AND length GREATER best_length)
+        set(best ${unit})
+        set(best_length ${length})
+      endif()
+    endforeach()
   endforeach()
   set(${out} "${best}" PARENT_SCOPE)
 endfunction()
@@ -57,7 +61,7 @@ foreach(scan_folder IN LISTS SCAN)
     file(RELATIVE_PATH path ${ROOT} ${file})
     unit_of(${path} unit)
     if(unit STREQUAL "")
-      list(APPEND problems "${path}: in no module: declare its folder with the others")
+      list(APPEND problems "${path}: in no module or game folder: declare its folder with the others")
       continue()
     endif()
     math(EXPR checked "${checked} + 1")
@@ -88,6 +92,6 @@ if(problems)
     message("${problem}")
   endforeach()
   list(LENGTH problems count)
-  message(FATAL_ERROR "${count} problem(s) with the module order (rules: ${RULES})")
+  message(FATAL_ERROR "${count} problem(s) with the include order (rules: ${RULES})")
 endif()
-message(STATUS "${checked} files include only what their modules may use")
+message(STATUS "${checked} files include only what their modules and folders may use")

@@ -1,7 +1,7 @@
 # Engine modules: one library per folder, each seeing only its own headers and those of the modules
 # it uses. The modules' list (src/engine/CMakeLists.txt) is the one place the layering is written;
 # from it come the libraries' links, their include roots and the include rules that the
-# engine_includes test checks.
+# include_order test checks.
 #
 # Include roots: every module gets ${LK_INCLUDE_ROOTS}/<module>, holding engine/<folder> as a
 # symbolic link to its source folder. A module's root is given (PUBLIC) to its library only, so
@@ -97,7 +97,8 @@ endfunction()
 
 # After the last module: include roots, the lkengine target (every module) and the include rules.
 # Rules file: one line per unit, "<unit> <folder> <units it may include>...", folders as spelled
-# in includes. The game is one unit above every engine module; no engine module may include it.
+# in includes. The game's folders are units of their own (cmake/game_layers.cmake), so no engine
+# module may include them.
 function(lk_engine_modules_done)
   get_property(all GLOBAL PROPERTY LK_ENGINE_MODULES)
   set(rules "# unit folder may-include... (written by cmake/engine_modules.cmake)\n")
@@ -108,8 +109,6 @@ function(lk_engine_modules_done)
     list(JOIN reach " " reach_text)
     string(APPEND rules "${name} engine/${folder} ${reach_text}\n")
   endforeach()
-  list(JOIN all " " all_text)
-  string(APPEND rules "game game ${all_text}\n")
   file(CONFIGURE OUTPUT ${LK_INCLUDE_RULES} CONTENT "${rules}")
 
   add_library(lkengine INTERFACE)

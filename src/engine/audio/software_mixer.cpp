@@ -117,6 +117,7 @@ bool SoftwareMixer::add_voice(VoiceState& v, std::span<float> out) const {
             out[i + static_cast<std::size_t>(c)] += static_cast<float>((a + (b - a) * t) * side);
         }
         v.at += step;
+        if (!s.loop() && v.at >= end) return false;  // said in the block that played the last frame
     }
     return true;
 }

@@ -20,8 +20,9 @@ namespace engine {
 class SoftwareMixer : public AudioDevice {
 public:
     static constexpr int CHANNELS = 2;
-    // A mono stream reaches both sides at this share, as a centred source does in OpenAL.
-    static constexpr double MONO_SIDE_GAIN = 0.7071067811865476;
+    // A mono stream reaches each side 4.5 dB down, as a centred source does on OpenAL's stereo
+    // output (the OpenAL output test measures the same level).
+    static constexpr double MONO_SIDE_GAIN = 0.5956621435290105;
 
     explicit SoftwareMixer(int output_rate = 44100);
 

@@ -71,6 +71,19 @@ accented_paths)
   [ -f "$(in_prefix "$dir")/settings.ini.bak" ] || [ -f "$(in_prefix "$dir")/saves.ini.bak" ] ||
     fail "no atomic rewrite happened"
   ;;
+accented_user)
+  # %APPDATA% of a user whose name the ANSI code page cannot hold: Wine names the profile after
+  # $USER, in a prefix of its own.
+  export WINEPREFIX="$work/prefix-accented-user" USER='Jérôme Ñandú Łukasz'
+  data="$WINEPREFIX/drive_c/users/$USER/AppData/Roaming/Lanekeeper"
+  rm -rf "$data"
+  bot || fail "first start exited $?"
+  grep -q '^speed=500$' "$data/settings.ini" || fail "settings.ini not in $data"
+  sed -i 's/^speed=500$/speed=550/' "$data/settings.ini"
+  bot || fail "second start exited $?"
+  grep -q '^speed=550$' "$data/settings.ini" || fail "settings.ini not read back"
+  diff -q "$src/bot_seed7_600_frames.txt" "$tmp/out.txt" >/dev/null || fail "the console differs"
+  ;;
 *) fail "unknown case" ;;
 esac
 echo "ok $case"

@@ -29,9 +29,14 @@ window_frame)
   # of the arena view, as the Linux screenshot test checks them. A prefix of its own: Wine's
   # desktop process belongs to the prefix, and in the shared one it was started without a display.
   export WINEPREFIX="$work/prefix-window"
-  xvfb-run -a -s "-screen 0 1280x800x24" "$wine" "$exe" --gallery arena --frames 120 --seed 1 \
+  # Unpacked in a folder with accents, as a player may: the font beside the .exe must still load
+  # (the clock's gold text below needs it).
+  app="$tmp/Jeux Étoilés 日本"
+  cp -r "$(dirname "$exe")" "$app"
+  xvfb-run -a -s "-screen 0 1280x800x24" "$wine" "$(win "$app/lanekeeper.exe")" --gallery arena --frames 120 --seed 1 \
     --screenshot "$(win "$tmp/arena.png")" --data-dir "$(win "$tmp/data")" >"$tmp/out.txt" 2>&1 || fail "exited $?"
   grep -q "Captura: guardada" "$tmp/out.txt" || fail "no screenshot"
+  grep -q "^Font:" "$tmp/out.txt" && fail "the font did not load"
   # Wine here has no sound card: the waveOut output finds no device and the game plays on silently.
   grep -q "^Audio: no hay dispositivo de sonido; el juego sigue sin sonido" "$tmp/out.txt" || fail "no silent start"
   "$wine" "$probe" "$(win "$tmp/arena.png")" \

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include "engine/audio/waveout_device.hpp"
+#else
 #include "engine/audio/openal_device.hpp"
+#endif
 #include "engine/base/console.hpp"
 #include "engine/core/random.hpp"
 #include "engine/input/input_script.hpp"
@@ -252,7 +256,11 @@ int main(int argc, char** argv) {
         engine::print("Captura: sin ventana no hay captura; no se escribe ", options.screenshot->string());
 
     game::GameOptions game_options;
+#ifdef _WIN32
+    if (desktop) game_options.sound_device = engine::open_waveout_device;
+#else
     if (desktop) game_options.sound_device = engine::open_openal_device;
+#endif
     game_options.system = engine::system_with_override(options.os_name);
     game_options.data_dir = options.data_dir ? *options.data_dir
                                              : engine::default_user_data_dir("lanekeeper", "Lanekeeper");

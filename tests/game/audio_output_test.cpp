@@ -16,6 +16,7 @@
 #include "engine/audio/audio_player.hpp"
 #include "engine/audio/audio_server.hpp"
 #include "engine/audio/openal_device.hpp"
+#include "engine/audio/software_mixer.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "game/sound/catalogue.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -186,6 +187,11 @@ TEST(AudioOutput, TonePitchShotAndMusicReachTheRealOutput) {
               << " s\n";
     EXPECT_NEAR(hz, 880.0, 880.0 * 0.03);
     EXPECT_NEAR(seconds(t, wav.rate), 0.3, 0.02);
+    // As loud as the engine's own mixing makes it (software_mixer_test): a centred mono source.
+    double tone_sum = 0.0;
+    for (std::size_t i = t.begin; i < t.end; ++i) tone_sum += wav.mono[i] * wav.mono[i];
+    const double tone_rms = std::sqrt(tone_sum / static_cast<double>(t.end - t.begin));
+    EXPECT_NEAR(tone_rms, 0.5 / std::sqrt(2.0) * engine::SoftwareMixer::MONO_SIDE_GAIN, 0.01);
 
     // The shot: short and audible. The music: the second or so it was allowed, and loud enough.
     EXPECT_NEAR(seconds(found[1], wav.rate), shot->duration(), 0.05);

@@ -17,15 +17,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string errno_text(int err) {
-    return std::error_code(err, std::generic_category()).message();
-}
-
 CheckedRead refused(ReadCheck status, std::string detail) {
     CheckedRead out;
     out.status = status;
     out.detail = std::move(detail);
     return out;
+}
+
+#ifndef _WIN32
+std::string errno_text(int err) {
+    return std::error_code(err, std::generic_category()).message();
 }
 
 CheckedRead from_errno(int err) {
@@ -34,6 +35,7 @@ CheckedRead from_errno(int err) {
     if (err == EISDIR) return refused(ReadCheck::NotRegular, "a folder, not a file");
     return refused(ReadCheck::Failed, errno_text(err));
 }
+#endif
 
 std::string too_large(std::uintmax_t max_bytes) {
     return "larger than " + std::to_string(max_bytes / 1024) + " KiB";

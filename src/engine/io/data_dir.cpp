@@ -3,6 +3,17 @@
 #include <cstdlib>
 #include <optional>
 #include <system_error>
+#include <vector>
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
 
 namespace engine {
 
@@ -56,6 +67,27 @@ bool user_data_dir_is_guessed() {
 #else
     return !absolute_env_path("XDG_DATA_HOME") && !absolute_env_path("HOME");
 #endif
+}
+
+fs::path program_dir() {
+    try {
+#ifdef _WIN32
+        // Wide, so a folder with any characters works; grown until the name fits.
+        for (DWORD size = MAX_PATH; size <= 32768; size *= 2) {
+            std::vector<wchar_t> name(size);
+            const DWORD n = GetModuleFileNameW(nullptr, name.data(), size);
+            if (n == 0) return fs::path();
+            if (n < size) return fs::path(std::wstring(name.data(), n)).parent_path();
+        }
+        return fs::path();
+#else
+        std::error_code ec;
+        const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+        return ec ? fs::path() : self.parent_path();
+#endif
+    } catch (const std::exception&) {
+        return fs::path();
+    }
 }
 
 bool ensure_dir(const fs::path& dir, std::string* error) {

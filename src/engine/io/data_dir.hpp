@@ -15,6 +15,10 @@ std::filesystem::path default_user_data_dir(std::string_view app_folder_unix, st
 // True when default_user_data_dir had none of its variables and fell back to the current folder.
 bool user_data_dir_is_guessed();
 
+// The folder of the running program (empty when the system does not say), for the files shipped
+// beside it.
+std::filesystem::path program_dir();
+
 // Creates `dir` and its parents if missing; false (with `error`) when it cannot
 // be created or something other than a folder is in the way.
 bool ensure_dir(const std::filesystem::path& dir, std::string* error = nullptr);

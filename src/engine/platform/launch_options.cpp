@@ -5,6 +5,18 @@
 #include <functional>
 #include <cmath>
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <shellapi.h>  // after windows.h, which it needs
+#endif
+
 namespace engine {
 
 namespace {
@@ -25,10 +37,35 @@ std::optional<double> parse_real(const std::string& s) {
     return v;
 }
 
+// Option texts are UTF-8 on every system, so a path with any characters reaches the file layer whole.
+std::filesystem::path path_from_utf8(const std::string& v) {
+    return std::filesystem::path(std::u8string(v.begin(), v.end()));
+}
+
+#ifdef _WIN32
+std::string utf8_from_wide(const wchar_t* w) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 1) return {};
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w, -1, out.data(), n, nullptr, nullptr);
+    out.pop_back();
+    return out;
+}
+#endif
+
 }  // namespace
 
 std::vector<std::string> args_from_argv(int argc, char** argv) {
     std::vector<std::string> out;
+#ifdef _WIN32
+    // argv is in the ANSI code page, which cannot hold every user name: the wide command line can.
+    int wide_count = 0;
+    if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &wide_count)) {
+        for (int i = 1; i < wide_count; ++i) out.push_back(utf8_from_wide(wide[i]));
+        LocalFree(wide);
+        return out;
+    }
+#endif
     for (int i = 1; i < argc; ++i) out.emplace_back(argv[i]);
     return out;
 }
@@ -37,11 +74,11 @@ std::variant<LaunchOptions, OptionsError> parse_launch_options(const std::vector
     LaunchOptions o;
     // Options that take a non-empty text value.
     const std::vector<std::pair<std::string_view, std::function<void(const std::string&)>>> texts = {
-        {"--data-dir", [&](const std::string& v) { o.data_dir = std::filesystem::path(v); }},
+        {"--data-dir", [&](const std::string& v) { o.data_dir = path_from_utf8(v); }},
         {"--os", [&](const std::string& v) { o.os_name = v; }},
-        {"--screenshot", [&](const std::string& v) { o.screenshot = std::filesystem::path(v); }},
-        {"--input", [&](const std::string& v) { o.input_script = std::filesystem::path(v); }},
-        {"--record", [&](const std::string& v) { o.record = std::filesystem::path(v); }},
+        {"--screenshot", [&](const std::string& v) { o.screenshot = path_from_utf8(v); }},
+        {"--input", [&](const std::string& v) { o.input_script = path_from_utf8(v); }},
+        {"--record", [&](const std::string& v) { o.record = path_from_utf8(v); }},
     };
     const std::vector<std::pair<std::string_view, std::optional<uint64_t>*>> wholes = {
         {"--seed", &o.seed},

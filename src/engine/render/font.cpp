@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/base/console.hpp"
+#include "engine/io/data_dir.hpp"
 #include "engine/render/sha256.hpp"
 
 // Static linkage keeps this copy of the rasteriser private to the engine.
@@ -151,9 +152,14 @@ std::shared_ptr<const Font> Font::load(const std::filesystem::path& path) {
 
 std::filesystem::path Font::default_path() {
     std::error_code ec;
-    const std::filesystem::path built = LK_FONT_PATH;
+    std::filesystem::path built = LK_FONT_PATH;
+    if (built.is_relative()) built = (program_dir() / built).make_preferred();  // shipped beside the program
     if (!built.empty() && std::filesystem::is_regular_file(built, ec)) return built;
+#ifdef _WIN32
+    return built;  // the system's place is a Linux path: only the shipped face counts
+#else
     return FALLBACK_FONT_PATH;
+#endif
 }
 
 std::shared_ptr<const Font> Font::load_default() { return load(default_path()); }

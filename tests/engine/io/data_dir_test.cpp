@@ -80,5 +80,13 @@ TEST(DataDirTest, EnsureDirCreatesNestedFoldersAndRejectsFiles) {
     EXPECT_FALSE(ensure_dir("", &error));
 }
 
+// Files shipped beside the program (the Windows build's font) are found from its folder.
+TEST(DataDirTest, ProgramDirIsTheFolderOfTheRunningProgram) {
+    const fs::path dir = program_dir();
+    ASSERT_FALSE(dir.empty());
+    EXPECT_TRUE(dir.is_absolute());
+    EXPECT_TRUE(fs::is_regular_file(dir / "engine_tests"));
+}
+
 }  // namespace
 }  // namespace engine

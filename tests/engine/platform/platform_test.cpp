@@ -23,6 +23,22 @@ TEST(LaunchOptions, ParsesEveryOptionAndKeepsTheRest) {
     EXPECT_EQ(o.rest, (std::vector<std::string>{"--bot", "--start", "timer"}));
 }
 
+// Option texts are UTF-8: a path reaches the file layer with every character, on Windows too.
+TEST(LaunchOptions, PathsAreReadAsUtf8) {
+    const std::string dir = "/tmp/J\u00e9r\u00f4me \u00d1and\u00fa/\u65e5\u672c";
+    auto parsed = parse_launch_options({"--data-dir", dir, "--screenshot", dir + "/s.png"});
+    ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed));
+    const LaunchOptions& o = std::get<LaunchOptions>(parsed);
+    // Compared as bytes: this GoogleTest cannot print UTF-8 strings.
+    const auto bytes = [](const std::filesystem::path& p) {
+        const std::u8string u = p.u8string();
+        return std::string(u.begin(), u.end());
+    };
+    EXPECT_EQ(bytes(*o.data_dir), dir);
+    EXPECT_EQ(bytes(o.screenshot->filename()), "s.png");
+    EXPECT_EQ(bytes(o.screenshot->parent_path()), dir);
+}
+
 TEST(LaunchOptions, RejectsBadValues) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames"}, {"--frames", "ten"}, {"--frames", "-5"}, {"--seed", "1.5"}, {"--fixed-delta", "0"},

@@ -2,6 +2,7 @@
 
 #include "engine/anim/tween_runner.hpp"
 #include "engine/core/scene_tree.hpp"
+#include "engine/scene2d/canvas_layer.hpp"
 #include "engine/scene2d/properties.hpp"
 #include "engine/scene2d/viewport.hpp"
 
@@ -32,7 +33,7 @@ void StartTimer::become_clock() {
     }
     morph->chain().tween_callback([this] {
         if (auto* c = dynamic_cast<engine::CanvasItem*>(get_node("../Timer"))) c->show();
-        if (auto* hud = dynamic_cast<engine::CanvasItem*>(get_node("../ScoreAndCombo"))) hud->show();
+        if (auto* hud = dynamic_cast<engine::CanvasLayer*>(get_node("../ScoreAndCombo"))) hud->show();
     });
     morph->chain().tween_property(engine::props::opacity(this), 0.0, FADE);
     morph->chain().tween_callback([this] { queue_free(); });

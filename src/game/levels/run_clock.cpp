@@ -47,6 +47,7 @@ void RunClock::keep_on_screen() {
     const engine::Transform2D to_screen = viewport.canvas_transform() * parent_global_transform();
     const double zoom = to_screen.x.length();
     if (!std::isfinite(zoom) || zoom <= 1e-6) return;
+    screen_pixel_ = 1.0 / zoom;
     const int font = world_font_size(SCREEN_FONT_SIZE, zoom);
     set_font_size(font);
     const double scale = SCREEN_FONT_SIZE / (font * zoom);

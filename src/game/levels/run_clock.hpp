@@ -51,6 +51,8 @@ public:
     void change_acc_color() { hooks_->change_acc_color(*this); }
     // Places and scales the clock against the current camera (done every frame).
     void keep_on_screen();
+    // The length of one screen pixel in the clock's parent, as of the last placement.
+    double screen_pixel() const { return screen_pixel_; }
 
     void enter_tree() override;
     void ready() override;
@@ -69,6 +71,7 @@ public:
 
 private:
     bool processing_ = false;
+    double screen_pixel_ = 1.0;
     RunClockHooks no_hooks_;
     RunClockHooks* hooks_ = &no_hooks_;
 };

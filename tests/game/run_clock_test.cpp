@@ -6,6 +6,8 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/render/markup.hpp"
 #include "engine/scene2d/label2d.hpp"
+#include "engine/scene2d/sprite2d.hpp"
+#include "engine/scene2d/viewport.hpp"
 #include "game/common/speed_follower.hpp"
 #include "game/global/global.hpp"
 #include "game/global/mission_manager.hpp"
@@ -254,8 +256,21 @@ TEST(SurvivalRamp, ANoticeRisesBesideTheClock) {
     f.world->survival_ramp()._on_timer_time_elapsed(15.0);
     const auto notices = f.notices();
     ASSERT_EQ(notices.size(), 1u);
-    const engine::Vec2 expected = f.world->timer()->position() + engine::Vec2{-150.0, 20.0};
-    EXPECT_EQ(notices[0]->position(), expected);
+    // On screen: the badge, large enough to read, stands left of the clock's text without
+    // covering it, in the clock's band.
+    const auto* badge = dynamic_cast<const engine::Sprite2D*>(notices[0]);
+    ASSERT_TRUE(badge && badge->texture() && !badge->texture()->empty());
+    const auto& viewport = f.h.tree().system<engine::Viewport>();
+    const RunClock& clock = *f.world->timer();
+    const engine::Vec2 badge_top_left = viewport.world_to_screen(badge->global_position());
+    const double badge_width = badge->texture()->width * viewport.screen_transform(*badge).x.length();
+    const double badge_height = badge->texture()->height * viewport.screen_transform(*badge).y.length();
+    const engine::Vec2 clock_top = viewport.world_to_screen(clock.global_position());
+    const double clock_width = clock.size().x * viewport.screen_transform(clock).x.length();
+    EXPECT_GE(badge_height, 40.0);
+    EXPECT_LT(badge_top_left.x + badge_width, clock_top.x - clock_width / 2.0);
+    EXPECT_GT(badge_top_left.x, 0.0);
+    EXPECT_NEAR(badge_top_left.y, clock_top.y + 20.0, 1e-6);
 }
 
 TEST(SurvivalRamp, NothingAtTopSpeedOrInTraining) {

@@ -6,22 +6,10 @@
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/scene2d/viewport.hpp"
+#include "game/levels/screen_fit.hpp"
 #include "game/ui/record_gold.hpp"
 
 namespace game {
-
-namespace {
-
-// Font sizes in world pixels come in steps, so a zooming camera makes few distinct glyph sizes;
-// the scale makes up the rest.
-int world_font_size(double screen_size, double zoom) {
-    constexpr int STEP = 8;
-    const double wanted = screen_size / zoom;
-    const int steps = static_cast<int>(std::ceil(std::min(wanted, 2048.0) / STEP));
-    return std::max(STEP, steps * STEP);
-}
-
-}  // namespace
 
 RunClock::RunClock(std::string name) : Label2D(std::move(name), "00:00") {
     // The clock belongs to the play field: paused time is not run time.
@@ -42,11 +30,9 @@ void RunClock::ready() {
 }
 
 void RunClock::keep_on_screen() {
-    if (!is_inside_tree()) return;
-    const auto& viewport = tree()->system<engine::Viewport>();
-    const engine::Transform2D to_screen = viewport.canvas_transform() * parent_global_transform();
-    const double zoom = to_screen.x.length();
-    if (!std::isfinite(zoom) || zoom <= 1e-6) return;
+    const std::optional<ScreenFit> fit = screen_fit_of(*this);
+    if (!fit) return;
+    const double zoom = fit->zoom;
     screen_pixel_ = 1.0 / zoom;
     const int font = world_font_size(SCREEN_FONT_SIZE, zoom);
     set_font_size(font);
@@ -55,8 +41,8 @@ void RunClock::keep_on_screen() {
     // In the clock's own space one screen pixel is `unit` long.
     const double unit = static_cast<double>(font) / SCREEN_FONT_SIZE;
     set_outline_size(static_cast<int>(std::lround(3.0 * unit)));
-    const engine::Vec2 top_centre{viewport.visible_size().x / 2.0, SCREEN_TOP};
-    set_position(to_screen.affine_inverse().xform(top_centre));
+    const engine::Vec2 top_centre{tree()->system<engine::Viewport>().visible_size().x / 2.0, SCREEN_TOP};
+    set_position(fit->to_screen.affine_inverse().xform(top_centre));
     if (!accuracy) accuracy = get_node_as<engine::Label2D>("Accuracy");
     if (engine::Label2D* acc = accuracy.get()) {
         const int acc_size = world_font_size(ACCURACY_FONT_SIZE, 1.0 / unit);

@@ -144,8 +144,8 @@ TEST(FrameLoop, AccuracyFollowsEveryJudgedPress) {
     Field f;
     // The HUD hears of every judged press, after the text is set.
     std::vector<std::string> shown;
-    engine::ScopedConnection heard =
-        f.world->shot_judge().accuracy_changed.connect([&] { shown.push_back(engine::strip_markup(f.world->timer()->accuracy->text())); });
+    engine::ScopedConnection heard = f.world->shot_judge().accuracy_changed.connect(
+        [&] { shown.push_back(engine::strip_markup(f.world->timer()->accuracy->text())); });
     for (int i = 0; i < 3; ++i) f.place("TOP_LEFT");
     f.press({engine::Key::S});
     f.press({engine::Key::S});

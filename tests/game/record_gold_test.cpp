@@ -44,13 +44,19 @@ TEST(RecordGold, TheFourRulesByModeBestAndTutorial) {
         {"survival, equal", with_best(true, false), {1000, 20, "01:00", "90.00%"}, {false, false, false, true}},
         {"survival, one more", with_best(true, false), {1001, 21, "01:01", "90.01%"}, {true, true, true, true}},
         {"survival, below", with_best(true, false), {999, 19, "00:59", "89.99%"}, {false, false, false, false}},
-        {"survival, tutorial pending", with_best(true, true), {5000, 99, "09:00", "100.00%"}, {false, false, false, false}},
+        {"survival, tutorial pending",
+         with_best(true, true),
+         {5000, 99, "09:00", "100.00%"},
+         {false, false, false, false}},
         // In training with a section the tutorial plays no part.
         {"training, one more", with_best(false, true), {1001, 21, "01:01", "90.00%"}, {true, true, true, true}},
         {"training, equal", with_best(false, false), {1000, 20, "01:00", "89.99%"}, {false, false, false, false}},
         // A pair never played: gold from the start, unless its tutorial is pending.
         {"training, no section", no_section_done, {-50, 0, "00:00", "0.00%"}, {true, true, true, true}},
-        {"training, no section, tutorial", no_section_pending, {500, 5, "01:00", "100.00%"}, {false, false, false, false}},
+        {"training, no section, tutorial",
+         no_section_pending,
+         {500, 5, "01:00", "100.00%"},
+         {false, false, false, false}},
         // No stored survival record: gold at the first positive score, combo 1, one second.
         {"survival, no record, start", survival_default, {0, 0, "00:00", "0.00%"}, {false, false, false, true}},
         {"survival, no record, first", survival_default, {50, 1, "00:01", "0.00%"}, {true, true, true, true}},
@@ -72,8 +78,8 @@ TEST(RecordGold, ClockTextsCompareAsWholeSeconds) {
         const char* current;
         bool greater;
     };
-    const Case cases[] = {{"00:59", "01:00", true},  {"01:00", "01:00", false}, {"01:01", "01:00", false},
-                          {"00:00", "00:01", true},  {"100:00", "99:59", false}, {"", "00:01", true},
+    const Case cases[] = {{"00:59", "01:00", true},   {"01:00", "01:00", false},  {"01:01", "01:00", false},
+                          {"00:00", "00:01", true},   {"100:00", "99:59", false}, {"", "00:01", true},
                           {"garbage", "00:00", false}};
     for (const Case& c : cases)
         EXPECT_EQ(RunClock::is_current_time_greater(c.best, c.current), c.greater) << c.best << " " << c.current;

@@ -47,8 +47,8 @@ TEST(ScoreAndComboCountUp, DurationsAreOneMillisecondAPointWithinLimits) {
         int64_t points;
         double seconds;
     };
-    const Case cases[] = {{0, 0.1}, {50, 0.1}, {100, 0.1}, {250, 0.25}, {-250, 0.25}, {499, 0.499},
-                          {500, 0.5}, {-1000, 0.5}, {1000000, 0.5}};
+    const Case cases[] = {{0, 0.1},     {50, 0.1},  {100, 0.1},   {250, 0.25},   {-250, 0.25},
+                          {499, 0.499}, {500, 0.5}, {-1000, 0.5}, {1000000, 0.5}};
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(ScoreAndCombo::count_up_seconds(c.points), c.seconds) << c.points;
 }
 
@@ -145,7 +145,7 @@ TEST(ScoreAndComboGold, TheSurvivalClockStaysGoldOnceBeatenAndTheAccuracyIsAsked
     RunClock& clock = *f.world->timer();
     clock.reset_timer();
     clock.set_process(true);
-    f.h.step(30 * 60 + 1);  // a frame past 30 s, clear of rounding
+    f.h.step(30 * 60 + 1);             // a frame past 30 s, clear of rounding
     EXPECT_EQ(clock.text(), "00:30");  // equal to the best
     f.seconds(1.0);
     EXPECT_EQ(clock.text(), std::string(GOLD) + "00:31");

@@ -41,7 +41,10 @@ void StartTimer::ready() {
     steps->tween_interval(STEP);
     steps->tween_callback([this] { set_text("2"); });
     steps->tween_interval(STEP);
-    steps->tween_callback([this] { set_text("1"); become_clock(); });
+    steps->tween_callback([this] {
+        set_text("1");
+        become_clock();
+    });
 }
 
 void StartTimer::become_clock() {

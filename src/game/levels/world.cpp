@@ -31,7 +31,9 @@ Arena* World::tilesetDark() const {
     return tilesetDark_.get();
 }
 
-LightsOverlay* World::lights() const { return dynamic_cast<LightsOverlay*>(circle_.get()); }
+LightsOverlay* World::lights() const {
+    return dynamic_cast<LightsOverlay*>(circle_.get());
+}
 
 Menu* World::menu() const {
     return menu_.get();

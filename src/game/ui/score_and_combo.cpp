@@ -24,8 +24,7 @@ constexpr double PLATE_WIDTH = 220.0;
 
 }  // namespace
 
-ScoreAndCombo::ScoreAndCombo(Services& services, std::string name)
-    : CanvasLayer(std::move(name)), services_(services) {
+ScoreAndCombo::ScoreAndCombo(Services& services, std::string name) : CanvasLayer(std::move(name)), services_(services) {
     set_layer(LAYER);
     score_ = add_number("Score", engine::HorizontalAlignment::Left);
     combo_ = add_number("Combo", engine::HorizontalAlignment::Right);

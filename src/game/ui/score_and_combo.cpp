@@ -7,7 +7,8 @@
 #include "engine/anim/tween_runner.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/scene2d/viewport.hpp"
-#include "engine/ui/color_rect.hpp"
+#include "engine/ui/panel.hpp"
+#include "engine/ui/theme.hpp"
 #include "game/common/services.hpp"
 #include "game/global/score_manager.hpp"
 #include "game/ui/record_gold.hpp"
@@ -17,10 +18,23 @@ namespace game {
 namespace {
 
 constexpr std::string_view GOLD = "[color=#FFD65C]";
-// A dark plate behind each number keeps it readable over the bright floor and the pop-ups.
-constexpr engine::Color PLATE{0.04, 0.03, 0.10, 0.55};
-constexpr double PLATE_PADDING = 10.0;
-constexpr double PLATE_WIDTH = 220.0;
+constexpr double PLATE_PADDING = 16.0;
+
+// A dark plate with a faint rim behind each number keeps it readable over the torches, the
+// banners and the pop-ups.
+std::shared_ptr<const engine::Theme> plate_theme() {
+    static const std::shared_ptr<const engine::Theme> theme = [] {
+        auto t = std::make_shared<engine::Theme>();
+        engine::StyleBox box;
+        box.background = {0.04, 0.03, 0.10, 0.6};
+        box.border = {0.55, 0.5, 0.75, 0.35};
+        box.border_width = 2;
+        box.corner_radius = 6;
+        t->set_style("Panel", "panel", box);
+        return t;
+    }();
+    return theme;
+}
 
 }  // namespace
 
@@ -32,7 +46,8 @@ ScoreAndCombo::ScoreAndCombo(Services& services, std::string name) : CanvasLayer
 }
 
 HudLabel* ScoreAndCombo::add_number(std::string name, engine::HorizontalAlignment align) {
-    emplace_child<engine::ColorRect>(name + "Plate", PLATE)->set_size({PLATE_WIDTH, FONT_SIZE * 1.25 + PLATE_PADDING});
+    auto* plate = emplace_child<engine::Panel>(name + "Plate");
+    plate->set_theme(plate_theme());
     auto* label = emplace_child<HudLabel>(std::move(name));
     label->set_font_size_override(FONT_SIZE);
     label->set_horizontal_alignment(align);
@@ -41,14 +56,25 @@ HudLabel* ScoreAndCombo::add_number(std::string name, engine::HorizontalAlignmen
 }
 
 void ScoreAndCombo::layout(double width) {
-    // The score in the top-left corner, the combo in the top-right one, each on its plate.
+    // The score in the top-left corner, the combo in the top-right one.
     const double top = MARGIN * 0.5;
     if (score_) score_->place({MARGIN, top});
     if (combo_) combo_->place({width - MARGIN - LABEL_WIDTH, top});
-    if (auto* plate = dynamic_cast<engine::ColorRect*>(find_child("ScorePlate")))
-        plate->set_position({MARGIN - PLATE_PADDING, top - PLATE_PADDING * 0.5});
-    if (auto* plate = dynamic_cast<engine::ColorRect*>(find_child("ComboPlate")))
-        plate->set_position({width - MARGIN - PLATE_WIDTH + PLATE_PADDING, top - PLATE_PADDING * 0.5});
+    fit_plates();
+}
+
+void ScoreAndCombo::fit_plates() {
+    // Each plate hugs its number's text, on the side the number is aligned to.
+    for (HudLabel* label : {score_.get(), combo_.get()}) {
+        if (!label) continue;
+        auto* plate = dynamic_cast<engine::Panel*>(find_child(label->name() + "Plate"));
+        if (!plate) continue;
+        const double text = std::min(label->combined_minimum_size().x, LABEL_WIDTH);
+        const bool right = label->horizontal_alignment() == engine::HorizontalAlignment::Right;
+        const double left = right ? label->position().x + LABEL_WIDTH - text : label->position().x;
+        plate->set_position({left - PLATE_PADDING, label->position().y - PLATE_PADDING * 0.25});
+        plate->set_size({text + 2.0 * PLATE_PADDING, label->size().y + PLATE_PADDING * 0.25});
+    }
 }
 
 void ScoreAndCombo::ready() {
@@ -60,6 +86,7 @@ void ScoreAndCombo::ready() {
     }
     if (score_) score_->set_text("0");
     if (combo_) combo_->set_text("x0");
+    fit_plates();
 }
 
 double ScoreAndCombo::count_up_seconds(int64_t points) {
@@ -72,6 +99,7 @@ void ScoreAndCombo::show_score(int64_t value) {
     if (!score_) return;
     const bool gold = score_is_gold(current_gold_context(services_), value);
     score_->set_text((gold ? std::string(GOLD) : std::string()) + std::to_string(value));
+    fit_plates();
 }
 
 void ScoreAndCombo::add_score_to_label(int64_t points) {
@@ -104,6 +132,7 @@ void ScoreAndCombo::add_combo_to_label() {
     if (!already_record_combo_ && context.best && combo_is_gold(context, value)) already_record_combo_ = true;
     const bool gold = already_record_combo_ || combo_is_gold(context, value);
     combo_->set_text(gold ? std::string(GOLD) + plain : plain);
+    fit_plates();
 }
 
 void ScoreAndCombo::reset_score_and_combo() {
@@ -117,6 +146,7 @@ void ScoreAndCombo::reset_score_and_combo() {
     target_score_ = 0;
     if (score_) score_->set_text("0");
     if (combo_) combo_->set_text("x0");
+    fit_plates();
 }
 
 }  // namespace game

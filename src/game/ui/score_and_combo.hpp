@@ -52,6 +52,7 @@ private:
     void show_score(int64_t value);
     HudLabel* add_number(std::string name, engine::HorizontalAlignment align);
     void layout(double width);
+    void fit_plates();
 
     Services& services_;
     engine::Handle<HudLabel> score_;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/render/markup.hpp"
 #include "game/actors/enemies/enemy.hpp"
 #include "game/actors/player/player.hpp"
 #include "game/global/global.hpp"
@@ -133,7 +134,8 @@ TEST(FrameLoop, MissCostsFiveKillsWithAPopUpBesideTheAvatar) {
         EXPECT_EQ(popup->textToUse, "[wave amp=100 freq=4][color=#FF0000]-" + std::to_string(c.penalty));
         const engine::Vec2 avatar = f.world->player()->position();
         EXPECT_EQ(popup->position(), (avatar + engine::Vec2{c.offset_x, 100.0}));
-        EXPECT_EQ(f.world->timer()->accuracy->text(), "0.00%");
+        // Gold or not is the HUD's; the judgement writes the number.
+        EXPECT_EQ(engine::strip_markup(f.world->timer()->accuracy->text()), "0.00%");
         EXPECT_EQ(score.acc, 0.0);
     }
 }
@@ -142,15 +144,15 @@ TEST(FrameLoop, AccuracyFollowsEveryJudgedPress) {
     Field f;
     // The HUD hears of every judged press, after the text is set.
     std::vector<std::string> shown;
-    engine::ScopedConnection heard =
-        f.world->shot_judge().accuracy_changed.connect([&] { shown.push_back(f.world->timer()->accuracy->text()); });
+    engine::ScopedConnection heard = f.world->shot_judge().accuracy_changed.connect(
+        [&] { shown.push_back(engine::strip_markup(f.world->timer()->accuracy->text())); });
     for (int i = 0; i < 3; ++i) f.place("TOP_LEFT");
     f.press({engine::Key::S});
     f.press({engine::Key::S});
     f.press({engine::Key::L});
-    EXPECT_EQ(f.world->timer()->accuracy->text(), "66.67%");
+    EXPECT_EQ(engine::strip_markup(f.world->timer()->accuracy->text()), "66.67%");
     f.press({engine::Key::S});
-    EXPECT_EQ(f.world->timer()->accuracy->text(), "75.00%");
+    EXPECT_EQ(engine::strip_markup(f.world->timer()->accuracy->text()), "75.00%");
     EXPECT_DOUBLE_EQ(f.h.services().score->acc, 75.0);
     EXPECT_EQ(shown, (std::vector<std::string>{"100.00%", "100.00%", "66.67%", "75.00%"}));
 }

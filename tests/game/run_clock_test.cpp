@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/core/scene_tree.hpp"
+#include "engine/render/markup.hpp"
 #include "engine/scene2d/label2d.hpp"
+#include "engine/scene2d/sprite2d.hpp"
+#include "engine/scene2d/viewport.hpp"
 #include "game/common/speed_follower.hpp"
 #include "game/global/global.hpp"
 #include "game/global/mission_manager.hpp"
@@ -21,9 +25,30 @@ namespace {
 
 using testing::Harness;
 
+// Hooks that run whatever the test gives them.
+struct FunctionHooks : RunClockHooks {
+    std::function<void(RunClock&)> mission;
+    std::function<void(RunClock&)> colour;
+    std::function<void(double)> multiplier;
+    std::function<void()> reset;
+    void current_mission_needs_time_and_acc(RunClock& c) override {
+        if (mission) mission(c);
+    }
+    void change_timer_color(RunClock& c) override {
+        if (colour) colour(c);
+    }
+    void hand_multiplier(double m) override {
+        if (multiplier) multiplier(m);
+    }
+    void reset_mission_done() override {
+        if (reset) reset();
+    }
+};
+
 // A clock with its accuracy label in a tree of its own, recording its ticks.
 struct ClockFixture {
     engine::SceneTree tree;
+    FunctionHooks hooks;
     RunClock* clock = nullptr;
     std::vector<double> ticks;
     std::vector<double> multipliers_handed;
@@ -33,7 +58,8 @@ struct ClockFixture {
         owned->emplace_child<engine::Label2D>("Accuracy");
         clock = tree.root().add(std::move(owned));
         clock->timeElapsed.connect([this](double at) { ticks.push_back(at); });
-        clock->hand_multiplier = [this](double m) { multipliers_handed.push_back(m); };
+        hooks.multiplier = [this](double m) { multipliers_handed.push_back(m); };
+        clock->set_hooks(hooks);
         clock->set_process(true);
     }
 };
@@ -51,7 +77,7 @@ TEST(RunClockText, MinutesAndSecondsOfWholeSeconds) {
 TEST(RunClockText, ShownEveryFrameAndGoldOnceTheRecordIsBeaten) {
     ClockFixture f;
     int colour_checks = 0;
-    f.clock->change_timer_color = [&](RunClock&) { ++colour_checks; };
+    f.hooks.colour = [&](RunClock&) { ++colour_checks; };
     f.tree.step(61.5);
     EXPECT_EQ(f.clock->text(), "01:01");
     EXPECT_EQ(colour_checks, 1);
@@ -133,8 +159,8 @@ TEST(RunClock, TheTickIsHandledBeforeTheMultiplierIsHandedOn) {
         EXPECT_NEAR(f.clock->timerMultiplier, 1.5125, 1e-12);  // already raised
         EXPECT_EQ(f.clock->lastEmissionTime, 0.0);             // not yet moved on
     });
-    f.clock->hand_multiplier = [&](double) { order.push_back("handed"); };
-    f.clock->current_mission_needs_time_and_acc = [&](RunClock& c) {
+    f.hooks.multiplier = [&](double) { order.push_back("handed"); };
+    f.hooks.mission = [&](RunClock& c) {
         EXPECT_EQ(c.elapsedTime, 15.0);  // right after the frame's time is added
         order.push_back("mission");
     };
@@ -145,7 +171,7 @@ TEST(RunClock, TheTickIsHandledBeforeTheMultiplierIsHandedOn) {
 TEST(RunClock, ResetPutsEverythingBackAndKeepsItRunning) {
     ClockFixture f;
     bool mission_flag_reset = false;
-    f.clock->reset_mission_done = [&] { mission_flag_reset = true; };
+    f.hooks.reset = [&] { mission_flag_reset = true; };
     f.tree.step(31.0);
     f.clock->recordBeaten = true;
     f.clock->baseInterval = 3.0;
@@ -230,8 +256,21 @@ TEST(SurvivalRamp, ANoticeRisesBesideTheClock) {
     f.world->survival_ramp()._on_timer_time_elapsed(15.0);
     const auto notices = f.notices();
     ASSERT_EQ(notices.size(), 1u);
-    const engine::Vec2 expected = f.world->timer()->position() + engine::Vec2{-150.0, 20.0};
-    EXPECT_EQ(notices[0]->position(), expected);
+    // On screen: the badge, large enough to read, stands left of the clock's text without
+    // covering it, in the clock's band.
+    const auto* badge = dynamic_cast<const engine::Sprite2D*>(notices[0]);
+    ASSERT_TRUE(badge && badge->texture() && !badge->texture()->empty());
+    const auto& viewport = f.h.tree().system<engine::Viewport>();
+    const RunClock& clock = *f.world->timer();
+    const engine::Vec2 badge_top_left = viewport.world_to_screen(badge->global_position());
+    const double badge_width = badge->texture()->width * viewport.screen_transform(*badge).x.length();
+    const double badge_height = badge->texture()->height * viewport.screen_transform(*badge).y.length();
+    const engine::Vec2 clock_top = viewport.world_to_screen(clock.global_position());
+    const double clock_width = clock.size().x * viewport.screen_transform(clock).x.length();
+    EXPECT_GE(badge_height, 40.0);
+    EXPECT_LT(badge_top_left.x + badge_width, clock_top.x - clock_width / 2.0);
+    EXPECT_GT(badge_top_left.x, 0.0);
+    EXPECT_NEAR(badge_top_left.y, clock_top.y + 20.0, 1e-6);
 }
 
 TEST(SurvivalRamp, NothingAtTopSpeedOrInTraining) {
@@ -304,7 +343,7 @@ TEST(SurvivalRamp, TheWorldsClockDrivesTheRamp) {
     f.h.step(61);  // past 15 s by at most a frame
     EXPECT_EQ(f.global.enemySpeed, 699);
     EXPECT_NEAR(f.world->timer()->timerMultiplier, 1.5125, 1e-3);
-    EXPECT_EQ(f.world->timer()->text(), "00:15");
+    EXPECT_EQ(engine::strip_markup(f.world->timer()->text()), "00:15");
     // Pausing the game stops the clock with it.
     const double at = f.world->timer()->elapsedTime;
     f.h.tree().set_paused(true);

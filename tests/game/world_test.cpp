@@ -73,7 +73,11 @@ TEST(WorldStartUp, ArenasAndMenuJoinAtTheEndOfTheFirstFrame) {
     const engine::Vec2 placed{576.0, 364.0};
     EXPECT_EQ(world->tilesetCastle()->position(), placed);
     EXPECT_EQ(world->tilesetDark()->position(), placed);
-    EXPECT_EQ(world->timer()->position(), (engine::Vec2{511.0, -26.0}));
+    // The clock stands at the top centre of the screen, whatever the camera.
+    const engine::Vec2 clock_on_screen =
+        h.tree().system<engine::Viewport>().world_to_screen(world->timer()->global_position());
+    EXPECT_NEAR(clock_on_screen.x, 576.0, 1e-6);
+    EXPECT_NEAR(clock_on_screen.y, RunClock::SCREEN_TOP, 1e-6);
     // The castle's markers give the default points.
     for (std::size_t i = 0; i < LANE_COUNT; ++i)
         EXPECT_NEAR(world->spawnPositions()[i].x, LANES[i].default_spawn.x, 1e-9);

@@ -2,8 +2,30 @@
 
 namespace engine {
 
-Label2D::Label2D(std::string name, std::string text) : Node2D(std::move(name)) {
-    block_.set_text(text);
+Label2D::Label2D(std::string name, std::string text) : Node2D(std::move(name)), source_(std::move(text)) {
+    block_.set_text(source_);
+}
+
+void Label2D::set_text(std::string text) {
+    if (text == source_) return;
+    source_ = std::move(text);
+    refresh_block();
+}
+
+void Label2D::set_markup_enabled(bool on) {
+    if (on == markup_enabled_) return;
+    markup_enabled_ = on;
+    refresh_block();
+}
+
+void Label2D::refresh_block() {
+    if (markup_enabled_) {
+        markup_ = parse_markup(source_);
+        block_.set_text(markup_.text);
+    } else {
+        markup_ = {};
+        block_.set_text(source_);
+    }
 }
 
 TextPlacement Label2D::placement(const TextLayout& layout) const {
@@ -35,7 +57,7 @@ Rect2 Label2D::rect() const {
 
 void Label2D::draw(Canvas& canvas) const {
     const TextFace face = face_for(*this);
-    if (!face.font || text().empty()) return;
+    if (!face.font || block_.text().empty()) return;
     const TextPlacement p = placement(block_.layout(face));
     if (outline_size_ > 0) {
         const double o = outline_size_;
@@ -46,7 +68,10 @@ void Label2D::draw(Canvas& canvas) const {
             block_.draw(canvas, face, shifted, outline_color_);
         }
     }
-    block_.draw(canvas, face, p, self_modulate());
+    if (markup_enabled_)
+        block_.draw(canvas, face, p, self_modulate(), {&markup_, 0.0});
+    else
+        block_.draw(canvas, face, p, self_modulate());
 }
 
 }  // namespace engine

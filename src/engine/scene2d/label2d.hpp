@@ -1,12 +1,14 @@
 // Label2D: world-space text for pop-ups (scores, the run clock). A thin node around a TextBlock,
 // measured and drawn with its tree's font (FontServer). x = 0 is the left edge, the centre or the
 // right edge of the text's box by the alignment, and y = 0 its top; each line is aligned in the
-// box. Without a font the label still lays out (stand-in metrics) but draws nothing.
+// box. Without a font the label still lays out (stand-in metrics) but draws nothing. With markup
+// on, inline tags (engine/render/markup.hpp) colour the text and are not shown.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "engine/render/markup.hpp"
 #include "engine/render/text_align.hpp"
 #include "engine/render/text_block.hpp"
 #include "engine/scene2d/node2d.hpp"
@@ -27,8 +29,11 @@ public:
 
     explicit Label2D(std::string name = "Label2D", std::string text = {});
 
-    const std::string& text() const { return block_.text(); }
-    void set_text(std::string text) { block_.set_text(text); }
+    // The text as set, tags included.
+    const std::string& text() const { return source_; }
+    void set_text(std::string text);
+    bool markup_enabled() const { return markup_enabled_; }
+    void set_markup_enabled(bool on);
     // Pixels per em, clamped to [1, MAX_FONT_SIZE].
     int font_size() const { return block_.font_size(); }
     void set_font_size(int size) { block_.set_font_size(size); }
@@ -57,6 +62,11 @@ public:
 private:
     TextPlacement placement(const TextLayout& layout) const;
 
+    void refresh_block();
+
+    std::string source_;
+    bool markup_enabled_ = false;
+    MarkupText markup_;
     TextBlock block_;
     HorizontalAlignment alignment_ = HorizontalAlignment::Left;
     int outline_size_ = 0;

@@ -342,11 +342,12 @@ void dark_ground(PixelCanvas& c) {
         }
 }
 
-// Small three-by-five rune glyphs, chosen by seed.
+// Small rune marks, chosen by seed: dots, diamonds and bars, shapes no key letter has, so that
+// nothing by a portal reads as a key hint.
 void rune_glyph(PixelCanvas& c, int x, int y, int seed, Color col) {
     static constexpr const char* GLYPHS[6][5] = {
-        {"#.#", "###", ".#.", ".#.", ".#."}, {"##.", "#.#", "##.", "#.#", "##."}, {".#.", "#.#", "###", "#.#", "#.#"},
-        {"###", "..#", ".#.", "#..", "###"}, {"#.#", "#.#", ".#.", "#.#", "#.#"}, {".##", "#..", ".#.", "..#", "##."}};
+        {"...", ".#.", "#.#", ".#.", "..."}, {".#.", "...", "#.#", "...", ".#."}, {".#.", ".#.", "#.#", ".#.", ".#."},
+        {".#.", "...", "###", "...", ".#."}, {"...", ".#.", "#.#", "###", "..."}, {"...", "#.#", "...", ".#.", "..."}};
     const auto& g = GLYPHS[((seed % 6) + 6) % 6];
     for (int gy = 0; gy < 5; ++gy)
         for (int gx = 0; gx < 3; ++gx)

@@ -4,15 +4,57 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/scene_tree.hpp"
+#include "engine/scene2d/viewport.hpp"
+#include "game/levels/screen_fit.hpp"
+#include "game/ui/record_gold.hpp"
+
 namespace game {
 
 RunClock::RunClock(std::string name) : Label2D(std::move(name), "00:00") {
     // The clock belongs to the play field: paused time is not run time.
     set_process_mode(engine::ProcessMode::Pausable);
+    set_horizontal_alignment(engine::HorizontalAlignment::Center);
+    set_markup_enabled(true);
+    set_outline_color({0.05, 0.04, 0.12, 0.9});
+}
+
+void RunClock::enter_tree() {
+    Label2D::enter_tree();
+    keep_on_screen();
 }
 
 void RunClock::ready() {
     accuracy = get_node_as<engine::Label2D>("Accuracy");
+    keep_on_screen();
+}
+
+void RunClock::keep_on_screen() {
+    const std::optional<ScreenFit> fit = screen_fit_of(*this);
+    if (!fit) return;
+    const double zoom = fit->zoom;
+    screen_pixel_ = 1.0 / zoom;
+    const int font = world_font_size(SCREEN_FONT_SIZE, zoom);
+    set_font_size(font);
+    const double scale = SCREEN_FONT_SIZE / (font * zoom);
+    set_scale({scale, scale});
+    // In the clock's own space one screen pixel is `unit` long.
+    const double unit = static_cast<double>(font) / SCREEN_FONT_SIZE;
+    set_outline_size(static_cast<int>(std::lround(3.0 * unit)));
+    const engine::Vec2 top_centre{tree()->system<engine::Viewport>().visible_size().x / 2.0, SCREEN_TOP};
+    set_position(fit->to_screen.affine_inverse().xform(top_centre));
+    if (!accuracy) accuracy = get_node_as<engine::Label2D>("Accuracy");
+    if (engine::Label2D* acc = accuracy.get()) {
+        const int acc_size = world_font_size(ACCURACY_FONT_SIZE, 1.0 / unit);
+        acc->set_font_size(acc_size);
+        const double acc_scale = ACCURACY_FONT_SIZE * unit / acc_size;
+        acc->set_scale({acc_scale, acc_scale});
+        acc->set_horizontal_alignment(engine::HorizontalAlignment::Center);
+        acc->set_markup_enabled(true);
+        acc->set_outline_color(outline_color());
+        acc->set_outline_size(static_cast<int>(std::lround(3.0 * unit / acc_scale)));
+        acc->set_position({0.0, size().y + ACCURACY_GAP * unit});
+    }
 }
 
 void RunClock::reset_timer() {
@@ -24,7 +66,7 @@ void RunClock::reset_timer() {
     if (!accuracy) accuracy = get_node_as<engine::Label2D>("Accuracy");
     if (accuracy) accuracy->set_text(std::string(START_ACCURACY));
     recordBeaten = false;
-    if (reset_mission_done) reset_mission_done();
+    hooks_->reset_mission_done();
 }
 
 bool RunClock::should_emit_signal() const {
@@ -40,20 +82,25 @@ std::string RunClock::format_time(double seconds) {
     return text;
 }
 
+bool RunClock::is_current_time_greater(std::string_view best, std::string_view current) {
+    return clock_seconds(current) > clock_seconds(best);
+}
+
 double RunClock::multiplier_increment(double seconds) {
     return 0.5 + 0.05 * (seconds / 60.0);
 }
 
 void RunClock::process(double delta) {
+    keep_on_screen();
     if (!processing_) return;
     if (std::isfinite(delta) && delta > 0.0) elapsedTime += delta;
-    if (current_mission_needs_time_and_acc) current_mission_needs_time_and_acc(*this);
+    hooks_->current_mission_needs_time_and_acc(*this);
 
     if (recordBeaten) {
         set_text(std::string(GOLD_TAG) + format_time(elapsedTime));
     } else {
         set_text(format_time(elapsedTime));
-        if (change_timer_color) change_timer_color(*this);
+        hooks_->change_timer_color(*this);
     }
 
     // One tick at most, however long the frame; the next is due a full interval after this one.
@@ -62,7 +109,7 @@ void RunClock::process(double delta) {
     const engine::Handle<RunClock> self(this);
     timeElapsed.emit(elapsedTime);
     if (!self) return;
-    if (hand_multiplier) hand_multiplier(timerMultiplier);
+    hooks_->hand_multiplier(timerMultiplier);
     lastEmissionTime = elapsedTime;
 }
 

@@ -1,15 +1,17 @@
 // RunClock: the run clock of the play field, a label that, while switched on, counts game time,
 // shows it as minutes and seconds, and every 15 seconds of run time raises the score multiplier
-// and announces the tick. It stops with the game when it is paused.
+// and announces the tick. It stops with the game when it is paused. It lives in the world but
+// keeps itself at the top centre of the screen at one size on screen, whatever the camera's zoom.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/anchor.hpp"
 #include "engine/core/signal.hpp"
 #include "engine/scene2d/label2d.hpp"
+#include "game/levels/run_clock_hooks.hpp"
 
 namespace game {
 
@@ -18,6 +20,12 @@ public:
     static constexpr double BASE_INTERVAL = 15.0;
     static constexpr std::string_view GOLD_TAG = "[color=#FFD65C]";
     static constexpr std::string_view START_ACCURACY = "100.00%";
+    // Where and how large the clock stands on screen: its top centre, and its text's font size in
+    // screen pixels (the accuracy below it is smaller).
+    static constexpr double SCREEN_TOP = 12.0;
+    static constexpr int SCREEN_FONT_SIZE = 46;
+    static constexpr int ACCURACY_FONT_SIZE = 28;
+    static constexpr double ACCURACY_GAP = 4.0;
 
     explicit RunClock(std::string name = "Timer");
 
@@ -32,9 +40,21 @@ public:
 
     // "%02d:%02d" of whole minutes and seconds; minutes are not limited to two digits.
     static std::string format_time(double seconds);
+    // Whether `current` ("%02d:%02d") is strictly later than `best`; unreadable parts count as 0.
+    static bool is_current_time_greater(std::string_view best, std::string_view current);
     // The multiplier step of a tick at `seconds` of run time.
     static double multiplier_increment(double seconds);
 
+    // The other parts' work inside the clock; without hooks none is done. Not owned.
+    void set_hooks(RunClockHooks& hooks) { hooks_ = &hooks; }
+    // After the shot judgement has written the plain accuracy text.
+    void change_acc_color() { hooks_->change_acc_color(*this); }
+    // Places and scales the clock against the current camera (done every frame).
+    void keep_on_screen();
+    // The length of one screen pixel in the clock's parent, as of the last placement.
+    double screen_pixel() const { return screen_pixel_; }
+
+    void enter_tree() override;
     void ready() override;
     void process(double delta) override;
 
@@ -49,18 +69,11 @@ public:
     // Every 15 seconds of run time, with the run time at the tick.
     engine::Signal<double> timeElapsed;
 
-    // Work of other parts inside the clock's frame and reset; each may be left empty.
-    // Right after the frame's time is added: the in-run mission flag check.
-    std::function<void(RunClock&)> current_mission_needs_time_and_acc;
-    // After a plain clock text is set: may put the gold tag in front of it.
-    std::function<void(RunClock&)> change_timer_color;
-    // After each tick's event: the scoring service takes the new multiplier.
-    std::function<void(double)> hand_multiplier;
-    // In reset_timer: the mission tracker's in-run flag goes back to false.
-    std::function<void()> reset_mission_done;
-
 private:
     bool processing_ = false;
+    double screen_pixel_ = 1.0;
+    RunClockHooks no_hooks_;
+    RunClockHooks* hooks_ = &no_hooks_;
 };
 
 }  // namespace game

@@ -16,7 +16,9 @@
 #include "game/levels/arena.hpp"
 #include "game/levels/inputs.hpp"
 #include "game/levels/world.hpp"
+#include "game/ui/lights_overlay.hpp"
 #include "game/ui/menu.hpp"
+#include "game/ui/score_and_combo.hpp"
 
 namespace game {
 
@@ -196,7 +198,8 @@ void RunLifecycle::mirror_enemies() {
 }
 
 void RunLifecycle::_on_player_death() {
-    if (engine::Node2D* hud = world_.scoreAndCombo()) hud->hide();
+    if (ScoreAndCombo* hud = world_.scoreAndCombo()) hud->hide();
+    if (LightsOverlay* lights = world_.lights()) lights->reset_lights();
     if (Inputs* layer = world_.inputs())
         if (engine::Node* hint = layer->find_child("Tutorial")) hint->queue_free();
     if (world_.services().global) world_.services().global->playerFromOptions = true;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/console.hpp"
+#include "engine/scene2d/sprite2d.hpp"
 #include "game/common/speed_follower.hpp"
 #include "game/common/survival_pace.hpp"
 #include "game/global/global.hpp"
@@ -21,7 +22,11 @@ constexpr double TOP_SPEED = SURVIVAL_TOP_SPEED;
 constexpr double BASE_SPAWN_INTERVAL = SURVIVAL_BASE_INTERVAL;
 constexpr double SPAWN_INTERVAL_RANGE = SURVIVAL_INTERVAL_RANGE;
 constexpr double CURVE_EXPONENT = SURVIVAL_CURVE_EXPONENT;
-const engine::Vec2 NOTICE_OFFSET{-150.0, 20.0};
+// The notice stands left of the clock on screen, at NOTICE_SCALE times its image's size, so it
+// reads at any camera zoom; the offsets are screen pixels from the clock's left edge and top.
+constexpr double NOTICE_GAP = 14.0;
+constexpr double NOTICE_DROP = 20.0;
+constexpr double NOTICE_SCALE = 1.6;
 
 // ln(21) so that the curve reaches the top speed at 600 seconds.
 double survival_speed_at(double seconds) {
@@ -40,6 +45,16 @@ bool survival_tutorial_pending(const Services& services) {
     return services.save_load && services.save_load->needs_tutorial("timer");
 }
 
+void place_notice(engine::Sprite2D& notice, const RunClock* clock) {
+    if (!clock) return;
+    const double pixel = clock->screen_pixel();
+    const double clock_left = clock->position().x - clock->size().x * clock->scale().x * 0.5;
+    const double width = notice.texture() ? notice.texture()->width * NOTICE_SCALE : 0.0;
+    notice.set_centered(false);
+    notice.set_scale({NOTICE_SCALE * pixel, NOTICE_SCALE * pixel});
+    notice.set_position({clock_left - (NOTICE_GAP + width) * pixel, clock->position().y + NOTICE_DROP * pixel});
+}
+
 }  // namespace
 
 void SurvivalRamp::_on_timer_time_elapsed(double totalSeconds) {
@@ -48,9 +63,7 @@ void SurvivalRamp::_on_timer_time_elapsed(double totalSeconds) {
     if (global->enemySpeed >= static_cast<int>(TOP_SPEED)) return;
 
     if (std::unique_ptr<engine::Node> notice = world_.resource_cache().load_resource(World::popUpScene)) {
-        const RunClock* clock = world_.timer();
-        const engine::Vec2 clock_at = clock ? clock->position() : engine::Vec2{};
-        if (auto* placed = dynamic_cast<engine::Node2D*>(notice.get())) placed->set_position(clock_at + NOTICE_OFFSET);
+        if (auto* placed = dynamic_cast<engine::Sprite2D*>(notice.get())) place_notice(*placed, world_.timer());
         world_.add_child(std::move(notice));
     }
 

@@ -15,6 +15,7 @@
 #include "game/ui/lane_widget.hpp"
 #include "game/ui/lights_overlay.hpp"
 #include "game/ui/menu.hpp"
+#include "game/ui/score_and_combo.hpp"
 
 namespace game {
 
@@ -28,6 +29,10 @@ Arena* World::tilesetCastle() const {
 
 Arena* World::tilesetDark() const {
     return tilesetDark_.get();
+}
+
+LightsOverlay* World::lights() const {
+    return dynamic_cast<LightsOverlay*>(circle_.get());
 }
 
 Menu* World::menu() const {
@@ -85,7 +90,7 @@ void World::update_spawn_positions(engine::Node& selected_tileset) {
 void World::ready() {
     timer_ = get_node_as<RunClock>("Timer");
     circle_ = get_node_as<engine::Node2D>("Light/Circle");
-    scoreAndCombo_ = get_node_as<engine::Node2D>("ScoreAndCombo");
+    scoreAndCombo_ = get_node_as<ScoreAndCombo>("ScoreAndCombo");
     enemies_ = get_node_as<engine::Node2D>("Enemies");
     bullets_ = get_node_as<engine::Node2D>("Bullets");
     inputs_ = get_node_as<Inputs>("Inputs");
@@ -93,8 +98,6 @@ void World::ready() {
     _load_keybindings_from_settings();
     _load_tilesets_menu_thread();
     spawner_.set_all_patterns();
-    const engine::Vec2 centre = tree()->system<engine::Viewport>().visible_size() / 2.0;
-    if (timer_) timer_->set_position(centre + engine::Vec2{-65.0, -350.0});
     spawner_.clear_pattern_history();
 }
 
@@ -153,21 +156,13 @@ std::unique_ptr<World> make_world(Services& services) {
     World* w = world.get();
     clock->timeElapsed.connect(*w,
                                [w](double totalSeconds) { w->survival_ramp()._on_timer_time_elapsed(totalSeconds); });
-    // The services are read when the clock needs them, so the clock works without them too.
-    Services* s = &services;
-    // The run's accuracy as scoring holds it: reset to 100 at every run start.
-    clock->current_mission_needs_time_and_acc = [s](RunClock& c) {
-        if (s->missions && s->score) s->missions->update_in_run_flag(c.elapsedTime, s->score->acc);
-    };
-    clock->hand_multiplier = [s](double multiplier) {
-        if (s->score) s->score->timerMultiplier = multiplier;
-    };
-    clock->reset_mission_done = [s] {
-        if (s->missions) s->missions->mission_done = false;
-    };
+    clock->set_hooks(w->clock_hooks());
+    // The accuracy text is written by the judgement; the clock decides its gold.
+    w->shot_judge().accuracy_changed.connect(*clock, [clock] { clock->change_acc_color(); });
     // The lights overlay covers the screen above the arena, so it does not follow the camera.
     world->add_child(make_lights_layer());
-    world->emplace_child<engine::Node2D>("ScoreAndCombo");
+    // Shown by the countdown's end and hidden when the run ends; nothing to show before a run.
+    world->emplace_child<ScoreAndCombo>(services)->hide();
     world->emplace_child<Inputs>();
     world->emplace_child<engine::Node2D>("Enemies");
     world->emplace_child<engine::Node2D>("Bullets");

@@ -14,6 +14,7 @@
 #include "game/common/play_field_hooks.hpp"
 #include "game/common/scene_paths.hpp"
 #include "game/common/services.hpp"
+#include "game/levels/clock_hooks.hpp"
 #include "game/levels/lane_widgets.hpp"
 #include "game/levels/resource_cache.hpp"
 #include "game/levels/run_clock.hpp"
@@ -22,12 +23,14 @@
 #include "game/levels/spawner.hpp"
 #include "game/levels/survival_ramp.hpp"
 #include "game/levels/tutorial_hooks.hpp"
+#include "game/ui/score_and_combo.hpp"
 
 namespace game {
 
 class Arena;
 class Menu;
 class Inputs;
+class LightsOverlay;
 class Player;
 
 class World : public engine::Node2D, public PlayFieldHooks {
@@ -57,6 +60,7 @@ public:
     const LaneWidgets& lane_widgets() const { return lane_widgets_; }
     RunLifecycle& run_lifecycle() { return run_lifecycle_; }
     const RunLifecycle& run_lifecycle() const { return run_lifecycle_; }
+    RunClockHooks& clock_hooks() { return clock_hooks_; }
 
     // Binds the stored keys, creates the arenas and the menu layer, builds the pattern pool.
     void ready() override;
@@ -80,7 +84,8 @@ public:
     Services& services() const { return services_; }
     RunClock* timer() const { return timer_.get(); }
     engine::Node2D* circle() const { return circle_.get(); }
-    engine::Node2D* scoreAndCombo() const { return scoreAndCombo_.get(); }
+    LightsOverlay* lights() const;
+    ScoreAndCombo* scoreAndCombo() const { return scoreAndCombo_.get(); }
     Arena* tilesetCastle() const;
     Arena* tilesetDark() const;
     Menu* menu() const;
@@ -109,12 +114,13 @@ private:
     ShotJudge shot_judge_{*this};
     LaneWidgets lane_widgets_{*this};
     RunLifecycle run_lifecycle_{*this};
+    ClockHooks clock_hooks_{services_};
     TutorialHooks no_tutorial_;
     TutorialHooks* tutorial_ = nullptr;
 
     engine::Handle<RunClock> timer_;
     engine::Handle<engine::Node2D> circle_;
-    engine::Handle<engine::Node2D> scoreAndCombo_;
+    engine::Handle<ScoreAndCombo> scoreAndCombo_;
     engine::Handle<Arena> tilesetCastle_;
     engine::Handle<Arena> tilesetDark_;
     engine::Handle<Menu> menu_;

@@ -2,10 +2,15 @@
 
 #include "engine/anim/tween_runner.hpp"
 #include "engine/scene2d/properties.hpp"
+#include "game/art/actor_art.hpp"
 
 namespace game {
 
-SpeedUpNotice::SpeedUpNotice(std::string name) : Sprite2D(std::move(name)) {}
+SpeedUpNotice::SpeedUpNotice(std::string name) : Sprite2D(std::move(name)) {
+    // The badge is drawn once and shared by every notice.
+    static const std::shared_ptr<const engine::Texture> badge = speed_up_texture();
+    set_texture(badge);
+}
 
 void SpeedUpNotice::ready() {
     auto tween = engine::create_tween(*this);

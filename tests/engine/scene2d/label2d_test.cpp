@@ -116,6 +116,23 @@ TEST_F(LabelTest, LayoutIsRedoneWhenTextSizeOrTheTreeFontChange) {
     EXPECT_DOUBLE_EQ(label->size().x, 24.0);
 }
 
+TEST_F(LabelTest, MarkupColoursWithoutShowingItsTagsAndKeepsTheTextAsSet) {
+    Label2D label("L", "[color=#FFD65C]01:02");
+    label.set_font_size(20);
+    // Off by default: the tags are text like any other.
+    EXPECT_EQ(label.glyphs().size(), 20u);
+    label.set_markup_enabled(true);
+    EXPECT_EQ(label.text(), "[color=#FFD65C]01:02");
+    EXPECT_EQ(code_points(label), U"01:02");
+    EXPECT_TRUE(near(label.size(), {60, 24}));
+    // A new text is parsed again; unknown tags stay visible.
+    label.set_text("[shake]7");
+    EXPECT_EQ(code_points(label), U"[shake]7");
+    label.set_markup_enabled(false);
+    label.set_text("[color=#FF0000]1");
+    EXPECT_EQ(code_points(label), U"[color=#FF0000]1");
+}
+
 TEST_F(LabelTest, EmptyTextAndBadSizes) {
     Label2D label;
     EXPECT_TRUE(label.glyphs().empty());

@@ -1,5 +1,7 @@
 // png_probe FILE CHECK...: checks colours in a screenshot. Each check is one of
 //   near X Y W H RRGGBB TOL   some pixel of the rect is within TOL of the colour in every channel
+//   tall X Y W H RRGGBB TOL MIN  the rows of the rect holding a pixel within TOL of the colour
+//                             span at least MIN pixels (text of that colour is at least that tall)
 //   lit X Y W H MIN           every 24x24 block of the rect has a mean brightness of at least MIN
 //   pixel X Y                 prints the pixel (for choosing checks; always passes)
 // Exits 0 when every check passes, 1 otherwise, 2 on bad arguments; prints each result.
@@ -41,6 +43,17 @@ bool clip(const Image& img, int& x, int& y, int& w, int& h) {
     return w > 0 && h > 0;
 }
 
+struct Rgb {
+    int c[3];
+    static Rgb parse(const char* hex) {
+        const unsigned long rgb = std::strtoul(hex, nullptr, 16);
+        return {{static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF), static_cast<int>(rgb & 0xFF)}};
+    }
+    bool near(const unsigned char* p, int tol) const {
+        return std::abs(p[0] - c[0]) <= tol && std::abs(p[1] - c[1]) <= tol && std::abs(p[2] - c[2]) <= tol;
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,22 +83,34 @@ int main(int argc, char** argv) {
         const bool rect_ok = i + 4 < argc && to_int(argv[i + 1], x) && to_int(argv[i + 2], y) &&
                              to_int(argv[i + 3], w) && to_int(argv[i + 4], h);
         if (kind == "near" && rect_ok && i + 6 < argc) {
-            const unsigned long rgb = std::strtoul(argv[i + 5], nullptr, 16);
+            const Rgb want = Rgb::parse(argv[i + 5]);
             int tol = 0;
             if (!to_int(argv[i + 6], tol)) return 2;
-            const int want[3] = {static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF),
-                                 static_cast<int>(rgb & 0xFF)};
             bool found = false;
             if (clip(img, x, y, w, h))
                 for (int yy = y; yy < y + h && !found; ++yy)
-                    for (int xx = x; xx < x + w && !found; ++xx) {
-                        const unsigned char* p = img.at(xx, yy);
-                        found = std::abs(p[0] - want[0]) <= tol && std::abs(p[1] - want[1]) <= tol &&
-                                std::abs(p[2] - want[2]) <= tol;
-                    }
+                    for (int xx = x; xx < x + w && !found; ++xx) found = want.near(img.at(xx, yy), tol);
             std::printf("%s near %s in %d,%d %dx%d\n", found ? "ok  " : "FAIL", argv[i + 5], x, y, w, h);
             all = all && found;
             i += 7;
+        } else if (kind == "tall" && rect_ok && i + 7 < argc) {
+            const Rgb want = Rgb::parse(argv[i + 5]);
+            int tol = 0, min = 0;
+            if (!to_int(argv[i + 6], tol) || !to_int(argv[i + 7], min)) return 2;
+            int first = -1, last = -1;
+            if (clip(img, x, y, w, h))
+                for (int yy = y; yy < y + h; ++yy)
+                    for (int xx = x; xx < x + w; ++xx)
+                        if (want.near(img.at(xx, yy), tol)) {
+                            if (first < 0) first = yy;
+                            last = yy;
+                            break;
+                        }
+            const int span = first < 0 ? 0 : last - first + 1;
+            const bool ok = span >= min;
+            std::printf("%s tall %s in %d,%d %dx%d (%d rows)\n", ok ? "ok  " : "FAIL", argv[i + 5], x, y, w, h, span);
+            all = all && ok;
+            i += 8;
         } else if (kind == "lit" && rect_ok && i + 5 < argc) {
             int min = 0;
             if (!to_int(argv[i + 5], min)) return 2;

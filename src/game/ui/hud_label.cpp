@@ -1,0 +1,51 @@
+#include "game/ui/hud_label.hpp"
+
+#include "engine/anim/property.hpp"
+#include "engine/anim/tween_runner.hpp"
+#include "engine/base/math.hpp"
+
+namespace game {
+
+HudLabel::HudLabel(std::string name) : RichTextLabel(std::move(name)) {
+    set_auto_translate(false);
+}
+
+void HudLabel::place(engine::Vec2 at) {
+    set_position(at);
+    at_ = at;
+    apply();
+}
+
+void HudLabel::set_bump(double degrees, double scale) {
+    rotation_degrees_ = degrees;
+    scale_ = scale;
+    apply();
+}
+
+void HudLabel::apply() {
+    // Turned and scaled about the pivot: position + pivot, then the turn, then back by the pivot.
+    const engine::Transform2D about =
+        engine::Transform2D::make(at_ + pivot_, engine::deg_to_rad(rotation_degrees_), {scale_, scale_});
+    set_local_transform(about * engine::Transform2D::make(-pivot_, 0.0, {1.0, 1.0}));
+}
+
+void HudLabel::bump(engine::Vec2 pivot, double start_degrees) {
+    if (bump_) bump_->kill();
+    pivot_ = pivot;
+    set_bump(start_degrees, BUMP_SCALE);
+    if (!is_inside_tree()) return;
+    auto scale = engine::make_property<double>(
+        this, [](HudLabel& l) { return l.scale_; },
+        [](HudLabel& l, const double& v) { l.set_bump(l.rotation_degrees_, v); });
+    auto turn = engine::make_property<double>(
+        this, [](HudLabel& l) { return l.rotation_degrees_; },
+        [](HudLabel& l, const double& v) { l.set_bump(v, l.scale_); });
+    bump_ = engine::create_tween(*this);
+    bump_->set_parallel(true);
+    bump_->set_trans(engine::Trans::Bounce);
+    bump_->set_ease(engine::Ease::Out);
+    bump_->tween_property(scale, 1.0, BUMP_SECONDS);
+    bump_->tween_property(turn, 0.0, BUMP_SECONDS);
+}
+
+}  // namespace game

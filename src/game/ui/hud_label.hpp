@@ -1,0 +1,42 @@
+// HudLabel: a rich-text number of the in-run HUD that can bump: it turns and grows about a pivot
+// and settles back, so a change catches the eye without moving the layout.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/anim/tween.hpp"
+#include "engine/ui/rich_text_label.hpp"
+
+namespace game {
+
+class HudLabel : public engine::RichTextLabel {
+public:
+    static constexpr double BUMP_SCALE = 1.2;
+    static constexpr double BUMP_SECONDS = 0.3;
+
+    explicit HudLabel(std::string name);
+
+    // Where the label stands; the bump turns and scales it about the pivot, relative to it.
+    void place(engine::Vec2 at);
+    engine::Vec2 pivot() const { return pivot_; }
+    double rotation_degrees() const { return rotation_degrees_; }
+    double bump_scale() const { return scale_; }
+
+    // Stops a running bump, starts at `start_degrees` and BUMP_SCALE about `pivot`, then settles
+    // to upright and 1.0 over BUMP_SECONDS with a bounce.
+    void bump(engine::Vec2 pivot, double start_degrees);
+    const std::shared_ptr<engine::Tween>& bump_tween() const { return bump_; }
+
+private:
+    void set_bump(double degrees, double scale);
+    void apply();
+
+    engine::Vec2 at_{};
+    engine::Vec2 pivot_{};
+    double rotation_degrees_ = 0.0;
+    double scale_ = 1.0;
+    std::shared_ptr<engine::Tween> bump_;
+};
+
+}  // namespace game

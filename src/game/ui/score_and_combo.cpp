@@ -1,0 +1,152 @@
+#include "game/ui/score_and_combo.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/anim/tween_runner.hpp"
+#include "engine/core/scene_tree.hpp"
+#include "engine/scene2d/viewport.hpp"
+#include "engine/ui/panel.hpp"
+#include "engine/ui/theme.hpp"
+#include "game/common/services.hpp"
+#include "game/global/score_manager.hpp"
+#include "game/ui/record_gold.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr std::string_view GOLD = "[color=#FFD65C]";
+constexpr double PLATE_PADDING = 16.0;
+
+// A dark plate with a faint rim behind each number keeps it readable over the torches, the
+// banners and the pop-ups.
+std::shared_ptr<const engine::Theme> plate_theme() {
+    static const std::shared_ptr<const engine::Theme> theme = [] {
+        auto t = std::make_shared<engine::Theme>();
+        engine::StyleBox box;
+        box.background = {0.04, 0.03, 0.10, 0.6};
+        box.border = {0.55, 0.5, 0.75, 0.35};
+        box.border_width = 2;
+        box.corner_radius = 6;
+        t->set_style("Panel", "panel", box);
+        return t;
+    }();
+    return theme;
+}
+
+}  // namespace
+
+ScoreAndCombo::ScoreAndCombo(Services& services, std::string name) : CanvasLayer(std::move(name)), services_(services) {
+    set_layer(LAYER);
+    score_ = add_number("Score", engine::HorizontalAlignment::Left);
+    combo_ = add_number("Combo", engine::HorizontalAlignment::Right);
+    layout(DEFAULT_WIDTH);
+}
+
+HudLabel* ScoreAndCombo::add_number(std::string name, engine::HorizontalAlignment align) {
+    auto* plate = emplace_child<engine::Panel>(name + "Plate");
+    plate->set_theme(plate_theme());
+    auto* label = emplace_child<HudLabel>(std::move(name));
+    label->set_font_size_override(FONT_SIZE);
+    label->set_horizontal_alignment(align);
+    label->set_size({LABEL_WIDTH, FONT_SIZE * 1.25});
+    return label;
+}
+
+void ScoreAndCombo::layout(double width) {
+    // The score in the top-left corner, the combo in the top-right one.
+    const double top = MARGIN * 0.5;
+    if (score_) score_->place({MARGIN, top});
+    if (combo_) combo_->place({width - MARGIN - LABEL_WIDTH, top});
+    fit_plates();
+}
+
+void ScoreAndCombo::fit_plates() {
+    // Each plate hugs its number's text, on the side the number is aligned to.
+    for (HudLabel* label : {score_.get(), combo_.get()}) {
+        if (!label) continue;
+        auto* plate = dynamic_cast<engine::Panel*>(find_child(label->name() + "Plate"));
+        if (!plate) continue;
+        const double text = std::min(label->combined_minimum_size().x, LABEL_WIDTH);
+        const bool right = label->horizontal_alignment() == engine::HorizontalAlignment::Right;
+        const double left = right ? label->position().x + LABEL_WIDTH - text : label->position().x;
+        plate->set_position({left - PLATE_PADDING, label->position().y - PLATE_PADDING * 0.25});
+        plate->set_size({text + 2.0 * PLATE_PADDING, label->size().y + PLATE_PADDING * 0.25});
+    }
+}
+
+void ScoreAndCombo::ready() {
+    layout(tree()->system<engine::Viewport>().visible_size().x);
+    if (ScoreManager* manager = services_.score.get()) {
+        manager->update_score.connect(this, &ScoreAndCombo::add_score_to_label);
+        manager->update_combo.connect(this, &ScoreAndCombo::add_combo_to_label);
+        manager->reset_data.connect(this, &ScoreAndCombo::reset_score_and_combo);
+    }
+    if (score_) score_->set_text("0");
+    if (combo_) combo_->set_text("x0");
+    fit_plates();
+}
+
+double ScoreAndCombo::count_up_seconds(int64_t points) {
+    const double difference = std::abs(static_cast<double>(points));
+    return std::clamp(difference * 0.001, 0.1, 0.5);
+}
+
+void ScoreAndCombo::show_score(int64_t value) {
+    current_display_score_ = value;
+    if (!score_) return;
+    const bool gold = score_is_gold(current_gold_context(services_), value);
+    score_->set_text((gold ? std::string(GOLD) : std::string()) + std::to_string(value));
+    fit_plates();
+}
+
+void ScoreAndCombo::add_score_to_label(int64_t points) {
+    target_score_ += points;
+    if (score_) score_->bump({0.0, 0.0}, SCORE_TILT);
+    if (count_up_) count_up_->kill();
+    if (!is_inside_tree()) {
+        show_score(target_score_);
+        return;
+    }
+    count_up_ = engine::create_tween(*this);
+    count_up_->set_trans(engine::Trans::Linear);
+    const engine::Handle<ScoreAndCombo> self(this);
+    count_up_->tween_method<double>(
+        [self](const double& v) {
+            if (self) self->show_score(static_cast<int64_t>(std::llround(v)));
+        },
+        static_cast<double>(current_display_score_), static_cast<double>(target_score_),
+        count_up_seconds(target_score_ - current_display_score_));
+}
+
+void ScoreAndCombo::add_combo_to_label() {
+    const int64_t value = services_.score ? services_.score->combo : 0;
+    const std::string plain = "x" + std::to_string(value);
+    if (!combo_) return;
+    combo_->set_text(plain);
+    combo_->bump({combo_->size().x, 0.0}, COMBO_TILT);
+    const GoldContext context = current_gold_context(services_);
+    // Once the best combo is beaten the combo stays gold, through misses, until the next reset.
+    if (!already_record_combo_ && context.best && combo_is_gold(context, value)) already_record_combo_ = true;
+    const bool gold = already_record_combo_ || combo_is_gold(context, value);
+    combo_->set_text(gold ? std::string(GOLD) + plain : plain);
+    fit_plates();
+}
+
+void ScoreAndCombo::reset_score_and_combo() {
+    if (ScoreManager* manager = services_.score.get()) {
+        manager->score = 0;
+        manager->combo = 0;
+        manager->maxCombo = 0;
+    }
+    already_record_combo_ = false;
+    current_display_score_ = 0;
+    target_score_ = 0;
+    if (score_) score_->set_text("0");
+    if (combo_) combo_->set_text("x0");
+    fit_plates();
+}
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Screenshots in a real window under Xvfb, with colours checked at known places. A seeded bot run
+# of survival with a fresh data folder (no record, so the HUD is gold): the arena's floor, the
+# avatar's robe at the centre, and the score, clock, accuracy and combo at the top, each at least
+# as tall on screen as the HUD promises; just after the 15 s tick, the speed-up badge beside the
+# clock. The gallery's review screen: a rich-text label's colour tags.
+#   screenshot_test.sh LANEKEEPER PNG_PROBE
+set -euo pipefail
+game=$1
+probe=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+shoot() {  # NAME-OR-EMPTY OUT.png
+  ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x800x24" \
+    "$game" --gallery $1 --frames 120 --seed 1 --screenshot "$2" --data-dir "$tmp/data" >"$tmp/out.txt" 2>&1 || {
+    cat "$tmp/out.txt"; echo "FAIL: the gallery '$1' exited with an error"; exit 1; }
+  grep -q "Captura: guardada" "$tmp/out.txt" || { cat "$tmp/out.txt"; echo "FAIL: no screenshot of '$1'"; exit 1; }
+}
+
+run_shot() {  # FRAMES OUT.png
+  rm -rf "$tmp/run"
+  ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x720x24" \
+    "$game" --start timer --bot --seed 7 --fixed-delta 0.0166666667 --frames "$1" --screenshot "$2" \
+    --data-dir "$tmp/run" >"$tmp/out.txt" 2>&1 || {
+    cat "$tmp/out.txt"; echo "FAIL: the bot run of $1 frames exited with an error"; exit 1; }
+  grep -q "Captura: guardada" "$tmp/out.txt" || { cat "$tmp/out.txt"; echo "FAIL: no screenshot at frame $1"; exit 1; }
+}
+
+# Mid-run, 21 s into the clock. Digits of a 28 px number are well over 20 rows tall.
+run_shot 1500 "$tmp/run.png"
+"$probe" "$tmp/run.png" \
+  near 30 560 110 80 212438 6 \
+  near 1030 560 100 80 1A1B2C 6 \
+  near 566 326 20 24 2F4A8C 8 \
+  tall 10 0 300 80 FFD65C 40 28 \
+  tall 440 0 272 70 FFD65C 40 28 \
+  tall 420 60 312 45 FFD65C 40 14 \
+  tall 840 0 312 80 FFD65C 40 28 \
+  lit 0 100 1152 500 10
+
+# A few frames after the first speed-up: its badge stands left of the clock.
+run_shot 1095 "$tmp/speed_up.png"
+"$probe" "$tmp/speed_up.png" \
+  near 320 15 190 60 925144 24 \
+  tall 440 0 272 70 FFD65C 40 28
+
+shoot "" "$tmp/review.png"
+# The record label: "[color=#FFD65C]Record 01:42", "[color=#FF0000]-1125", "[color=#C0C0C0]2nd".
+"$probe" "$tmp/review.png" \
+  near 526 532 180 30 FFD65C 12 \
+  near 700 532 100 30 FF0000 16 \
+  near 526 560 120 30 C0C0C0 12 \
+  lit 0 0 1152 648 5
+
+# A name the gallery does not have is refused before anything opens.
+if "$game" --headless --gallery nowhere --data-dir "$tmp/data" >"$tmp/bad.txt" 2>&1; then
+  echo "FAIL: an unknown gallery name was accepted"; exit 1
+fi
+grep -q "not 'nowhere'" "$tmp/bad.txt" || { cat "$tmp/bad.txt"; echo "FAIL: no reason given"; exit 1; }
+echo "gallery screenshot test passed"

@@ -23,8 +23,7 @@
 namespace game {
 
 Game::Game(GameOptions options)
-    : options_(std::move(options)),
-      services_{tree_, resources_, options_.system, options_.data_dir} {
+    : options_(std::move(options)), services_{tree_, resources_, options_.system, options_.data_dir} {
     tree_.random().set_seed(options_.seed);
     tree_.system<engine::Viewport>().set_visible_size(VISIBLE_SIZE);
     declare_input_actions(tree_.input_map());
@@ -51,7 +50,8 @@ Game::~Game() = default;
 void Game::boot_services() {
     std::string error;
     if (!engine::ensure_dir(options_.data_dir, &error))
-        engine::print("Lanekeeper: no se pudo crear la carpeta de datos ", options_.data_dir.string(), " (", error, ")");
+        engine::print("Lanekeeper: no se pudo crear la carpeta de datos ", options_.data_dir.string(), " (", error,
+                      ")");
 
     auto config = std::make_unique<ConfigFileManager>(options_.data_dir);
     services_.config = tree_.root().add(std::move(config));
@@ -131,8 +131,11 @@ bool Game::start_run(std::string_view mode) {
         engine::Node* home = w->menu() ? static_cast<engine::Node*>(w->menu()) : w;
         home->add_child(std::move(avatar));
     }
-    if (mode == "timer") services_.global->spawnSpeed = SURVIVAL_BASE_INTERVAL;
-    w->run_lifecycle().start_run(mode);
+    // Through the menu layer, so its screens give way to the run as the play screen's buttons do.
+    if (Menu* menu = w->menu())
+        menu->begin_run(mode);
+    else
+        w->start_run(mode);
     return w->player() && !services_.global->playerFromOptions;
 }
 

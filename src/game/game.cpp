@@ -23,7 +23,8 @@
 namespace game {
 
 Game::Game(GameOptions options)
-    : options_(std::move(options)), services_{tree_, resources_, options_.system, options_.data_dir} {
+    : options_(std::move(options)),
+      services_{tree_, resources_, options_.system, options_.data_dir} {
     tree_.random().set_seed(options_.seed);
     tree_.system<engine::Viewport>().set_visible_size(VISIBLE_SIZE);
     declare_input_actions(tree_.input_map());
@@ -50,8 +51,7 @@ Game::~Game() = default;
 void Game::boot_services() {
     std::string error;
     if (!engine::ensure_dir(options_.data_dir, &error))
-        engine::print("Lanekeeper: no se pudo crear la carpeta de datos ", options_.data_dir.string(), " (", error,
-                      ")");
+        engine::print("Lanekeeper: no se pudo crear la carpeta de datos ", options_.data_dir.string(), " (", error, ")");
 
     auto config = std::make_unique<ConfigFileManager>(options_.data_dir);
     services_.config = tree_.root().add(std::move(config));

@@ -294,13 +294,9 @@ void DesktopBackend::on_mouse_button(int glfw_button, int action) {
     events_.mouse_button(glfw_button, action, cursor_position());
 }
 
-void DesktopBackend::on_cursor(double x, double y) {
-    events_.cursor(to_visible(x, y));
-}
+void DesktopBackend::on_cursor(double x, double y) { events_.cursor(to_visible(x, y)); }
 
-void DesktopBackend::on_scroll(double dx, double dy) {
-    events_.scroll(dx, dy, cursor_position());
-}
+void DesktopBackend::on_scroll(double dx, double dy) { events_.scroll(dx, dy, cursor_position()); }
 
 void DesktopBackend::on_focus(bool focused) {
     if (focused) return;

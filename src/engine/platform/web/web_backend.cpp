@@ -28,9 +28,7 @@ void remember_error(int code, const char* description) {
     g_last_error = std::string(description ? description : "") + " (" + std::to_string(code) + ")";
 }
 
-WebBackend* self(GLFWwindow* window) {
-    return static_cast<WebBackend*>(glfwGetWindowUserPointer(window));
-}
+WebBackend* self(GLFWwindow* window) { return static_cast<WebBackend*>(glfwGetWindowUserPointer(window)); }
 
 EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void* backend) {
     static_cast<WebBackend*>(backend)->on_page_blur();
@@ -78,8 +76,8 @@ bool WebBackend::open(const WebOptions& options, std::string& problem) {
     }
     glfwSetWindowUserPointer(window_, this);
     glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) { self(w)->on_key(key, action); });
-    glfwSetMouseButtonCallback(
-        window_, [](GLFWwindow* w, int button, int action, int) { self(w)->on_mouse_button(button, action); });
+    glfwSetMouseButtonCallback(window_,
+                               [](GLFWwindow* w, int button, int action, int) { self(w)->on_mouse_button(button, action); });
     glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) { self(w)->on_cursor(x, y); });
     glfwSetScrollCallback(window_, [](GLFWwindow* w, double dx, double dy) { self(w)->on_scroll(dx, dy); });
     glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned int codepoint) { self(w)->events_.text(codepoint); });
@@ -159,9 +157,7 @@ void WebBackend::on_mouse_button(int glfw_button, int action) {
     events_.mouse_button(glfw_button, action, to_visible(x, y));
 }
 
-void WebBackend::on_cursor(double x, double y) {
-    events_.cursor(to_visible(x, y));
-}
+void WebBackend::on_cursor(double x, double y) { events_.cursor(to_visible(x, y)); }
 
 void WebBackend::on_scroll(double dx, double dy) {
     // emscripten's GLFW reports the wheel with the desktop's signs; the wheel lands where the

@@ -19,7 +19,9 @@ constexpr int BASE_PATTERNS = 2;
 
 MainMenu::MainMenu(Services& services) : MenuScreen("MainMenu"), services_(services) {
     column_centre_ = 0.2;
-    add_title(*column_, "Title", "game_title")->set_font_size_override(56);
+    auto* title = add_title(*column_, "Title", "LANEKEEPER");
+    title->set_auto_translate(false);
+    title->set_font_size_override(56);
     add_text(*column_, "Tagline", "main_tagline", "MutedLabel");
     add_space(*column_, "TitleSpace", 18.0);
     play_ = add_menu_button(*column_, "Play", "main_play");

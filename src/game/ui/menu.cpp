@@ -97,6 +97,8 @@ void Menu::ready() {
     bg->set_size(visible);
     move_child(bg, 0);
     background_ = bg;
+    // Between the background and the screens, so a screen's buttons are never hidden by it.
+    if (player_) move_child(player_.get(), 1);
 
     if (player_) {
         player_->set_position(visible / 2.0);

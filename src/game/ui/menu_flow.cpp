@@ -178,6 +178,8 @@ void Menu::begin_run(std::string_view mode) {
 
 void Menu::_on_run_zoomed_in(bool to_results) {
     background_->set_opacity(1.0);
+    // The avatar came back on top of everything; it stands behind the screens again.
+    if (player_ && player_->parent() == this) move_child(player_.get(), 1);
     pause_button_->hide();
     if (!to_results) {
         enable_buttons_in_node(main_.get());

@@ -9,6 +9,8 @@ class PauseMenu : public MenuScreen {
 public:
     PauseMenu();
 
+    void layout(engine::Vec2 visible) override;
+
     engine::Button* resume() const { return get_node_as<engine::Button>("Column/Resume"); }
     engine::Button* options() const { return get_node_as<engine::Button>("Column/OptionsPause"); }
     engine::Button* back() const { return get_node_as<engine::Button>("Column/BackPause"); }

@@ -25,8 +25,9 @@ public:
 protected:
     engine::Handle<engine::VBoxContainer> column_;
     engine::Handle<engine::Control> first_focus_;
-    // The column's centre as a share of the visible width.
-    double column_centre_ = 0.5;
+    // The column's centre as a share of the visible width: left of the avatar, who stands in the
+    // middle of the menus.
+    double column_centre_ = 0.27;
 };
 
 // A focusable button showing the translation of `key`, at least `width` wide.

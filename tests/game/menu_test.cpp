@@ -346,6 +346,27 @@ TEST(MenuKeyboard, EveryScreenWorksWithArrowsEnterAndCancel) {
     EXPECT_EQ(f.focused(), nullptr) << "no button keeps the focus during play";
 }
 
+TEST(MenuTouch, AFingerOnAButtonOnThePhone) {
+    MenuFixture f({"Android"});
+    auto tap = [&](const engine::Control* c) {
+        const engine::Rect2 r = c->screen_rect();
+        const engine::Vec2 at = r.position + r.size / 2.0;
+        f.harness.inject(engine::TouchEvent{0, engine::TouchPhase::Down, at});
+        f.harness.step();
+        f.harness.inject(engine::TouchEvent{0, engine::TouchPhase::Up, at});
+        f.harness.step();
+    };
+    tap(f.menu->main()->play());
+    EXPECT_EQ(f.shown(), Names{"PlayMenu"});
+    tap(f.menu->play()->timer_mode());
+    f.harness.skip_countdown();
+    ASSERT_TRUE(f.menu->pauseButton()->visible());
+    EXPECT_DOUBLE_EQ(f.menu->pauseButton()->opacity(), 1.0) << "seen on the phone";
+    tap(f.menu->pauseButton());
+    EXPECT_EQ(f.shown(), Names{"PauseMenu"});
+    EXPECT_TRUE(f.harness.tree().paused());
+}
+
 TEST(MenuExit, EndsTheProgram) {
     MenuFixture f;
     f.click(f.menu->main()->exit());

@@ -44,6 +44,8 @@ const TranslationTable& english_captions() {
         {"credits_font", "Font: DejaVu Sans"},
         {"credits_button", "Credits"},
         {"mission_completed", "Mission complete!"},
+        {"web_loading", "Loading"},
+        {"web_reading_saves", "Reading saved data"},
     };
     return table;
 }
@@ -90,6 +92,8 @@ const TranslationTable& spanish_captions() {
         {"credits_font", "Tipografía: DejaVu Sans"},
         {"credits_button", "Créditos"},
         {"mission_completed", "¡Misión completada!"},
+        {"web_loading", "Cargando"},
+        {"web_reading_saves", "Leyendo datos guardados"},
     };
     return table;
 }

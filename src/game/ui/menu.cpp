@@ -76,6 +76,7 @@ void Menu::connect_handlers() {
     pause_->back()->pressed.connect(this, &Menu::_on_back_pause_pressed);
     restart_->restart()->pressed.connect(this, &Menu::_on_restart_pressed);
     restart_->back()->pressed.connect(this, &Menu::_on_back_restart_pressed);
+    restart_->respawn()->pressed.connect(this, &Menu::_on_respawn_pressed);
 }
 
 void Menu::ready() {

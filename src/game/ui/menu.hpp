@@ -89,6 +89,7 @@ public:
     void _on_back_pause_pressed();
     void _on_restart_pressed();
     void _on_back_restart_pressed();
+    void _on_respawn_pressed();
 
     // A run of `mode` begins: the screens give way to the arena and the game music starts.
     void begin_run(std::string_view mode);

@@ -77,6 +77,10 @@ void Menu::_on_back_play_pressed() {
     enable_buttons_in_node(main_.get());
 }
 
+// A rewarded advertisement would continue the run; this build has no advertising, so the player
+// stays on the results screen as when no advertisement is ready.
+void Menu::_on_respawn_pressed() {}
+
 void Menu::_on_back_restart_pressed() {
     play_->refresh_pbs();
     _disable_all_buttons(restart_.get());

@@ -1,23 +1,11 @@
 #include "game/ui/applied_notice.hpp"
 
 #include "engine/anim/tween_runner.hpp"
-#include "engine/core/property.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/scene2d/properties.hpp"
+#include "game/ui/control_properties.hpp"
 
 namespace game {
-
-namespace {
-
-engine::Property<double> control_y(engine::Control* c) {
-    return engine::make_property<double>(
-        c, [](engine::Control& x) { return x.position().y; },
-        [](engine::Control& x, const double& y) {
-            x.set_position({x.position().x, y});
-        });
-}
-
-}  // namespace
 
 AppliedNotice::AppliedNotice(std::string name) : Label(std::move(name)) {
     set_horizontal_alignment(engine::HorizontalAlignment::Center);

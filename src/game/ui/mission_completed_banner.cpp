@@ -1,24 +1,12 @@
 #include "game/ui/mission_completed_banner.hpp"
 
 #include "engine/anim/tween_runner.hpp"
-#include "engine/core/property.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/scene2d/properties.hpp"
 #include "engine/ui/translation.hpp"
+#include "game/ui/control_properties.hpp"
 
 namespace game {
-
-namespace {
-
-engine::Property<double> control_y(engine::Control* c) {
-    return engine::make_property<double>(
-        c, [](engine::Control& x) { return x.position().y; },
-        [](engine::Control& x, const double& y) {
-            x.set_position({x.position().x, y});
-        });
-}
-
-}  // namespace
 
 MissionCompletedBanner::MissionCompletedBanner(std::string name) : RichTextLabel(std::move(name)) {
     set_auto_translate(false);

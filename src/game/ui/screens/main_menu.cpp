@@ -22,7 +22,9 @@ MainMenu::MainMenu(Services& services) : MenuScreen("MainMenu"), services_(servi
     auto* title = add_title(*column_, "Title", "LANEKEEPER");
     title->set_auto_translate(false);
     title->set_font_size_override(56);
-    add_text(*column_, "Tagline", "main_tagline", "MutedLabel");
+    auto* tagline = add_text(*column_, "Tagline", "main_tagline", "MutedLabel");
+    tagline->set_autowrap(true);
+    tagline->set_custom_minimum_size({340.0, 0.0});
     add_space(*column_, "TitleSpace", 18.0);
     play_ = add_menu_button(*column_, "Play", "main_play");
     options_ = add_menu_button(*column_, "Options", "main_options");

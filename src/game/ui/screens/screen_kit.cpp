@@ -2,6 +2,12 @@
 
 namespace game {
 
+namespace {
+
+constexpr double EDGE = 24.0;
+
+}  // namespace
+
 MenuScreen::MenuScreen(std::string name) : Control(std::move(name)) {
     column_ = emplace_child<engine::VBoxContainer>("Column");
     column_->set_separation(14.0);
@@ -10,7 +16,11 @@ MenuScreen::MenuScreen(std::string name) : Control(std::move(name)) {
 void MenuScreen::layout(engine::Vec2 visible) {
     set_position({0.0, 0.0});
     set_size(visible);
-    if (column_) place_centred(*column_, {visible.x * column_centre_, visible.y * 0.5});
+    if (!column_) return;
+    place_centred(*column_, {visible.x * column_centre_, visible.y * 0.5});
+    // A long translation widens the column; it still starts inside the screen.
+    const engine::Vec2 at = column_->position();
+    if (at.x < EDGE) column_->set_position({EDGE, at.y});
 }
 
 engine::Button* add_menu_button(engine::Node& parent, std::string name, std::string key, double width) {

@@ -7,6 +7,16 @@
   var bar = document.getElementById('bar');
   var status = document.getElementById('status');
 
+  // The page speaks the player's language as the game does: Spanish for a Spanish browser,
+  // English otherwise (the game reads the same first language as its locale).
+  var language = (navigator.languages && navigator.languages[0]) || navigator.language || 'en';
+  var spanish = /^es([-_]|$)/i.test(language);
+  var TEXTS = spanish
+    ? { loading: 'Cargando', downloading: 'Descargando', stopped: 'El juego se detuvo: ', error: 'Error: ' }
+    : { loading: 'Loading', downloading: 'Downloading', stopped: 'The game stopped: ', error: 'Error: ' };
+  document.documentElement.lang = spanish ? 'es' : 'en';
+  status.textContent = TEXTS.loading;
+
   // Downloading the data file fills the first half of the bar, loading the game the second.
   function setBar(fraction, text) {
     var pct = Math.max(0, Math.min(100, Math.round(fraction * 100)));
@@ -35,9 +45,9 @@
     printErr: function (text) { console.error(text); },
     setStatus: function (text) {
       var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
-      if (m && Number(m[2]) > 0) setBar(0.5 * Number(m[1]) / Number(m[2]), 'Descargando');
+      if (m && Number(m[2]) > 0) setBar(0.5 * Number(m[1]) / Number(m[2]), TEXTS.downloading);
     },
-    onAbort: function (what) { status.textContent = 'El juego se detuvo: ' + what; splash.classList.remove('done'); }
+    onAbort: function (what) { status.textContent = TEXTS.stopped + what; splash.classList.remove('done'); }
   };
 
   // Keys: the game reads them through emscripten's GLFW. Keys that would scroll or move the page
@@ -69,5 +79,5 @@
     window.addEventListener(type, unlockAudio, { capture: true, passive: true });
   });
 
-  window.addEventListener('error', function (e) { status.textContent = 'Error: ' + e.message; });
+  window.addEventListener('error', function (e) { status.textContent = TEXTS.error + e.message; });
 })();

@@ -131,8 +131,11 @@ bool Game::start_run(std::string_view mode) {
         engine::Node* home = w->menu() ? static_cast<engine::Node*>(w->menu()) : w;
         home->add_child(std::move(avatar));
     }
-    if (mode == "timer") services_.global->spawnSpeed = SURVIVAL_BASE_INTERVAL;
-    w->run_lifecycle().start_run(mode);
+    // Through the menu layer, so its screens give way to the run as the play screen's buttons do.
+    if (Menu* menu = w->menu())
+        menu->begin_run(mode);
+    else
+        w->start_run(mode);
     return w->player() && !services_.global->playerFromOptions;
 }
 

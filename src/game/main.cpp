@@ -21,6 +21,7 @@
 #include "engine/platform/web/web_backend.hpp"
 #include "engine/platform/web/web_page.hpp"
 #include "engine/platform/web/web_storage.hpp"
+#include "engine/ui/translation.hpp"
 #include "engine/resource/background_loader.hpp"
 #include "game/templates.hpp"
 #else
@@ -149,7 +150,12 @@ struct BrowserSession {
             if (game->resources().has(path)) wanted.push_back(path);
         wanted.push_back(game::WORLD_SCENE);
         for (std::string_view path : wanted) loader->request(path);
-        engine::web::show_loading(0.0, "Cargando");
+        engine::web::show_loading(0.0, text("web_loading"));
+    }
+
+    // A caption in the player's language, for the page's loading bar.
+    std::string text(std::string_view key) const {
+        return game->tree().system<engine::TranslationServer>().tr(key);
     }
 
     void load_slice() {
@@ -160,7 +166,7 @@ struct BrowserSession {
             busy |= loader->status(path) == engine::ResourceStatus::InProgress;
             done += loader->status(path) == engine::ResourceStatus::InProgress ? loader->progress(path) : 1.0;
         }
-        engine::web::show_loading(done / static_cast<double>(wanted.size()), "Cargando");
+        engine::web::show_loading(done / static_cast<double>(wanted.size()), text("web_loading"));
         if (busy) return;
         game::Preloaded preloaded;
         for (std::string_view path : wanted) {
@@ -199,9 +205,12 @@ int run_in_browser(const engine::LaunchOptions& options, const GameLaunch& launc
                                              : engine::default_user_data_dir("lanekeeper", "Lanekeeper");
     game_options.seed = options.seed ? *options.seed : engine::seed_from_clock();
     s.seed = game_options.seed;
-    engine::web::show_loading(0.0, "Leyendo datos guardados");
-    s.storage = std::make_unique<engine::web::WebStorage>(game_options.data_dir);
     s.game = std::make_unique<game::Game>(game_options);
+    // The same language and look as on the desktop; the locale is the browser's first language.
+    game::install_translations(s.game->tree());
+    s.game->tree().system<engine::ThemeServer>().set_theme(game::menu_theme());
+    engine::web::show_loading(0.0, s.text("web_reading_saves"));
+    s.storage = std::make_unique<engine::web::WebStorage>(game_options.data_dir);
     s.loop.fixed_delta = options.fixed_delta;
     s.loop.before_frame = [&s](uint64_t frame) {
         if (s.launch.start && frame == 1) s.game->start_run(*s.launch.start);

@@ -11,7 +11,9 @@
 #include "game/projectiles/bullet.hpp"
 #include "game/projectiles/shockwave.hpp"
 #include "game/scenes/touch_zone.hpp"
+#include "game/ui/applied_notice.hpp"
 #include "game/ui/menu.hpp"
+#include "game/ui/mission_completed_banner.hpp"
 #include "game/ui/speed_up_notice.hpp"
 
 namespace game {
@@ -40,6 +42,9 @@ void register_templates(engine::ResourceRegistry& registry, Services& services) 
                                                         [floor] { return make_dark_arena(floor); });
     });
     registry.register_factory(std::string(World::menuScene), [s] { return std::make_unique<Menu>(*s); });
+    registry.register_factory(std::string(AppliedNotice::SCENE), [] { return std::make_unique<AppliedNotice>(); });
+    registry.register_factory(std::string(MissionCompletedBanner::SCENE),
+                              [] { return std::make_unique<MissionCompletedBanner>(); });
     registry.register_factory(std::string(World::popUpScene), [] { return std::make_unique<SpeedUpNotice>(); });
     registry.register_loader(std::string(Player::SCENE),
                              [s](engine::LoadProgress&) { return load_player_template(*s); });

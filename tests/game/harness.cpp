@@ -29,4 +29,11 @@ void Harness::tap(engine::Key key) {
     step();
 }
 
+void Harness::click(engine::Vec2 at) {
+    backend_.inject(engine::MouseButtonEvent{engine::MOUSE_BUTTON_LEFT, true, at});
+    step();
+    backend_.inject(engine::MouseButtonEvent{engine::MOUSE_BUTTON_LEFT, false, at});
+    step();
+}
+
 }  // namespace game::testing

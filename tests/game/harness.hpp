@@ -50,6 +50,10 @@ public:
     void skip_countdown() { step(182); }
     // Press in one frame, release in the next.
     void tap(engine::Key key);
+    // A left click at `at` (visible-area pixels): press in one frame, release in the next.
+    void click(engine::Vec2 at);
+    // As if the window lost the focus before the next frame.
+    void lose_focus() { backend_.lose_focus(); }
 
 private:
     HarnessOptions options_;

@@ -96,6 +96,10 @@ public:
         exit_code_ = exit_code;
     }
     bool quit_requested() const { return quit_requested_; }
+
+    // --- the window or page lost the focus (the back end tells the main loop)
+    void notify_focus_lost() { focus_lost.emit(); }
+    Signal<> focus_lost;
     int exit_code() const { return exit_code_; }
 
     // Number of nodes in the tree, root included.

@@ -31,6 +31,8 @@ public:
     // The key's name in the player's keyboard layout; the US name where the system gives none.
     virtual std::string key_label(Key key) const { return std::string(key_name(key)); }
     virtual bool save_screenshot(const std::filesystem::path&) { return false; }
+    // True once after the window or the page lost the focus (the player switched away).
+    virtual bool take_focus_lost() { return false; }
 };
 
 }  // namespace engine

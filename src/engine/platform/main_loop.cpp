@@ -10,6 +10,7 @@ void run_frame(SceneTree& tree, Backend& backend, const MainLoopOptions& options
     if (options.before_frame) options.before_frame(frame_number);
     std::vector<InputEvent> events;
     backend.poll_events(events);
+    if (backend.take_focus_lost()) tree.notify_focus_lost();
     if (options.script) {
         std::vector<InputEvent> scripted = options.script->events_for_frame(frame_number);
         events.insert(events.end(), scripted.begin(), scripted.end());

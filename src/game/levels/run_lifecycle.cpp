@@ -205,6 +205,12 @@ void RunLifecycle::_on_player_death() {
     if (world_.services().global) world_.services().global->playerFromOptions = true;
     if (world_.services().missions) world_.services().missions->load_progress();
     commit_run();
+    if (Menu* menu = world_.menu()) {
+        menu->restart()->update_texts(last_run_.time, last_run_.accuracy, last_run_.max_combo, last_run_.score, true,
+                                      last_run_.is_record);
+        menu->pauseButton()->hide();
+        menu->lower_pitch_progressively(0.0, ZOOM_IN_SECONDS);
+    }
     mirror_enemies();
     camera_zoom_in("");
 }
@@ -239,7 +245,7 @@ void RunLifecycle::commit_run() {
     last_run_ = EndedRun{T, A, C, S, is_record};
 }
 
-void RunLifecycle::camera_zoom_in(std::string_view /*where*/) {
+void RunLifecycle::camera_zoom_in(std::string_view where) {
     is_zooming_ = true;
     Player* who = world_.avatar();
     engine::Camera2D* camera = who ? who->camera.get() : nullptr;
@@ -248,7 +254,7 @@ void RunLifecycle::camera_zoom_in(std::string_view /*where*/) {
     if (camera) zoom->tween_property(camera_zoom(camera), engine::Vec2{1.0, 1.0}, ZOOM_IN_SECONDS);
     zoom->tween_interval(ZOOM_IN_SECONDS);
     // The screens shown at the end belong to the menu layer.
-    zoom->chain().tween_callback([this] {
+    zoom->chain().tween_callback([this, to_results = where.empty()] {
         if (world_.timer()) world_.timer()->hide();
         if (Player* p = world_.avatar()) {
             if (p->particles_tween) p->particles_tween->kill();
@@ -258,6 +264,7 @@ void RunLifecycle::camera_zoom_in(std::string_view /*where*/) {
             if (world_.menu() && p->parent() == &world_) p->reparent(world_.menu(), true);
         }
         is_zooming_ = false;
+        if (Menu* menu = world_.menu()) menu->_on_run_zoomed_in(to_results);
     });
 }
 

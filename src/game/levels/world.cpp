@@ -47,6 +47,21 @@ Player* World::avatar() const {
     return dynamic_cast<Player*>(player_.get());
 }
 
+bool World::run_clock_running() const {
+    return timer_ && timer_->visible() && timer_->is_processing();
+}
+
+void World::start_run(std::string_view mode) {
+    if (mode == "timer" && services_.global) services_.global->spawnSpeed = SURVIVAL_BASE_INTERVAL;
+    run_lifecycle_.start_run(mode);
+}
+
+std::string World::avatar_animation() const {
+    const Player* who = avatar();
+    const engine::AnimatedSprite2D* body = who ? who->full_body() : nullptr;
+    return body ? std::string(body->animation()) : std::string();
+}
+
 void World::process(double delta) {
     Player* who = avatar();
     engine::InputState& input = tree()->input();
@@ -121,7 +136,10 @@ void World::_load_tilesets_menu_thread() {
     tilesetCastle_ = pending_castle_.get();
     tilesetDark_ = pending_dark_.get();
     menu_ = pending_menu_.get();
-    if (menu_) menu_->toMenu.connect(this, &World::_on_menu_to_menu);
+    if (menu_) {
+        menu_->toMenu.connect(this, &World::_on_menu_to_menu);
+        menu_->set_run_control(this);
+    }
     engine::Handle<World> self(this);
     tree()->call_deferred([self] {
         if (World* w = self.get()) w->_add_tilesets_menu_to_scene();
@@ -146,8 +164,20 @@ void World::_add_tilesets_menu_to_scene() {
     if (tilesetCastle_ && tilesetDark_) tilesetDark_->hide();
 }
 
-// Leaving a paused run is handled by the run lifecycle, which the menus drive.
-void World::_on_menu_to_menu() {}
+// Leaving a paused run: the run ends as a death ends it, without a result, and the closing zoom
+// leads to the main menu.
+void World::_on_menu_to_menu() {
+    if (scoreAndCombo_) scoreAndCombo_->hide();
+    if (Global* global = services_.global.get()) {
+        global->playerDying = true;
+        global->playerFromOptions = true;
+        global->enemySpeed = SURVIVAL_BASE_SPEED;
+    }
+    shot_judge_.reset_counts();
+    if (services_.missions) services_.missions->load_progress();
+    run_lifecycle_.mirror_enemies();
+    run_lifecycle_.camera_zoom_in("menu");
+}
 
 std::unique_ptr<World> make_world(Services& services) {
     auto world = std::make_unique<World>(services);

@@ -12,6 +12,7 @@
 #include "engine/scene2d/node2d.hpp"
 #include "game/common/lanes.hpp"
 #include "game/common/play_field_hooks.hpp"
+#include "game/common/run_control.hpp"
 #include "game/common/scene_paths.hpp"
 #include "game/common/services.hpp"
 #include "game/levels/clock_hooks.hpp"
@@ -33,7 +34,7 @@ class Inputs;
 class LightsOverlay;
 class Player;
 
-class World : public engine::Node2D, public PlayFieldHooks {
+class World : public engine::Node2D, public PlayFieldHooks, public RunControl {
 public:
     using TemplateMap = ResourceCache::TemplateMap;
 
@@ -97,8 +98,14 @@ public:
     Player* avatar() const;
     void set_player(engine::Node2D* who) { player_ = who; }
     const PerLane<engine::Vec2>& spawnPositions() const { return spawnPositions_; }
-    bool is_paused() const { return is_paused_; }
-    void set_paused(bool paused) { is_paused_ = paused; }
+    bool is_paused() const override { return is_paused_; }
+    void set_paused(bool paused) override { is_paused_ = paused; }
+
+    // What the menu layer asks to start, pause and leave runs.
+    bool run_clock_running() const override;
+    bool is_zooming() const override { return run_lifecycle_.is_zooming(); }
+    void start_run(std::string_view mode) override;
+    std::string avatar_animation() const override;
 
 private:
     // Start-up steps, in the order ready() runs them.

@@ -1,17 +1,138 @@
-// Menu: the menu layer above the play field. It keeps running and taking input while the game is
-// paused, and tells the play field when the player leaves a paused run (toMenu).
+// Menu: the menu layer above the play field, the one owner of every screen. It keeps running and
+// taking input while the game is paused: it shows and hides the screens, pauses and resumes runs
+// (pause button, cancel key, the window losing the focus), plays the music, and tells the play
+// field when the player leaves a paused run (toMenu).
 #pragma once
 
+#include <memory>
+#include <string>
+#include <string_view>
+
 #include "engine/scene2d/canvas_layer.hpp"
+#include "engine/scene2d/node2d.hpp"
+#include "engine/ui/color_rect.hpp"
+#include "game/common/run_control.hpp"
+#include "game/common/scene_paths.hpp"
 #include "game/common/services.hpp"
+#include "game/ui/menu_music.hpp"
+#include "game/ui/screens/credits.hpp"
+#include "game/ui/screens/main_menu.hpp"
+#include "game/ui/screens/options_menu.hpp"
+#include "game/ui/screens/pause_menu.hpp"
+#include "game/ui/screens/play_menu.hpp"
+#include "game/ui/screens/restart_menu.hpp"
+#include "game/ui/screens/sub_screen.hpp"
 
 namespace game {
 
 class Menu : public engine::CanvasLayer {
 public:
+    static constexpr std::string_view playerScene = scene_paths::PLAYER;
+    static constexpr std::string_view appliedScene = "scenes/ui/applied";
+
     explicit Menu(Services& services);
 
     engine::Signal<> toMenu;
+
+    // The play field this layer starts and pauses runs of; set by the play field that creates it.
+    void set_run_control(RunControl* control) { world_ = control; }
+
+    MainMenu* main() const { return main_.get(); }
+    OptionsMenu* options() const { return options_.get(); }
+    PlayMenu* play() const { return play_.get(); }
+    SubScreen* constant() const { return constant_.get(); }
+    RestartMenu* restart() const { return restart_.get(); }
+    PauseMenu* pause() const { return pause_.get(); }
+    SubScreen* controls() const { return controls_.get(); }
+    SubScreen* audio() const { return audio_.get(); }
+    CreditsPanel* credits() const { return credits_.get(); }
+    CreditsContainer* credits_container() const { return credits_container_.get(); }
+    engine::Button* pauseButton() const { return pause_button_.get(); }
+    engine::ColorRect* background() const { return background_.get(); }
+    engine::Node2D* player() const { return player_.get(); }
+    MenuMusic* music() const { return music_.get(); }
+    std::string optionsFrom;
+
+    void ready() override;
+    bool input(const engine::InputEvent& event) override;
+
+    void enable_buttons_in_node(MenuScreen* screen);
+    void _disable_all_buttons(MenuScreen* screen);
+
+    void play_music(std::string_view name) { music_->play_music(name); }
+    std::shared_ptr<engine::Tween> lower_pitch_progressively(double target = 0.0, double duration = 1.0,
+                                                             bool menu_theme = true) {
+        return music_->lower_pitch_progressively(target, duration, menu_theme);
+    }
+    void reset_music_pitch() { music_->reset_music_pitch(); }
+
+    // --- the handlers of the screens' controls
+    void _on_play_pressed();
+    void _on_options_pressed();
+    void _on_exit_pressed();
+    void _on_timer_mode_pressed();
+    void _on_constant_mode_pressed();
+    void _on_back_play_pressed();
+    void _on_constant_mode_config_pressed();
+    void _on_controls_options_pressed();
+    void _on_music_options_pressed();
+    void _on_check_box_toggled(bool on);
+    void _on_back_options_pressed();
+    void _on_credits_pressed();
+    void _on_back_credits_pressed();
+    void _on_back_constant_pressed();
+    void _on_back_controls_pressed();
+    void _on_back_audio_pressed();
+    void _on_pause_pressed();
+    void _on_resume_pressed();
+    void _on_options_pause_pressed();
+    void _on_back_pause_pressed();
+    void _on_restart_pressed();
+    void _on_back_restart_pressed();
+    void _on_respawn_pressed();
+
+    // A run of `mode` begins: the screens give way to the arena and the game music starts.
+    void begin_run(std::string_view mode);
+    // The play field's closing zoom is over: the results screen, or the main menu after leaving a
+    // paused run.
+    void _on_run_zoomed_in(bool to_results);
+    // The window or the page lost the focus: a run in play pauses as the cancel key pauses it.
+    void _on_focus_lost();
+
+    // Desktop systems take the keyboard branches (transparent pause button, key remapping,
+    // key hints); phones and the browser do not, except that the browser remaps keys too.
+    bool desktop() const;
+    bool offers_remapping() const { return desktop() || services_.system.web; }
+
+private:
+    void build_screens();
+    void connect_handlers();
+    // The cancel key outside a run in play: the shown screen's Back, where it has one.
+    void go_back();
+    void _on_back_to_options();
+    bool shown(const engine::Control* c) const { return c && c->visible(); }
+    engine::Vec2 visible_size() const;
+    void show_pending_banner(MenuScreen& screen);
+
+    Services& services_;
+    RunControl* world_ = nullptr;
+    engine::Handle<engine::ColorRect> background_;
+    engine::Handle<engine::Control> margin_;
+    engine::Handle<MainMenu> main_;
+    engine::Handle<OptionsMenu> options_;
+    engine::Handle<PlayMenu> play_;
+    engine::Handle<SubScreen> constant_;
+    engine::Handle<RestartMenu> restart_;
+    engine::Handle<PauseMenu> pause_;
+    engine::Handle<SubScreen> controls_;
+    engine::Handle<SubScreen> audio_;
+    engine::Handle<CreditsPanel> credits_;
+    engine::Handle<CreditsContainer> credits_container_;
+    engine::Handle<engine::Button> pause_button_;
+    engine::Handle<engine::Node2D> player_;
+    engine::Handle<MenuMusic> music_;
+    // A mission was completed: its banner goes on the next screen shown.
+    bool banner_pending_ = false;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/ui/translations.hpp"
 
 #include "engine/base/console.hpp"
+#include "game/ui/caption_translations.hpp"
 
 namespace game {
 
@@ -17,7 +18,7 @@ const TranslationTable& english_translations() {
         {"mission_7", "Last 60 seconds in Training at speed 1600 with 6 enemies per second"},
         {"mission_8", "Reach a combo of 500 in any mode"},
         {"all_mission_completed", "Every mission complete. Well played!"},
-        {"unlocked_patterns", "Unlocked patterns:"},
+        {"unlocked_patterns", "Unlocked patterns: "},
         {"options_applied_pop_up", "Training settings saved"},
         {"play_pop_up", "Finish the Survival tutorial first"},
         {"no_records", "No records yet. Go set one!"},
@@ -55,7 +56,7 @@ const TranslationTable& spanish_translations() {
         {"mission_7", "Aguanta 60 segundos en Entrenamiento a velocidad 1600 con 6 enemigos por segundo"},
         {"mission_8", "Consigue un combo de 500 en cualquier modo"},
         {"all_mission_completed", "Has completado todas las misiones. ¡Bien jugado!"},
-        {"unlocked_patterns", "Patrones desbloqueados:"},
+        {"unlocked_patterns", "Patrones desbloqueados: "},
         {"options_applied_pop_up", "Ajustes de entrenamiento guardados"},
         {"play_pop_up", "Termina antes el tutorial de Supervivencia"},
         {"no_records", "Aún no hay récords. ¡Ve a por el primero!"},
@@ -93,6 +94,8 @@ const std::vector<std::string_view>& translation_keys() {
 void install_translations(engine::TranslationServer& server, std::string_view locale) {
     server.add_table("en", english_translations());
     server.add_table("es", spanish_translations());
+    server.add_table("en", english_captions());
+    server.add_table("es", spanish_captions());
     server.set_locale(locale);
 }
 

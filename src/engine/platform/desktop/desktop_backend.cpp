@@ -299,7 +299,9 @@ void DesktopBackend::on_cursor(double x, double y) { events_.cursor(to_visible(x
 void DesktopBackend::on_scroll(double dx, double dy) { events_.scroll(dx, dy, cursor_position()); }
 
 void DesktopBackend::on_focus(bool focused) {
-    if (!focused) events_.release_all_held();
+    if (focused) return;
+    events_.release_all_held();
+    focus_lost_ = true;
 }
 
 }  // namespace engine

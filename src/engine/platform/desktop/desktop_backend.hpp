@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/backend.hpp"
@@ -50,6 +51,7 @@ public:
     std::string key_label(Key key) const override;
     // Draws the last frame again and writes the visible area as a PNG at framebuffer resolution.
     bool save_screenshot(const std::filesystem::path& path) override;
+    bool take_focus_lost() override { return std::exchange(focus_lost_, false); }
 
     // Draws a list and shows it (present() does this with the tree's list), at the options' visible
     // size unless given another.
@@ -103,6 +105,7 @@ private:
     GlfwEventQueue events_;
 
     bool fullscreen_ = false;
+    bool focus_lost_ = false;
     bool toggle_fullscreen_ = false;
     std::array<int, 4> windowed_rect_{};  // x, y, width, height to return to
     double last_time_ = -1.0;

@@ -6,6 +6,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/platform/backend.hpp"
 #include "engine/scene2d/draw_list_builder.hpp"
@@ -19,6 +20,9 @@ public:
     void inject(const InputEvent& event) { pending_.push_back(event); }
     void inject_text(std::u32string_view text) { typed_ += text; }
     void request_close() { close_ = true; }
+    // As if the window lost the focus before the next frame.
+    void lose_focus() { focus_lost_ = true; }
+    bool take_focus_lost() override { return std::exchange(focus_lost_, false); }
     std::size_t presented_frames() const { return presented_; }
     // Of the last presented frame: what a GPU back end would have issued and drawn.
     std::size_t last_draw_calls() const { return list_.batches.size(); }
@@ -45,6 +49,7 @@ private:
     std::deque<InputEvent> pending_;
     std::u32string typed_;
     bool close_ = false;
+    bool focus_lost_ = false;
     std::size_t presented_ = 0;
     DrawListBuilder builder_;
     DrawList list_;

@@ -95,7 +95,10 @@ WebBackend::~WebBackend() {
     glfwTerminate();
 }
 
-void WebBackend::on_page_blur() { events_.release_all_held(); }
+void WebBackend::on_page_blur() {
+    events_.release_all_held();
+    focus_lost_ = true;
+}
 
 void WebBackend::fit_canvas() {
     double css_w = 0.0, css_h = 0.0;

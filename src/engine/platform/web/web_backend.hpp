@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/backend.hpp"
@@ -41,6 +42,7 @@ public:
     double frame_delta() override;
     bool close_requested() const override { return false; }
     void present(SceneTree& tree) override;
+    bool take_focus_lost() override { return std::exchange(focus_lost_, false); }
 
     // Drawing-buffer size in pixels.
     std::array<int, 2> framebuffer_size() const { return {width_, height_}; }
@@ -66,6 +68,7 @@ private:
     Vec2 to_visible(double x, double y) const;
 
     GLFWwindow* window_ = nullptr;
+    bool focus_lost_ = false;
     GlRenderer renderer_;
     DrawListBuilder builder_;
     DrawList list_;

@@ -1,0 +1,228 @@
+// The menu layer's screen flow: what each control of each screen shows next.
+#include "engine/core/scene_tree.hpp"
+#include "engine/ui/focus_manager.hpp"
+#include "game/global/config_file_manager.hpp"
+#include "game/global/global.hpp"
+#include "game/global/save_load.hpp"
+#include "game/ui/applied_notice.hpp"
+#include "game/ui/menu.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr double DESKTOP_ENTRY_HEIGHT = 80.0;
+constexpr double PAUSE_ENTRY_HEIGHT = 100.0;
+
+void set_min_height(engine::Control* c, double h) {
+    if (c) c->set_custom_minimum_size({c->custom_minimum_size().x, h});
+}
+
+}  // namespace
+
+void Menu::_on_play_pressed() {
+    play_->refresh_pbs();
+    _disable_all_buttons(main_.get());
+    enable_buttons_in_node(play_.get());
+    play_->switch_container_visibility(play_->summary(), play_->survival_list());
+    play_->switch_container_visibility(nullptr, play_->training_list());
+}
+
+void Menu::_on_options_pressed() {
+    optionsFrom = "main";
+    _disable_all_buttons(main_.get());
+    options_->constant_mode_config()->set_visible(optionsFrom == "main");
+    if (offers_remapping()) {
+        options_->controls_options()->show();
+        options_->controls_space()->show();
+        for (engine::Control* c : {static_cast<engine::Control*>(options_->back_options()),
+                                   static_cast<engine::Control*>(options_->music_options()),
+                                   static_cast<engine::Control*>(options_->check_box()),
+                                   static_cast<engine::Control*>(options_->constant_mode_config()),
+                                   static_cast<engine::Control*>(options_->controls_options())})
+            set_min_height(c, DESKTOP_ENTRY_HEIGHT);
+    }
+    options_->space()->show();
+    credits_container_->show();
+    enable_buttons_in_node(options_.get());
+}
+
+void Menu::_on_options_pause_pressed() {
+    optionsFrom = "pause";
+    _disable_all_buttons(pause_.get());
+    for (engine::Control* c : {static_cast<engine::Control*>(options_->back_options()),
+                               static_cast<engine::Control*>(options_->music_options()),
+                               static_cast<engine::Control*>(options_->check_box())})
+        set_min_height(c, PAUSE_ENTRY_HEIGHT);
+    options_->constant_mode_config()->set_visible(optionsFrom == "main");
+    options_->controls_options()->hide();
+    options_->controls_space()->hide();
+    options_->space()->hide();
+    enable_buttons_in_node(options_.get());
+}
+
+void Menu::_on_back_options_pressed() {
+    _disable_all_buttons(options_.get());
+    credits_container_->hide();
+    enable_buttons_in_node(optionsFrom == "pause" ? static_cast<MenuScreen*>(pause_.get())
+                                                  : static_cast<MenuScreen*>(main_.get()));
+}
+
+void Menu::_on_exit_pressed() {
+    tree()->quit();
+}
+
+void Menu::_on_back_play_pressed() {
+    _disable_all_buttons(play_.get());
+    enable_buttons_in_node(main_.get());
+}
+
+// A rewarded advertisement would continue the run; this build has no advertising, so the player
+// stays on the results screen as when no advertisement is ready.
+void Menu::_on_respawn_pressed() {}
+
+void Menu::_on_back_restart_pressed() {
+    play_->refresh_pbs();
+    _disable_all_buttons(restart_.get());
+    enable_buttons_in_node(main_.get());
+}
+
+void Menu::_on_credits_pressed() {
+    if (player_) player_->hide();
+    credits_->show();
+    credits_->layout(visible_size());
+    credits_container_->credits()->hide();
+    if (engine::Control* first = credits_->first_focus()) first->grab_focus();
+}
+
+void Menu::_on_back_credits_pressed() {
+    if (player_) player_->show();
+    credits_->hide();
+    credits_container_->credits()->show();
+    credits_container_->credits()->grab_focus();
+}
+
+// The settings screens: each opens from the options screen and leads back to it.
+void Menu::_on_constant_mode_config_pressed() {
+    _disable_all_buttons(options_.get());
+    credits_container_->hide();
+    enable_buttons_in_node(constant_.get());
+}
+
+void Menu::_on_controls_options_pressed() {
+    _disable_all_buttons(options_.get());
+    credits_container_->hide();
+    enable_buttons_in_node(controls_.get());
+}
+
+void Menu::_on_music_options_pressed() {
+    _disable_all_buttons(options_.get());
+    credits_container_->hide();
+    enable_buttons_in_node(audio_.get());
+}
+
+void Menu::_on_back_constant_pressed() {
+    _disable_all_buttons(constant_.get());
+    _on_back_to_options();
+}
+
+void Menu::_on_back_controls_pressed() {
+    _disable_all_buttons(controls_.get());
+    _on_back_to_options();
+}
+
+void Menu::_on_back_audio_pressed() {
+    _disable_all_buttons(audio_.get());
+    _on_back_to_options();
+}
+
+void Menu::_on_back_to_options() {
+    if (optionsFrom == "main") credits_container_->show();
+    enable_buttons_in_node(options_.get());
+}
+
+void Menu::_on_check_box_toggled(bool on) {
+    if (services_.config) services_.config->save_video_settings("screenShake", engine::Value(on));
+}
+
+// --- runs
+
+void Menu::_on_timer_mode_pressed() {
+    _disable_all_buttons(play_.get());
+    begin_run("timer");
+}
+
+void Menu::_on_constant_mode_pressed() {
+    if (services_.save_load && services_.save_load->needs_tutorial("timer")) {
+        auto notice = std::make_unique<AppliedNotice>();
+        notice->textToUse = "play_pop_up";
+        play_->add_child(std::move(notice));
+        return;
+    }
+    _disable_all_buttons(play_.get());
+    begin_run("constant");
+}
+
+void Menu::_on_restart_pressed() {
+    _disable_all_buttons(restart_.get());
+    reset_music_pitch();
+    begin_run(services_.global ? std::string_view(services_.global->mode) : std::string_view("timer"));
+}
+
+void Menu::begin_run(std::string_view mode) {
+    for (MenuScreen* s : {static_cast<MenuScreen*>(main_.get()), static_cast<MenuScreen*>(play_.get()),
+                          static_cast<MenuScreen*>(restart_.get())})
+        _disable_all_buttons(s);
+    if (auto* focus = tree()->system<engine::FocusManager>().focused()) focus->release_focus();
+    background_->set_opacity(0.0);
+    pause_button_->show();
+    play_music("Game");
+    if (world_) world_->start_run(mode);
+}
+
+void Menu::_on_run_zoomed_in(bool to_results) {
+    background_->set_opacity(1.0);
+    // The avatar came back on top of everything; it stands behind the screens again.
+    if (player_ && player_->parent() == this) move_child(player_.get(), 1);
+    pause_button_->hide();
+    if (!to_results) {
+        enable_buttons_in_node(main_.get());
+        return;
+    }
+    const bool tutorial = services_.save_load && services_.save_load->needs_tutorial("timer");
+    restart_->mission_status()->set_visible(!tutorial);
+    enable_buttons_in_node(restart_.get());
+}
+
+void Menu::_on_pause_pressed() {
+    if (world_ && world_->avatar_animation() == "DEATH") return;
+    optionsFrom = "";
+    enable_buttons_in_node(pause_.get());
+    play_music("Menu");
+    pause_button_->hide();
+    if (world_) world_->set_paused(true);
+    tree()->set_paused(true);
+}
+
+void Menu::_on_resume_pressed() {
+    _disable_all_buttons(pause_.get());
+    // An options screen opened from the pause screen goes with it.
+    _disable_all_buttons(options_.get());
+    _disable_all_buttons(audio_.get());
+    if (auto* focus = tree()->system<engine::FocusManager>().focused()) focus->release_focus();
+    play_music("Game");
+    pause_button_->show();
+    if (world_) world_->set_paused(false);
+    tree()->set_paused(false);
+}
+
+void Menu::_on_back_pause_pressed() {
+    play_->refresh_pbs();
+    _disable_all_buttons(pause_.get());
+    pause_button_->show();
+    if (world_) world_->set_paused(false);
+    tree()->set_paused(false);
+    toMenu.emit();
+}
+
+}  // namespace game

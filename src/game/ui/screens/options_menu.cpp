@@ -1,0 +1,26 @@
+#include "game/ui/screens/options_menu.hpp"
+
+namespace game {
+
+OptionsMenu::OptionsMenu() : MenuScreen("OptionsMenu") {
+    add_title(*column_, "Title", "options_title");
+    add_space(*column_, "TitleSpace", 8.0);
+    add_menu_button(*column_, "ConstantModeConfig", "options_training");
+    add_space(*column_, "ControlsSpace", 0.0)->hide();
+    add_menu_button(*column_, "ControlsOptions", "options_controls")->hide();
+    add_menu_button(*column_, "MusicOptions", "options_audio");
+    auto* shake = column_->emplace_child<engine::CheckBox>("CheckBox", "options_screen_shake");
+    shake->set_custom_minimum_size({340.0, 60.0});
+    add_space(*column_, "Space", 8.0);
+    add_menu_button(*column_, "BackOptions", "back")->set_theme_type_variation("DangerButton");
+}
+
+engine::Control* OptionsMenu::first_focus() const {
+    for (engine::Control* c :
+         {static_cast<engine::Control*>(constant_mode_config()), static_cast<engine::Control*>(controls_options()),
+          static_cast<engine::Control*>(music_options())})
+        if (c && c->visible()) return c;
+    return back_options();
+}
+
+}  // namespace game

@@ -67,7 +67,7 @@ GLuint compile(GLenum type, const std::string& source) {
     if (ok != GL_TRUE) {
         char log[1024] = {};
         gl::GetShaderInfoLog(shader, sizeof log, nullptr, log);
-        print("Render: el shader no compila: ", log);
+        report_error("Render: el shader no compila: ", log);
         gl::DeleteShader(shader);
         return 0;
     }
@@ -90,7 +90,7 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::init(GlDialect dialect) {
     release();
     if (!gl::loaded()) {
-        print("Render: funciones GL no cargadas");
+        report_error("Render: funciones GL no cargadas");
         return false;
     }
     dialect_ = dialect;
@@ -116,7 +116,7 @@ bool GlRenderer::init(GlDialect dialect) {
     if (ok != GL_TRUE) {
         char log[1024] = {};
         gl::GetProgramInfoLog(program, sizeof log, nullptr, log);
-        print("Render: el programa no enlaza: ", log);
+        report_error("Render: el programa no enlaza: ", log);
         gl::DeleteProgram(program);
         return false;
     }
@@ -161,7 +161,7 @@ void GlRenderer::release() {
 uint32_t GlRenderer::upload(const Texture& texture) {
     if (texture.empty() || texture.rgba.size() < texture.byte_count()) return 0;
     if (max_texture_size_ > 0 && (texture.width > max_texture_size_ || texture.height > max_texture_size_)) {
-        print("Render: textura de ", texture.width, "x", texture.height, " mayor que el máximo de la GPU (",
+        report_error("Render: textura de ", texture.width, "x", texture.height, " mayor que el máximo de la GPU (",
               max_texture_size_, ")");
         return 0;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "engine/base/console.hpp"
+#include "engine/render/font_locator.hpp"
 #include "engine/render/sha256.hpp"
 
 // Static linkage keeps this copy of the rasteriser private to the engine.
@@ -17,15 +19,12 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
-#ifndef LK_FONT_PATH
-#define LK_FONT_PATH "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-#endif
 
 namespace engine {
 
 namespace {
 
-constexpr const char* FALLBACK_FONT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* FONT_FILE_NAME = "DejaVuSans.ttf";
 constexpr int GLYPH_GAP = 1;  // transparent pixels between glyphs, so filtering never bleeds
 constexpr int MIN_ATLAS_SIDE = 32;
 
@@ -118,7 +117,7 @@ bool Font::is_bundled_face(const std::vector<uint8_t>& data) {
 std::shared_ptr<const Font> Font::from_bytes(std::vector<uint8_t> data, std::string name) {
     // A damaged or foreign face would send the rasteriser reading out of bounds.
     if (!is_bundled_face(data)) {
-        print("Font: ", name,
+        report_error("Font: ", name,
               " no es la fuente con la que se construyó el juego (tamaño o huella distintos); no se usa");
         return nullptr;
     }
@@ -127,7 +126,7 @@ std::shared_ptr<const Font> Font::from_bytes(std::vector<uint8_t> data, std::str
     const int offset = impl->data.size() >= 12 ? stbtt_GetFontOffsetForIndex(impl->data.data(), 0) : -1;
     if (!tables_inside(impl->data, offset) || !stbtt_InitFont(&impl->info, impl->data.data(), offset) ||
         impl->info.numGlyphs <= 0 || stbtt_FindGlyphIndex(&impl->info, 'A') == 0) {
-        print("Font: ", name, " no es una fuente TrueType utilizable");
+        report_error("Font: ", name, " no es una fuente TrueType utilizable");
         return nullptr;
     }
     return std::make_shared<const Font>(std::move(impl), std::move(name));
@@ -137,23 +136,39 @@ std::shared_ptr<const Font> Font::load(const std::filesystem::path& path) {
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(path, ec);
     if (ec || bytes > MAX_FILE_BYTES) {
-        print("Font: no se pudo leer ", path.string(), ec ? "" : " (demasiado grande)");
+        report_error("Font: no se pudo leer ", path.string(), ec ? "" : " (demasiado grande)");
         return nullptr;
     }
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> data(static_cast<std::size_t>(bytes));
     if (!in || !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) {
-        print("Font: no se pudo leer ", path.string());
+        report_error("Font: no se pudo leer ", path.string());
         return nullptr;
     }
     return from_bytes(std::move(data), path.string());
 }
 
 std::filesystem::path Font::default_path() {
-    std::error_code ec;
-    const std::filesystem::path built = LK_FONT_PATH;
-    if (!built.empty() && std::filesystem::is_regular_file(built, ec)) return built;
-    return FALLBACK_FONT_PATH;
+#ifdef LK_FONT_PATH
+    return LK_FONT_PATH;  // the browser build's own file system
+#else
+    static const std::filesystem::path chosen = [] {
+        const auto candidates = font_candidates(running_program_path(), std::getenv("XDG_DATA_DIRS"), FONT_FILE_NAME);
+        const auto same_face = [](const std::filesystem::path& path) {
+            std::error_code ec;
+            const auto bytes = std::filesystem::file_size(path, ec);
+            if (ec || bytes > MAX_FILE_BYTES) return false;
+            std::ifstream in(path, std::ios::binary);
+            std::vector<uint8_t> data(static_cast<std::size_t>(bytes));
+            return in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size())) &&
+                   is_bundled_face(data);
+        };
+        const auto found = pick_font(candidates, same_face);
+        if (found) report_info("Font: ", found->string());
+        return found ? *found : candidates.front();
+    }();
+    return chosen;
+#endif
 }
 
 std::shared_ptr<const Font> Font::load_default() { return load(default_path()); }

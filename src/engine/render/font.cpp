@@ -19,7 +19,6 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
-
 namespace engine {
 
 namespace {
@@ -114,11 +113,24 @@ bool Font::is_bundled_face(const std::vector<uint8_t>& data) {
 #endif
 }
 
+bool Font::is_bundled_file(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(path, ec);
+#ifdef LK_FONT_BYTES
+    if (bytes != static_cast<std::uintmax_t>(LK_FONT_BYTES)) return false;
+#endif
+    if (ec || bytes > MAX_FILE_BYTES) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> data(static_cast<std::size_t>(bytes));
+    return in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size())) &&
+           is_bundled_face(data);
+}
+
 std::shared_ptr<const Font> Font::from_bytes(std::vector<uint8_t> data, std::string name) {
     // A damaged or foreign face would send the rasteriser reading out of bounds.
     if (!is_bundled_face(data)) {
         report_error("Font: ", name,
-              " no es la fuente con la que se construyó el juego (tamaño o huella distintos); no se usa");
+                     " no es la fuente con la que se construyó el juego (tamaño o huella distintos); no se usa");
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
@@ -154,16 +166,7 @@ std::filesystem::path Font::default_path() {
 #else
     static const std::filesystem::path chosen = [] {
         const auto candidates = font_candidates(running_program_path(), std::getenv("XDG_DATA_DIRS"), FONT_FILE_NAME);
-        const auto same_face = [](const std::filesystem::path& path) {
-            std::error_code ec;
-            const auto bytes = std::filesystem::file_size(path, ec);
-            if (ec || bytes > MAX_FILE_BYTES) return false;
-            std::ifstream in(path, std::ios::binary);
-            std::vector<uint8_t> data(static_cast<std::size_t>(bytes));
-            return in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size())) &&
-                   is_bundled_face(data);
-        };
-        const auto found = pick_font(candidates, same_face);
+        const auto found = pick_font(candidates, is_bundled_file);
         if (found) report_info("Font: ", found->string());
         return found ? *found : candidates.front();
     }();

@@ -98,6 +98,8 @@ public:
     static std::filesystem::path default_path();
     // True for the bytes of the face the build found (always, when it found none).
     static bool is_bundled_face(const std::vector<uint8_t>& data);
+    // The same for a file, read only when its size is right; false when it cannot be read.
+    static bool is_bundled_file(const std::filesystem::path& path);
 
     struct Impl;
     // Built by load/from_bytes; Impl is private to font.cpp.

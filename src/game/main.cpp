@@ -29,6 +29,7 @@
 #include "engine/platform/launch_options.hpp"
 #include "engine/platform/main_loop.hpp"
 #include "engine/ui/theme_server.hpp"
+#include "engine/ui/translation.hpp"
 #include "game/bot/bot.hpp"
 #include "game/gallery/gallery.hpp"
 #include "game/game.hpp"
@@ -140,7 +141,7 @@ std::optional<std::string> unwritable_outputs(const engine::LaunchOptions& optio
 
 #ifndef __EMSCRIPTEN__
 // A data folder the game cannot write: the session plays on copies in a private temporary folder,
-// removed at exit, so it says so once here instead of failing at every save.
+// removed at exit, and says so once in the player's language instead of failing at every save.
 class UnsavedSession {
 public:
     ~UnsavedSession() {
@@ -151,26 +152,39 @@ public:
     // The folder the game should use in place of `wanted`.
     std::filesystem::path folder_for(const std::filesystem::path& wanted) {
         std::string error;
-        std::optional<std::string> why;
         if (!engine::ensure_dir(wanted, &error))
-            why = error;
+            why_ = error;
         else
-            why = engine::unwritable_reason(wanted / "settings.ini");
-        if (!why) return wanted;
+            why_ = engine::unwritable_reason(wanted / "settings.ini").value_or("");
+        if (why_.empty()) return wanted;
         std::string pattern = (std::filesystem::temp_directory_path() / "lanekeeper-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) return wanted;  // the game's own warnings follow
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            why_.clear();  // the game's own warnings follow
+            return wanted;
+        }
+        wanted_ = wanted;
         folder_ = pattern;
         for (const char* name : {"settings.ini", "saves.ini"}) {
             std::error_code ec;
             std::filesystem::copy_file(wanted / name, folder_ / name, ec);
         }
-        engine::print("Datos: no se puede guardar en ", wanted.string(), " (", *why,
-                      "); se juega sin guardar nada en esta sesión");
         return folder_;
     }
 
+    // `locale` is the language the game shows ("es" or "en").
+    void say(std::string_view locale) const {
+        if (why_.empty()) return;
+        if (locale.starts_with("es"))
+            engine::print("Datos: no se puede guardar en ", wanted_.string(), " (", why_,
+                          "); se juega sin guardar nada en esta sesión");
+        else
+            engine::print("Data: cannot save in ", wanted_.string(), " (", why_,
+                          "); playing on without saving anything this session");
+    }
+
 private:
-    std::filesystem::path folder_;
+    std::filesystem::path wanted_, folder_;
+    std::string why_;
 };
 #endif
 
@@ -307,9 +321,8 @@ int main(int argc, char** argv) {
         }
         auto events = engine::parse_input_script(read.text);
         if (auto* bad = std::get_if<engine::InputScriptError>(&events)) {
-            std::fprintf(stderr, "lanekeeper: %s line %d: %s\n", options.input_script->string().c_str(), bad->line,
-                         bad->message.c_str());
-            return 2;
+            return refuse("--input: " + options.input_script->string() + " line " + std::to_string(bad->line) + ": " +
+                          bad->message);
         }
         script.emplace(std::get<std::vector<engine::ScriptedEvent> >(std::move(events)));
     }
@@ -340,6 +353,7 @@ int main(int argc, char** argv) {
     game::Game game(game_options);
     if (desktop) game.services().key_label = [&desktop](engine::Key key) { return desktop->key_label(key); };
     game::install_translations(game.tree());
+    unsaved.say(game.tree().system<engine::TranslationServer>().locale());
     game.tree().system<engine::ThemeServer>().set_theme(game::menu_theme());
     if (launch.gallery) {
         game.boot_services();

@@ -82,6 +82,8 @@ cases=(
   "2|err|^lanekeeper: --frames needs a value \(see --help\)$|--frames"
   "2|err|^lanekeeper: --start needs timer or constant, not 'later' \(see --help\)$|--start	later"
   "2|err|^lanekeeper: --input: cannot read $work/missing.txt: .* \(see --help\)$|--input	$work/missing.txt"
+  "2|err|^lanekeeper: --input: cannot read $work: a folder, not a file \(see --help\)$|--input	$work"
+  "2|err|^lanekeeper: --input: $work/bad.txt line 2: .* \(see --help\)$|--input	$work/bad.txt"
   "2|err|^lanekeeper: --record: cannot write $work/nowhere/rec.txt: folder $work/nowhere does not exist \(see --help\)$|--input	$work/ok.txt	--record	$work/nowhere/rec.txt"
   "2|err|^lanekeeper: --record: cannot write $work: it is a folder \(see --help\)$|--record	$work"
   "2|err|^lanekeeper: --screenshot: cannot write $work/plain/shot.png: folder $work/plain does not exist \(see --help\)$|--screenshot	$work/plain/shot.png"
@@ -112,19 +114,23 @@ check "no diagnostics on stdout" sh -c "! grep -Eq '^(info|warning|error): ' '$w
 check "--verbose shows info" grep -q '^info: Font: .*DejaVuSans.ttf$' "$work/verbose.err"
 check "--verbose leaves stdout alone" cmp -s "$work/quiet.out" "$work/verbose.out"
 
-# A data folder that cannot be made: said once, the session plays on and nothing is written.
-"$bin" --headless --frames 60 --data-dir "$work/plain/data" >"$work/ro.out" 2>&1
-check "unwritable data folder exits 0" test $? -eq 0
-check "unwritable data folder said once" test "$(grep -c "$work/plain/data" "$work/ro.out")" -eq 1
-check "said in the game's words" grep -q "^Datos: no se puede guardar en $work/plain/data (.*); se juega sin guardar nada en esta sesión$" "$work/ro.out"
-check "the game still ran" grep -q '^World: Recibidos [0-9]* recursos precargados$' "$work/ro.out"
+# A data folder that cannot be made: said once in the player's language, the session plays on.
+for lang in C es_ES.UTF-8; do
+  env -u LC_ALL -u LC_MESSAGES LANG=$lang "$bin" --headless --frames 60 --data-dir "$work/plain/data" >"$work/ro.out" 2>&1
+  check "$lang: unwritable data folder exits 0" test $? -eq 0
+  check "$lang: unwritable data folder said once" test "$(grep -c "$work/plain/data" "$work/ro.out")" -eq 1
+  check "$lang: the game still ran" grep -q '^World: Recibidos [0-9]* recursos precargados$' "$work/ro.out"
+done
+check "said in Spanish" grep -q "^Datos: no se puede guardar en $work/plain/data (.*); se juega sin guardar nada en esta sesión$" "$work/ro.out"
+LANG=C "$bin" --headless --frames 3 --data-dir "$work/plain/data" 2>&1 | grep -q "^Data: cannot save in $work/plain/data (.*); playing on without saving anything this session$"
+check "said in English" test $? -eq 0
 # A read-only data folder keeps its files as they were while the session uses copies.
 if [ "$(id -u)" -ne 0 ]; then
   mkdir -p "$work/ro" && cp "$work/d/settings.ini" "$work/ro/" && echo 'custom=1' >>"$work/ro/settings.ini"
   cp "$work/ro/settings.ini" "$work/ro.orig" && chmod 555 "$work/ro"
-  "$bin" --headless --frames 60 --data-dir "$work/ro" >"$work/ro2.out" 2>&1
+  LANG=C "$bin" --headless --frames 60 --data-dir "$work/ro" >"$work/ro2.out" 2>&1
   check "read-only data folder exits 0" test $? -eq 0
-  check "read-only data folder said" grep -q "^Datos: no se puede guardar en $work/ro " "$work/ro2.out"
+  check "read-only data folder said" grep -q "^Data: cannot save in $work/ro " "$work/ro2.out"
   check "read-only settings untouched" cmp -s "$work/ro.orig" "$work/ro/settings.ini"
   chmod 755 "$work/ro"
 fi

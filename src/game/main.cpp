@@ -21,7 +21,7 @@
 #include "engine/resource/background_loader.hpp"
 #include "game/templates.hpp"
 #else
-#include <stdlib.h>
+#include <random>
 
 #include "engine/platform/desktop/desktop_backend.hpp"
 #endif
@@ -157,13 +157,12 @@ public:
         else
             why_ = engine::unwritable_reason(wanted / "settings.ini").value_or("");
         if (why_.empty()) return wanted;
-        std::string pattern = (std::filesystem::temp_directory_path() / "lanekeeper-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
+        folder_ = private_folder();
+        if (folder_.empty()) {
             why_.clear();  // the game's own warnings follow
             return wanted;
         }
         wanted_ = wanted;
-        folder_ = pattern;
         for (const char* name : {"settings.ini", "saves.ini"}) {
             std::error_code ec;
             std::filesystem::copy_file(wanted / name, folder_ / name, ec);
@@ -183,6 +182,19 @@ public:
     }
 
 private:
+    // A new folder of this session's own in the system's temporary folder, or empty.
+    static std::filesystem::path private_folder() {
+        std::error_code ec;
+        const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        if (ec) return {};
+        std::random_device random;
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            const std::filesystem::path folder = base / ("lanekeeper-session-" + std::to_string(random()));
+            if (std::filesystem::create_directory(folder, ec)) return folder;
+        }
+        return {};
+    }
+
     std::filesystem::path wanted_, folder_;
     std::string why_;
 };

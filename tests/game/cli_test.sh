@@ -68,6 +68,7 @@ check "the data folder is said" grep -q "^Datos: sin HOME ni XDG_DATA_HOME; se g
 # A refusal is one line on standard error naming the option and pointing to --help, with nothing
 # on standard output and no session run (no data folder made).
 touch "$work/plain"
+mkdir -p "$work/tmp"
 printf '0 key S down\n' >"$work/ok.txt"
 cases=(
   # exit|stream|pattern|arguments (tab-separated)
@@ -116,14 +117,14 @@ check "--verbose leaves stdout alone" cmp -s "$work/quiet.out" "$work/verbose.ou
 
 # A data folder that cannot be made: said once in the player's language, the session plays on.
 for lang in C es_ES.UTF-8; do
-  env -u LC_ALL -u LC_MESSAGES LANG=$lang "$bin" --headless --frames 60 --data-dir "$work/plain/data" >"$work/ro.out" 2>&1
+  env -u LC_ALL -u LC_MESSAGES LANG=$lang TMPDIR="$work/tmp" "$bin" --headless --frames 60 --data-dir "$work/plain/data" >"$work/ro.$lang.out" 2>&1
   check "$lang: unwritable data folder exits 0" test $? -eq 0
-  check "$lang: unwritable data folder said once" test "$(grep -c "$work/plain/data" "$work/ro.out")" -eq 1
-  check "$lang: the game still ran" grep -q '^World: Recibidos [0-9]* recursos precargados$' "$work/ro.out"
+  check "$lang: unwritable data folder said once" test "$(grep -c "$work/plain/data" "$work/ro.$lang.out")" -eq 1
+  check "$lang: the game still ran" grep -q '^World: Recibidos [0-9]* recursos precargados$' "$work/ro.$lang.out"
+  check "$lang: its stand-in folder is gone" test -z "$(ls -A "$work/tmp")"
 done
-check "said in Spanish" grep -q "^Datos: no se puede guardar en $work/plain/data (.*); se juega sin guardar nada en esta sesión$" "$work/ro.out"
-LANG=C "$bin" --headless --frames 3 --data-dir "$work/plain/data" 2>&1 | grep -q "^Data: cannot save in $work/plain/data (.*); playing on without saving anything this session$"
-check "said in English" test $? -eq 0
+check "said in Spanish" grep -q "^Datos: no se puede guardar en $work/plain/data (.*); se juega sin guardar nada en esta sesión$" "$work/ro.es_ES.UTF-8.out"
+check "said in English" grep -q "^Data: cannot save in $work/plain/data (.*); playing on without saving anything this session$" "$work/ro.C.out"
 # A read-only data folder keeps its files as they were while the session uses copies.
 if [ "$(id -u)" -ne 0 ]; then
   mkdir -p "$work/ro" && cp "$work/d/settings.ini" "$work/ro/" && echo 'custom=1' >>"$work/ro/settings.ini"

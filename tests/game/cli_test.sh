@@ -2,13 +2,7 @@
 # The game binary as a player or a script runs it: headless runs, input scripts, bad options.
 set -u
 bin="$(realpath "$1")"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-check() {  # check NAME CONDITION...
-  local name="$1"; shift
-  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; fail=1; fi
-}
+. "$(dirname "$0")/../support/checks.sh"
 
 # A headless run of 600 frames writes the defaults and prints the start-up lines.
 "$bin" --headless --frames 600 --fixed-delta 0.016666 --seed 3 --data-dir "$work/d" >"$work/out.txt" 2>&1

@@ -7,13 +7,7 @@
 set -u
 build="$(realpath "$1")"
 app="$2"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-check() {  # check NAME CONDITION...
-  local name="$1"; shift
-  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; fail=1; fi
-}
+. "$(dirname "$0")/../support/checks.sh"
 # The game run headless from an installed tree: exits 0 and takes the face installed beside it.
 runs_from() {  # runs_from NAME PREFIX
   local out="$work/$1.txt"

@@ -162,7 +162,7 @@ uint32_t GlRenderer::upload(const Texture& texture) {
     if (texture.empty() || texture.rgba.size() < texture.byte_count()) return 0;
     if (max_texture_size_ > 0 && (texture.width > max_texture_size_ || texture.height > max_texture_size_)) {
         report_error("Render: textura de ", texture.width, "x", texture.height, " mayor que el máximo de la GPU (",
-              max_texture_size_, ")");
+                     max_texture_size_, ")");
         return 0;
     }
     GLuint id = 0;

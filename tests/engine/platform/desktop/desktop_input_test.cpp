@@ -221,15 +221,15 @@ TEST(Letterbox, FitsTheVisibleAreaByAWholeFactor) {
         Letterbox expected;
     };
     const Case cases[] = {
-        {1152, 648, {0, 0, 1152, 648}},                           // exact
-        {2304, 1296, {0, 0, 2304, 1296}},                         // twice
-        {1000, 1000, {0, 218, 1000, 563}},                        // narrower than the area: scaled down, barred
-        {2000, 648, {424, 0, 1152, 648}},                         // bars left and right
-        {1280, 720, {64, 36, 1152, 648}},                         // 1.11 would make uneven pixels: once, barred
+        {1152, 648, {0, 0, 1152, 648}},     // exact
+        {2304, 1296, {0, 0, 2304, 1296}},   // twice
+        {1000, 1000, {0, 218, 1000, 563}},  // narrower than the area: scaled down, barred
+        {2000, 648, {424, 0, 1152, 648}},   // bars left and right
+        {1280, 720, {64, 36, 1152, 648}},   // 1.11 would make uneven pixels: once, barred
         {1280, 800, {64, 76, 1152, 648}},
-        {3000, 1700, {348, 202, 2304, 1296}},                     // twice, not 2.6 times
-        {2303, 1295, {575, 323, 1152, 648}},                      // a pixel short of twice
-        {1, 1, {0, 0, 1, 1}},                                     // never zero-sized while the surface is not
+        {3000, 1700, {348, 202, 2304, 1296}},  // twice, not 2.6 times
+        {2303, 1295, {575, 323, 1152, 648}},   // a pixel short of twice
+        {1, 1, {0, 0, 1, 1}},                  // never zero-sized while the surface is not
     };
     for (const Case& c : cases) {
         const Letterbox box = fit_letterbox(c.w, c.h, VISIBLE);

@@ -211,7 +211,12 @@ void GlRenderer::draw(const DrawList& list, int framebuffer_width, int framebuff
     last_draw_calls_ = 0;
     if (!ready()) return;
     ++frame_;
-    letterbox_ = fit_letterbox(framebuffer_width, framebuffer_height, visible_size);
+    const Letterbox box = fit_letterbox(framebuffer_width, framebuffer_height, visible_size);
+    if (box.width != letterbox_.width || box.height != letterbox_.height || box.x != letterbox_.x ||
+        box.y != letterbox_.y)
+        report_info("Render: ", framebuffer_width, "x", framebuffer_height, " muestra la vista en ", box.width, "x",
+                    box.height, " desde ", box.x, ",", box.y);
+    letterbox_ = box;
     framebuffer_height_ = framebuffer_height;
     drawn_ = true;
 

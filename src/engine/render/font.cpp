@@ -23,7 +23,9 @@ namespace engine {
 
 namespace {
 
+#ifndef LK_FONT_PATH
 constexpr const char* FONT_FILE_NAME = "DejaVuSans.ttf";
+#endif
 constexpr int GLYPH_GAP = 1;  // transparent pixels between glyphs, so filtering never bleeds
 constexpr int MIN_ATLAS_SIDE = 32;
 

@@ -1,7 +1,8 @@
 // The program: parses the options, boots the game and runs the main loop.
 #include <csignal>
-#include <memory>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,12 +26,15 @@
 #include "engine/resource/background_loader.hpp"
 #include "game/templates.hpp"
 #else
+#include <random>
+
 #include "engine/platform/desktop/desktop_backend.hpp"
 #endif
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/launch_options.hpp"
 #include "engine/platform/main_loop.hpp"
 #include "engine/ui/theme_server.hpp"
+#include "engine/ui/translation.hpp"
 #include "game/bot/bot.hpp"
 #include "game/gallery/gallery.hpp"
 #include "game/game.hpp"
@@ -45,7 +49,9 @@ namespace {
 constexpr std::uintmax_t MAX_INPUT_SCRIPT_BYTES = 64u << 20;
 
 volatile std::sig_atomic_t g_interrupted = 0;
-void on_interrupt(int) { g_interrupted = 1; }
+void on_interrupt(int) {
+    g_interrupted = 1;
+}
 #endif
 
 // The game's own options, after the ones every build understands.
@@ -83,27 +89,121 @@ std::optional<std::string> parse_game_options(const std::vector<std::string>& re
             return "unknown option '" + arg + "'";
         }
     }
-    if (launch.gallery && (launch.start || launch.bot)) return std::string("--gallery shows no run: leave out --start and --bot");
+    if (launch.gallery && (launch.start || launch.bot))
+        return std::string("--gallery shows no run: leave out --start and --bot");
     return std::nullopt;
 }
 
-int usage(const char* problem) {
-    if (problem) std::fprintf(stderr, "lanekeeper: %s\n", problem);
-    std::fprintf(stderr, "usage: lanekeeper [options]\n%s", engine::launch_options_usage().c_str());
-    std::fprintf(stderr,
-                 "\nThe game opens a window; without a display it says so and runs headless.\n"
-                 "F11 or Alt+Enter toggles fullscreen.\n"
-                 "--screenshot needs a window: headless runs write no file and say so on the console.\n"
-                 "A screenshot that cannot be written makes the exit status 1.\n"
-                 "\nGame options:\n"
-                 "  --start timer|constant  begin a survival or training run at once (the guided first runs\n"
-                 "                          are not built yet: this marks both tutorials done)\n"
-                 "  --bot                   a built-in player presses the keys (also marks both tutorials done)\n"
-                 "  --bot-miss SHARE        the bot presses a wrong lane for this share of presses (0 to 1)\n"
-                 "  --gallery [arena]       review screen of every template, animation and widget; with\n"
-                 "                          'arena', an arena as it looks mid-run\n");
+#ifndef LK_VERSION
+#define LK_VERSION "unknown"
+#endif
+
+// A wrong option or value: one line naming it, then exit status 2.
+int refuse(const std::string& problem) {
+    std::fprintf(stderr, "lanekeeper: %s (see --help)\n", problem.c_str());
     return 2;
 }
+
+int help() {
+    std::printf("usage: lanekeeper [options]\n%s", engine::launch_options_usage().c_str());
+    std::printf(
+        "\nThe game opens a window; without a display it says so and runs headless.\n"
+        "F11 or Alt+Enter toggles fullscreen.\n"
+        "--screenshot needs a window: headless runs write no file and say so on the console.\n"
+        "A screenshot that cannot be written makes the exit status 1.\n"
+        "\nGame options:\n"
+        "  --start timer|constant  begin a survival or training run at once (the guided first runs\n"
+        "                          are not built yet: this marks both tutorials done)\n"
+        "  --bot                   a built-in player presses the keys (also marks both tutorials done)\n"
+        "  --bot-miss SHARE        the bot presses a wrong lane for this share of presses (0 to 1)\n"
+        "  --gallery [arena]       review screen of every template, animation and widget; with\n"
+        "                          'arena', an arena as it looks mid-run\n"
+        "\nExit status: 0 when the session ends normally, 1 when a file could not be written,\n"
+        "2 for a wrong option, value or file named on the command line.\n");
+    return 0;
+}
+
+int version() {
+#ifdef LK_COMMIT
+    std::printf("lanekeeper %s (commit %s)\n", LK_VERSION, LK_COMMIT);
+#else
+    std::printf("lanekeeper %s\n", LK_VERSION);
+#endif
+    return 0;
+}
+
+// Files the session will write, refused before it starts rather than after it.
+std::optional<std::string> unwritable_outputs(const engine::LaunchOptions& options) {
+    const std::pair<const char*, const std::optional<std::filesystem::path>*> outputs[] = {
+        {"--record", &options.record}, {"--screenshot", &options.screenshot}};
+    for (const auto& [name, path] : outputs) {
+        if (!*path) continue;
+        if (auto why = engine::unwritable_reason(**path))
+            return std::string(name) + ": cannot write " + (*path)->string() + ": " + *why;
+    }
+    return std::nullopt;
+}
+
+#ifndef __EMSCRIPTEN__
+// A data folder the game cannot write: the session plays on copies in a private temporary folder,
+// removed at exit, and says so once in the player's language instead of failing at every save.
+class UnsavedSession {
+public:
+    ~UnsavedSession() {
+        std::error_code ec;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+    }
+
+    // The folder the game should use in place of `wanted`.
+    std::filesystem::path folder_for(const std::filesystem::path& wanted) {
+        std::string error;
+        if (!engine::ensure_dir(wanted, &error))
+            why_ = error;
+        else
+            why_ = engine::unwritable_reason(wanted / "settings.ini").value_or("");
+        if (why_.empty()) return wanted;
+        folder_ = private_folder();
+        if (folder_.empty()) {
+            why_.clear();  // the game's own warnings follow
+            return wanted;
+        }
+        wanted_ = wanted;
+        for (const char* name : {"settings.ini", "saves.ini"}) {
+            std::error_code ec;
+            std::filesystem::copy_file(wanted / name, folder_ / name, ec);
+        }
+        return folder_;
+    }
+
+    // `locale` is the language the game shows ("es" or "en").
+    void say(std::string_view locale) const {
+        if (why_.empty()) return;
+        if (locale.starts_with("es"))
+            engine::print("Datos: no se puede guardar en ", wanted_.string(), " (", why_,
+                          "); se juega sin guardar nada en esta sesión");
+        else
+            engine::print("Data: cannot save in ", wanted_.string(), " (", why_,
+                          "); playing on without saving anything this session");
+    }
+
+private:
+    // A new folder of this session's own in the system's temporary folder, or empty.
+    static std::filesystem::path private_folder() {
+        std::error_code ec;
+        const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        if (ec) return {};
+        std::random_device random;
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            const std::filesystem::path folder = base / ("lanekeeper-session-" + std::to_string(random()));
+            if (std::filesystem::create_directory(folder, ec)) return folder;
+        }
+        return {};
+    }
+
+    std::filesystem::path wanted_, folder_;
+    std::string why_;
+};
+#endif
 
 #ifdef __EMSCRIPTEN__
 // The browser build: the page's canvas, the data folder in IndexedDB, and one browser frame at a
@@ -201,8 +301,8 @@ int run_in_browser(const engine::LaunchOptions& options, const GameLaunch& launc
     game::GameOptions game_options;
     game_options.sound_device = engine::open_openal_device;
     game_options.system = engine::system_with_override(options.os_name);
-    game_options.data_dir = options.data_dir ? *options.data_dir
-                                             : engine::default_user_data_dir("lanekeeper", "Lanekeeper");
+    game_options.data_dir =
+        options.data_dir ? *options.data_dir : engine::default_user_data_dir("lanekeeper", "Lanekeeper");
     game_options.seed = options.seed ? *options.seed : engine::seed_from_clock();
     s.seed = game_options.seed;
     s.game = std::make_unique<game::Game>(game_options);
@@ -225,11 +325,14 @@ int run_in_browser(const engine::LaunchOptions& options, const GameLaunch& launc
 
 int main(int argc, char** argv) {
     auto parsed = engine::parse_launch_options(engine::args_from_argv(argc, argv));
-    if (auto* error = std::get_if<engine::OptionsError>(&parsed)) return usage(error->message.c_str());
+    if (auto* error = std::get_if<engine::OptionsError>(&parsed)) return refuse(error->message);
     const engine::LaunchOptions options = std::get<engine::LaunchOptions>(parsed);
-    if (options.help) return usage(nullptr);
+    if (options.help) return help();
+    if (options.version) return version();
+    engine::console::set_verbose(options.verbose);
     GameLaunch launch;
-    if (auto problem = parse_game_options(options.rest, launch)) return usage(problem->c_str());
+    if (auto problem = parse_game_options(options.rest, launch)) return refuse(*problem);
+    if (auto problem = unwritable_outputs(options)) return refuse(*problem);
 #ifdef __EMSCRIPTEN__
     return run_in_browser(options, launch);
 #else
@@ -239,17 +342,14 @@ int main(int argc, char** argv) {
         // A FIFO or a device (/dev/zero) must not hang the start or fill the memory.
         const engine::CheckedRead read = engine::read_checked_file(*options.input_script, MAX_INPUT_SCRIPT_BYTES);
         if (read.status != engine::ReadCheck::Ok) {
-            std::fprintf(stderr, "lanekeeper: cannot read %s: %s\n", options.input_script->string().c_str(),
-                         read.detail.c_str());
-            return 2;
+            return refuse("--input: cannot read " + options.input_script->string() + ": " + read.detail);
         }
         auto events = engine::parse_input_script(read.text);
         if (auto* bad = std::get_if<engine::InputScriptError>(&events)) {
-            std::fprintf(stderr, "lanekeeper: %s line %d: %s\n", options.input_script->string().c_str(), bad->line,
-                         bad->message.c_str());
-            return 2;
+            return refuse("--input: " + options.input_script->string() + " line " + std::to_string(bad->line) + ": " +
+                          bad->message);
         }
-        script.emplace(std::get<std::vector<engine::ScriptedEvent>>(std::move(events)));
+        script.emplace(std::get<std::vector<engine::ScriptedEvent> >(std::move(events)));
     }
 
     // The window first: without a display the run carries on headless.
@@ -271,15 +371,18 @@ int main(int argc, char** argv) {
     if (desktop) game_options.sound_device = engine::open_openal_device;
 #endif
     game_options.system = engine::system_with_override(options.os_name);
-    game_options.data_dir = options.data_dir ? *options.data_dir
-                                             : engine::default_user_data_dir("lanekeeper", "Lanekeeper");
+    game_options.data_dir =
+        options.data_dir ? *options.data_dir : engine::default_user_data_dir("lanekeeper", "Lanekeeper");
     if (!options.data_dir && engine::user_data_dir_is_guessed())
         engine::print("Datos: sin HOME ni XDG_DATA_HOME; se guardan en ", game_options.data_dir.string());
+    UnsavedSession unsaved;
+    game_options.data_dir = unsaved.folder_for(game_options.data_dir);
     game_options.seed = options.seed ? *options.seed : engine::seed_from_clock();
 
     game::Game game(game_options);
     if (desktop) game.services().key_label = [&desktop](engine::Key key) { return desktop->key_label(key); };
     game::install_translations(game.tree());
+    unsaved.say(game.tree().system<engine::TranslationServer>().locale());
     game.tree().system<engine::ThemeServer>().set_theme(game::menu_theme());
     if (launch.gallery) {
         game.boot_services();
@@ -336,8 +439,10 @@ int main(int argc, char** argv) {
 
     if (options.record) {
         std::string error;
-        if (!engine::write_file_atomic(*options.record, recorder.text(), &error))
+        if (!engine::write_file_atomic(*options.record, recorder.text(), &error)) {
             std::fprintf(stderr, "lanekeeper: cannot write %s: %s\n", options.record->string().c_str(), error.c_str());
+            if (code == 0) code = 1;
+        }
     }
     return code;
 #endif

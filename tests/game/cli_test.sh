@@ -2,13 +2,7 @@
 # The game binary as a player or a script runs it: headless runs, input scripts, bad options.
 set -u
 bin="$(realpath "$1")"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-check() {  # check NAME CONDITION...
-  local name="$1"; shift
-  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; fail=1; fi
-}
+. "$(dirname "$0")/../support/checks.sh"
 
 # A headless run of 600 frames writes the defaults and prints the start-up lines.
 "$bin" --headless --frames 600 --fixed-delta 0.016666 --seed 3 --data-dir "$work/d" >"$work/out.txt" 2>&1
@@ -64,10 +58,77 @@ mkdir -p "$work/nohome"
 check "no home run exits 0" test $? -eq 0
 check "the data folder is said" grep -q "^Datos: sin HOME ni XDG_DATA_HOME; se guardan en $work/nohome/lanekeeper$" "$work/nohome.txt"
 
-"$bin" --headless --bogus >"$work/opt.txt" 2>&1
-check "unknown option exits 2" test $? -eq 2
-"$bin" --headless --frames ten >/dev/null 2>&1
-check "non-numeric frames exits 2" test $? -eq 2
+# Options as a Linux user tries them: exit status, the stream that speaks, and what it says.
+# A refusal is one line on standard error naming the option and pointing to --help, with nothing
+# on standard output and no session run (no data folder made).
+touch "$work/plain"
+mkdir -p "$work/tmp"
+printf '0 key S down\n' >"$work/ok.txt"
+cases=(
+  # exit|stream|pattern|arguments (tab-separated)
+  "0|out|^usage: lanekeeper \[options\]$|--help"
+  "0|out|^  --version |-h"
+  "0|out|^lanekeeper [0-9]+\.[0-9]+\.[0-9]+( \(commit [0-9a-f]+\))?$|--version"
+  "2|err|^lanekeeper: unknown option '--bogus' \(see --help\)$|--bogus"
+  "2|err|^lanekeeper: --frames wants a whole number from 0 to 18446744073709551615, got 'ten' \(see --help\)$|--frames	ten"
+  "2|err|^lanekeeper: --seed wants a whole number from 0 to 18446744073709551615, got '-1' \(see --help\)$|--seed	-1"
+  "2|err|got '99999999999999999999' \(see --help\)$|--seed	99999999999999999999"
+  "2|err|^lanekeeper: --fixed-delta wants seconds between 0 and 1, got '2' \(see --help\)$|--fixed-delta	2"
+  "2|err|^lanekeeper: --frames needs a value \(see --help\)$|--frames"
+  "2|err|^lanekeeper: --start needs timer or constant, not 'later' \(see --help\)$|--start	later"
+  "2|err|^lanekeeper: --input: cannot read $work/missing.txt: .* \(see --help\)$|--input	$work/missing.txt"
+  "2|err|^lanekeeper: --input: cannot read $work: a folder, not a file \(see --help\)$|--input	$work"
+  "2|err|^lanekeeper: --input: $work/bad.txt line 2: .* \(see --help\)$|--input	$work/bad.txt"
+  "2|err|^lanekeeper: --record: cannot write $work/nowhere/rec.txt: folder $work/nowhere does not exist \(see --help\)$|--input	$work/ok.txt	--record	$work/nowhere/rec.txt"
+  "2|err|^lanekeeper: --record: cannot write $work: it is a folder \(see --help\)$|--record	$work"
+  "2|err|^lanekeeper: --screenshot: cannot write $work/plain/shot.png: folder $work/plain does not exist \(see --help\)$|--screenshot	$work/plain/shot.png"
+)
+for row in "${cases[@]}"; do
+  IFS='|' read -r want stream pattern argline <<<"$row"
+  IFS=$'\t' read -r -a args <<<"$argline"
+  rm -rf "$work/cli"
+  "$bin" --headless --frames 3 --data-dir "$work/cli" "${args[@]}" >"$work/cli.out" 2>"$work/cli.err"
+  got=$?
+  name="${args[*]}"
+  check "$name: exit $want" test "$got" -eq "$want"
+  check "$name: says it on std$stream" grep -Eq "$pattern" "$work/cli.$stream"
+  if [ "$want" -eq 2 ]; then
+    check "$name: one line" test "$(wc -l <"$work/cli.err")" -eq 1
+    check "$name: nothing on stdout" test ! -s "$work/cli.out"
+    check "$name: no session" test ! -e "$work/cli"
+  else
+    check "$name: nothing on stderr" test ! -s "$work/cli.err"
+  fi
+done
+
+# Engine diagnostics are on standard error with a level; info only with --verbose.
+"$bin" --headless --frames 3 --data-dir "$work/v" >"$work/quiet.out" 2>"$work/quiet.err"
+check "quiet by default" sh -c "! grep -q '^info: ' '$work/quiet.err'"
+check "no diagnostics on stdout" sh -c "! grep -Eq '^(info|warning|error): ' '$work/quiet.out'"
+"$bin" --headless --frames 3 --data-dir "$work/v" --verbose >"$work/verbose.out" 2>"$work/verbose.err"
+check "--verbose shows info" grep -q '^info: Font: .*DejaVuSans.ttf$' "$work/verbose.err"
+check "--verbose leaves stdout alone" cmp -s "$work/quiet.out" "$work/verbose.out"
+
+# A data folder that cannot be made: said once in the player's language, the session plays on.
+for lang in C es_ES.UTF-8; do
+  env -u LC_ALL -u LC_MESSAGES LANG=$lang TMPDIR="$work/tmp" "$bin" --headless --frames 60 --data-dir "$work/plain/data" >"$work/ro.$lang.out" 2>&1
+  check "$lang: unwritable data folder exits 0" test $? -eq 0
+  check "$lang: unwritable data folder said once" test "$(grep -c "$work/plain/data" "$work/ro.$lang.out")" -eq 1
+  check "$lang: the game still ran" grep -q '^World: Recibidos [0-9]* recursos precargados$' "$work/ro.$lang.out"
+  check "$lang: its stand-in folder is gone" test -z "$(ls -A "$work/tmp")"
+done
+check "said in Spanish" grep -q "^Datos: no se puede guardar en $work/plain/data (.*); se juega sin guardar nada en esta sesión$" "$work/ro.es_ES.UTF-8.out"
+check "said in English" grep -q "^Data: cannot save in $work/plain/data (.*); playing on without saving anything this session$" "$work/ro.C.out"
+# A read-only data folder keeps its files as they were while the session uses copies.
+if [ "$(id -u)" -ne 0 ]; then
+  mkdir -p "$work/ro" && cp "$work/d/settings.ini" "$work/ro/" && echo 'custom=1' >>"$work/ro/settings.ini"
+  cp "$work/ro/settings.ini" "$work/ro.orig" && chmod 555 "$work/ro"
+  LANG=C "$bin" --headless --frames 60 --data-dir "$work/ro" >"$work/ro2.out" 2>&1
+  check "read-only data folder exits 0" test $? -eq 0
+  check "read-only data folder said" grep -q "^Data: cannot save in $work/ro " "$work/ro2.out"
+  check "read-only settings untouched" cmp -s "$work/ro.orig" "$work/ro/settings.ini"
+  chmod 755 "$work/ro"
+fi
 
 if [ $fail -ne 0 ]; then cat "$work/out.txt" "$work/nohome.txt"; fi
 exit $fail

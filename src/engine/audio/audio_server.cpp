@@ -36,7 +36,7 @@ AudioOutput AudioServer::start_device(const std::string& device_name) {
         output_ = AudioOutput::Device;
     } else {
         output_ = AudioOutput::Silent;
-        print(NO_DEVICE_LINE);
+        report_warning(NO_DEVICE_LINE);
     }
     return output_;
 }

@@ -17,15 +17,15 @@ uint64_t next_stream_id() {
 
 bool shape_ok(std::size_t samples, int channels, int rate) {
     if (channels != 1 && channels != 2) {
-        print("Audio: flujo rechazado, canales no validos: ", channels);
+        report_warning("Audio: flujo rechazado, canales no validos: ", channels);
         return false;
     }
     if (rate < AudioStream::MIN_RATE || rate > AudioStream::MAX_RATE) {
-        print("Audio: flujo rechazado, frecuencia no valida: ", rate);
+        report_warning("Audio: flujo rechazado, frecuencia no valida: ", rate);
         return false;
     }
     if (samples % static_cast<std::size_t>(channels) != 0) {
-        print("Audio: flujo rechazado, muestras incompletas: ", samples);
+        report_warning("Audio: flujo rechazado, muestras incompletas: ", samples);
         return false;
     }
     return true;

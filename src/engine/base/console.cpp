@@ -16,6 +16,19 @@ namespace {
 
 std::mutex g_mutex;
 bool g_stdout = true;
+bool g_verbose = false;
+
+const char* level_name(Level level) {
+    switch (level) {
+        case Level::Error:
+            return "error";
+        case Level::Warning:
+            return "warning";
+        case Level::Info:
+            return "info";
+    }
+    return "info";
+}
 std::vector<ConsoleCapture::State*>& captures() {
     static std::vector<ConsoleCapture::State*> list;
     return list;
@@ -38,6 +51,23 @@ void print_line(std::string_view line) {
     }
 }
 
+void diagnostic_line(Level level, std::string_view line) {
+    std::lock_guard lock(g_mutex);
+    if (level != Level::Info || g_verbose) {
+        std::fprintf(stderr, "%s: %.*s\n", level_name(level), static_cast<int>(line.size()), line.data());
+        std::fflush(stderr);
+    }
+    for (auto* c : captures()) {
+        std::lock_guard inner(c->mutex);
+        c->lines.emplace_back(line);
+    }
+}
+
+void set_verbose(bool verbose) {
+    std::lock_guard lock(g_mutex);
+    g_verbose = verbose;
+}
+
 void set_stdout_enabled(bool enabled) {
     std::lock_guard lock(g_mutex);
     g_stdout = enabled;
@@ -52,7 +82,9 @@ std::string part_text(double v) {
     std::snprintf(buf, sizeof buf, "%.12g", v);
     return buf;
 }
-std::string part_text(int64_t v) { return std::to_string(v); }
+std::string part_text(int64_t v) {
+    return std::to_string(v);
+}
 
 }  // namespace console
 

@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
-#include <functional>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <system_error>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -108,6 +114,10 @@ std::variant<LaunchOptions, OptionsError> parse_launch_options(const std::vector
             o.fullscreen = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (arg == "--verbose" || arg == "-v") {
+            o.verbose = true;
         } else if (text != texts.end()) {
             auto v = take_value();
             if (!v || v->empty()) return OptionsError{arg + " needs a value"};
@@ -116,7 +126,9 @@ std::variant<LaunchOptions, OptionsError> parse_launch_options(const std::vector
             auto v = take_value();
             if (!v) return OptionsError{arg + " needs a value"};
             auto n = parse_u64(*v);
-            if (!n) return OptionsError{arg + " wants a whole number, got '" + *v + "'"};
+            if (!n)
+                return OptionsError{arg + " wants a whole number from 0 to " +
+                                    std::to_string(std::numeric_limits<uint64_t>::max()) + ", got '" + *v + "'"};
             *whole->second = *n;
         } else if (arg == "--fixed-delta") {
             auto v = take_value();
@@ -142,7 +154,24 @@ std::string launch_options_usage() {
            "  --fixed-delta S       every frame lasts S seconds of real time\n"
            "  --screenshot FILE     save the last frame as a PNG\n"
            "  --input FILE          feed the input events of a script\n"
-           "  --record FILE         write the session's input events as a script\n";
+           "  --record FILE         write the session's input events as a script\n"
+           "  --verbose, -v         also print the engine's info diagnostics on standard error\n"
+           "  --version             print the version and exit\n"
+           "  --help, -h            print this help and exit\n";
+}
+
+std::optional<std::string> unwritable_reason(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) return std::string("it is a folder");
+    fs::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    if (!fs::is_directory(folder, ec)) return "folder " + folder.string() + " does not exist";
+#ifndef _WIN32
+    // Atomic writes put a temporary file beside the target, so the folder itself must be writable.
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return "folder " + folder.string() + " is not writable";
+#endif
+    return std::nullopt;
 }
 
 }  // namespace engine

@@ -23,6 +23,8 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> input_script;
     std::optional<std::filesystem::path> record;
     bool help = false;
+    bool version = false;
+    bool verbose = false;  // engine diagnostics of level info on standard error too
     // Arguments this parser does not know, in order, for the game's own options.
     std::vector<std::string> rest;
 };
@@ -36,5 +38,10 @@ std::vector<std::string> args_from_argv(int argc, char** argv);
 
 // The usage text of the options above.
 std::string launch_options_usage();
+
+// Why a file named by an option could not be written later (its folder is missing or
+// read-only, or the name is a folder), or nothing when it can. Checked at start-up so a
+// session never ends in a write that was bound to fail.
+std::optional<std::string> unwritable_reason(const std::filesystem::path& file);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -11,6 +12,7 @@
 
 #include "engine/base/console.hpp"
 #include "engine/io/data_dir.hpp"
+#include "engine/render/font_locator.hpp"
 #include "engine/render/sha256.hpp"
 
 // Static linkage keeps this copy of the rasteriser private to the engine.
@@ -18,15 +20,13 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
-#ifndef LK_FONT_PATH
-#define LK_FONT_PATH "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-#endif
-
 namespace engine {
 
 namespace {
 
-constexpr const char* FALLBACK_FONT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+#ifndef LK_FONT_PATH
+constexpr const char* FONT_FILE_NAME = "DejaVuSans.ttf";
+#endif
 constexpr int GLYPH_GAP = 1;  // transparent pixels between glyphs, so filtering never bleeds
 constexpr int MIN_ATLAS_SIDE = 32;
 
@@ -116,11 +116,24 @@ bool Font::is_bundled_face(const std::vector<uint8_t>& data) {
 #endif
 }
 
+bool Font::is_bundled_file(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(path, ec);
+#ifdef LK_FONT_BYTES
+    if (bytes != static_cast<std::uintmax_t>(LK_FONT_BYTES)) return false;
+#endif
+    if (ec || bytes > MAX_FILE_BYTES) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> data(static_cast<std::size_t>(bytes));
+    return in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size())) &&
+           is_bundled_face(data);
+}
+
 std::shared_ptr<const Font> Font::from_bytes(std::vector<uint8_t> data, std::string name) {
     // A damaged or foreign face would send the rasteriser reading out of bounds.
     if (!is_bundled_face(data)) {
-        print("Font: ", name,
-              " no es la fuente con la que se construyó el juego (tamaño o huella distintos); no se usa");
+        report_error("Font: ", name,
+                     " no es la fuente con la que se construyó el juego (tamaño o huella distintos); no se usa");
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
@@ -128,7 +141,7 @@ std::shared_ptr<const Font> Font::from_bytes(std::vector<uint8_t> data, std::str
     const int offset = impl->data.size() >= 12 ? stbtt_GetFontOffsetForIndex(impl->data.data(), 0) : -1;
     if (!tables_inside(impl->data, offset) || !stbtt_InitFont(&impl->info, impl->data.data(), offset) ||
         impl->info.numGlyphs <= 0 || stbtt_FindGlyphIndex(&impl->info, 'A') == 0) {
-        print("Font: ", name, " no es una fuente TrueType utilizable");
+        report_error("Font: ", name, " no es una fuente TrueType utilizable");
         return nullptr;
     }
     return std::make_shared<const Font>(std::move(impl), std::move(name));
@@ -138,27 +151,32 @@ std::shared_ptr<const Font> Font::load(const std::filesystem::path& path) {
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(path, ec);
     if (ec || bytes > MAX_FILE_BYTES) {
-        print("Font: no se pudo leer ", path.string(), ec ? "" : " (demasiado grande)");
+        report_error("Font: no se pudo leer ", path.string(), ec ? "" : " (demasiado grande)");
         return nullptr;
     }
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> data(static_cast<std::size_t>(bytes));
     if (!in || !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) {
-        print("Font: no se pudo leer ", path.string());
+        report_error("Font: no se pudo leer ", path.string());
         return nullptr;
     }
     return from_bytes(std::move(data), path.string());
 }
 
 std::filesystem::path Font::default_path() {
-    std::error_code ec;
-    std::filesystem::path built = LK_FONT_PATH;
-    if (built.is_relative()) built = (program_dir() / built).make_preferred();  // shipped beside the program
-    if (!built.empty() && std::filesystem::is_regular_file(built, ec)) return built;
-#ifdef _WIN32
-    return built;  // the system's place is a Linux path: only the shipped face counts
+#if defined(LK_FONT_PATH)
+    return LK_FONT_PATH;  // the browser build's own file system
+#elif defined(_WIN32)
+    // Only the face shipped beside the .exe: the system's font folders hold other faces.
+    return (program_dir() / "fonts" / FONT_FILE_NAME).make_preferred();
 #else
-    return FALLBACK_FONT_PATH;
+    static const std::filesystem::path chosen = [] {
+        const auto candidates = font_candidates(program_dir(), std::getenv("XDG_DATA_DIRS"), FONT_FILE_NAME);
+        const auto found = pick_font(candidates, is_bundled_file);
+        if (found) report_info("Font: ", found->string());
+        return found ? *found : candidates.front();
+    }();
+    return chosen;
 #endif
 }
 

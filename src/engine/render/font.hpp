@@ -89,15 +89,17 @@ public:
     // Larger files are refused outright: no face we ship comes close.
     static constexpr std::uintmax_t MAX_FILE_BYTES = 64u << 20;
 
-    // Null, with a console line, when the file cannot be read or is not a usable face. Only the
+    // Null, with an error diagnostic, when the file cannot be read or is not a usable face. Only the
     // face the build found is accepted (same size and SHA-256): the rasteriser trusts its input.
     static std::shared_ptr<const Font> load(const std::filesystem::path& path);
     static std::shared_ptr<const Font> from_bytes(std::vector<uint8_t> data, std::string name);
-    // DejaVu Sans where the build found it, else its usual system place.
+    // DejaVu Sans: the installed copy or a system one of the same size and hash (font_locator.hpp).
     static std::shared_ptr<const Font> load_default();
     static std::filesystem::path default_path();
     // True for the bytes of the face the build found (always, when it found none).
     static bool is_bundled_face(const std::vector<uint8_t>& data);
+    // The same for a file, read only when its size is right; false when it cannot be read.
+    static bool is_bundled_file(const std::filesystem::path& path);
 
     struct Impl;
     // Built by load/from_bytes; Impl is private to font.cpp.

@@ -14,9 +14,15 @@ TEST(Console, PartsJoinWithoutSeparatorsInTheirDefaultTextForm) {
         const char* text;
     };
     const Case reals[] = {
-        {2000.0, "2000"}, {0.5, "0.5"}, {0.09999999999999998, "0.1"}, {600.4999999997825, "600.5"},
-        {699.7678, "699.7678"}, {-3.25, "-3.25"}, {std::numeric_limits<double>::infinity(), "inf"},
-        {-std::numeric_limits<double>::infinity(), "-inf"}, {std::numeric_limits<double>::quiet_NaN(), "nan"},
+        {2000.0, "2000"},
+        {0.5, "0.5"},
+        {0.09999999999999998, "0.1"},
+        {600.4999999997825, "600.5"},
+        {699.7678, "699.7678"},
+        {-3.25, "-3.25"},
+        {std::numeric_limits<double>::infinity(), "inf"},
+        {-std::numeric_limits<double>::infinity(), "-inf"},
+        {std::numeric_limits<double>::quiet_NaN(), "nan"},
         {-std::numeric_limits<double>::quiet_NaN(), "nan"},
     };
     for (const Case& c : reals) EXPECT_EQ(console::part_text(c.value), c.text) << c.text;
@@ -28,9 +34,33 @@ TEST(Console, PartsJoinWithoutSeparatorsInTheirDefaultTextForm) {
     print("World: Recibidos ", 10, " recursos precargados");
     print("Velocidad: ", 699.77, " | x", true, 'c', std::string(" s"));
     console::set_stdout_enabled(true);
-    EXPECT_EQ(capture.lines(), (std::vector<std::string>{"World: Recibidos 10 recursos precargados",
-                                                         "Velocidad: 699.77 | xtruec s"}));
+    EXPECT_EQ(capture.lines(),
+              (std::vector<std::string>{"World: Recibidos 10 recursos precargados", "Velocidad: 699.77 | xtruec s"}));
     EXPECT_EQ(capture.matching("World").size(), 1u);
+}
+
+// Diagnostics keep standard output for the game's lines; info shows only when verbose.
+TEST(Console, DiagnosticsGoToStandardErrorWithTheirLevel) {
+    ConsoleCapture capture;
+    for (const bool verbose : {false, true}) {
+        console::set_verbose(verbose);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        report_error("Render: ", 3, " fallos");
+        report_warning("Audio: sin sonido");
+        report_info("Font: ", "/x/DejaVuSans.ttf");
+        print("Idioma: en");
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, "Idioma: en\n");
+        EXPECT_EQ(err, std::string("error: Render: 3 fallos\nwarning: Audio: sin sonido\n") +
+                           (verbose ? "info: Font: /x/DejaVuSans.ttf\n" : ""))
+            << verbose;
+    }
+    console::set_verbose(false);
+    // Tests read diagnostics as they read console lines, whatever is shown.
+    EXPECT_EQ(capture.matching("Font: ").size(), 2u);
+    EXPECT_TRUE(capture.contains("Render: 3 fallos"));
 }
 
 }  // namespace

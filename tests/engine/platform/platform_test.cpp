@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <limits>
+
 #include "engine/core/scene_tree.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/launch_options.hpp"
 #include "engine/platform/main_loop.hpp"
 #include "engine/platform/system_info.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace engine {
 namespace {
@@ -41,11 +45,48 @@ TEST(LaunchOptions, PathsAreReadAsUtf8) {
 
 TEST(LaunchOptions, RejectsBadValues) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"}, {"--frames", "ten"}, {"--frames", "-5"}, {"--seed", "1.5"}, {"--fixed-delta", "0"},
-        {"--fixed-delta", "nan"}, {"--fixed-delta", "5"}, {"--data-dir"}, {"--data-dir="}, {"--os"},
+        {"--frames"},           {"--frames", "ten"},
+        {"--frames", "-5"},     {"--seed", "1.5"},
+        {"--fixed-delta", "0"}, {"--fixed-delta", "nan"},
+        {"--fixed-delta", "5"}, {"--data-dir"},
+        {"--data-dir="},        {"--os"},
     };
     for (const auto& args : bad)
         EXPECT_TRUE(std::holds_alternative<OptionsError>(parse_launch_options(args))) << args[0];
+}
+
+TEST(LaunchOptions, RangesAndFlags) {
+    const auto parsed = parse_launch_options({"--version", "-v", "--seed", "18446744073709551615", "--help"});
+    ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed));
+    const auto& o = std::get<LaunchOptions>(parsed);
+    EXPECT_TRUE(o.version && o.verbose && o.help);
+    EXPECT_EQ(o.seed, std::numeric_limits<uint64_t>::max());
+    // Out of range, signed or padded numbers are refused with the range they must fit.
+    for (const char* bad : {"18446744073709551616", "-1", "+1", " 1", "1 ", "0x10"}) {
+        const auto r = parse_launch_options({"--seed", bad});
+        ASSERT_TRUE(std::holds_alternative<OptionsError>(r)) << bad;
+        EXPECT_EQ(std::get<OptionsError>(r).message,
+                  std::string("--seed wants a whole number from 0 to 18446744073709551615, got '") + bad + "'");
+    }
+}
+
+TEST(LaunchOptions, OutputFilesThatCouldNeverBeWritten) {
+    testing_support::TempDir dir;
+    std::ofstream(dir.path() / "plain") << "x";
+    struct Case {
+        std::filesystem::path file;
+        bool writable;
+    };
+    const Case cases[] = {
+        {dir.path() / "rec.txt", true},
+        {dir.path() / "plain", true},  // replaced atomically
+        {dir.path(), false},
+        {dir.path() / "missing/rec.txt", false},
+        {dir.path() / "plain/rec.txt", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(!unwritable_reason(c.file), c.writable) << c.file;
+    EXPECT_EQ(unwritable_reason(dir.path() / "missing/rec.txt"),
+              "folder " + (dir.path() / "missing").string() + " does not exist");
 }
 
 TEST(SystemInfo, OverrideSetsNameAndWebFlag) {
@@ -85,11 +126,12 @@ TEST(MainLoop, ScriptedEventsArriveAtTheirFramesAndAreRecorded) {
     EXPECT_EQ(backend.presented_frames(), 4u);
     EXPECT_EQ(tree.frame(), 4u);
     ASSERT_EQ(watcher->seen.size(), 3u);
-    EXPECT_EQ(watcher->seen[0], (std::pair<uint64_t, bool>{1, true}));   // script frame 0 is tree frame 1
+    EXPECT_EQ(watcher->seen[0], (std::pair<uint64_t, bool>{1, true}));  // script frame 0 is tree frame 1
     EXPECT_EQ(watcher->seen[1], (std::pair<uint64_t, bool>{3, false}));
     EXPECT_EQ(recorder.events().size(), 3u);
-    EXPECT_EQ(format_input_script(recorder.events()), format_input_script(std::get<std::vector<ScriptedEvent>>(
-                                                          parse_input_script("0 key S down\n2 key S up\n2 key D down\n"))));
+    EXPECT_EQ(format_input_script(recorder.events()),
+              format_input_script(std::get<std::vector<ScriptedEvent>>(
+                  parse_input_script("0 key S down\n2 key S up\n2 key D down\n"))));
 }
 
 TEST(MainLoop, StopsWhenTheTreeQuits) {

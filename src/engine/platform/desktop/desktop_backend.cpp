@@ -70,7 +70,7 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(const DesktopOptions& opt
     std::string problem;
     if (!backend->open(options, problem)) {
         backend.reset();
-        print("Ventana: no se pudo abrir (", problem, "); se juega sin ventana");
+        report_warning("Ventana: no se pudo abrir (", problem, "); se juega sin ventana");
         return nullptr;
     }
     return backend;
@@ -208,11 +208,11 @@ bool DesktopBackend::save_screenshot(const std::filesystem::path& path) {
     const Texture image = capture_frame();
     std::string error;
     if (image.empty()) {
-        print("Captura: no hay fotograma que guardar");
+        report_error("Captura: no hay fotograma que guardar");
         return false;
     }
     if (!save_png(path, image, &error)) {
-        print("Captura: no se pudo guardar ", path.string(), " (", error, ")");
+        report_error("Captura: no se pudo guardar ", path.string(), " (", error, ")");
         return false;
     }
     print("Captura: guardada en ", path.string(), " (", image.width, "x", image.height, ")");

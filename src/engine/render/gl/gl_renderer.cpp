@@ -67,7 +67,7 @@ GLuint compile(GLenum type, const std::string& source) {
     if (ok != GL_TRUE) {
         char log[1024] = {};
         gl::GetShaderInfoLog(shader, sizeof log, nullptr, log);
-        print("Render: el shader no compila: ", log);
+        report_error("Render: el shader no compila: ", log);
         gl::DeleteShader(shader);
         return 0;
     }
@@ -90,7 +90,7 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::init(GlDialect dialect) {
     release();
     if (!gl::loaded()) {
-        print("Render: funciones GL no cargadas");
+        report_error("Render: funciones GL no cargadas");
         return false;
     }
     dialect_ = dialect;
@@ -116,7 +116,7 @@ bool GlRenderer::init(GlDialect dialect) {
     if (ok != GL_TRUE) {
         char log[1024] = {};
         gl::GetProgramInfoLog(program, sizeof log, nullptr, log);
-        print("Render: el programa no enlaza: ", log);
+        report_error("Render: el programa no enlaza: ", log);
         gl::DeleteProgram(program);
         return false;
     }
@@ -161,8 +161,8 @@ void GlRenderer::release() {
 uint32_t GlRenderer::upload(const Texture& texture) {
     if (texture.empty() || texture.rgba.size() < texture.byte_count()) return 0;
     if (max_texture_size_ > 0 && (texture.width > max_texture_size_ || texture.height > max_texture_size_)) {
-        print("Render: textura de ", texture.width, "x", texture.height, " mayor que el máximo de la GPU (",
-              max_texture_size_, ")");
+        report_error("Render: textura de ", texture.width, "x", texture.height, " mayor que el máximo de la GPU (",
+                     max_texture_size_, ")");
         return 0;
     }
     GLuint id = 0;
@@ -211,7 +211,12 @@ void GlRenderer::draw(const DrawList& list, int framebuffer_width, int framebuff
     last_draw_calls_ = 0;
     if (!ready()) return;
     ++frame_;
-    letterbox_ = fit_letterbox(framebuffer_width, framebuffer_height, visible_size);
+    const Letterbox box = fit_letterbox(framebuffer_width, framebuffer_height, visible_size);
+    if (box.width != letterbox_.width || box.height != letterbox_.height || box.x != letterbox_.x ||
+        box.y != letterbox_.y)
+        report_info("Render: ", framebuffer_width, "x", framebuffer_height, " muestra la vista en ", box.width, "x",
+                    box.height, " desde ", box.x, ",", box.y);
+    letterbox_ = box;
     framebuffer_height_ = framebuffer_height;
     drawn_ = true;
 

@@ -1,5 +1,7 @@
 // Letterbox: where the visible area lands in a window or framebuffer of another shape. The area
-// is scaled to fit with its aspect kept and centred; the rest is bars. Used by the renderer for
+// is scaled by the largest whole factor that fits and centred; the rest is bars. A whole factor
+// keeps every pixel of the art the same width under nearest filtering; only a surface smaller than
+// the area itself is scaled down by a fraction, with its aspect kept. Used by the renderer for
 // the GL viewport and by the desktop back end to bring pointer positions back to the visible area.
 #pragma once
 
@@ -44,7 +46,9 @@ inline Letterbox fit_letterbox(int outer_width, int outer_height, Vec2 visible) 
     Letterbox box;
     box.visible = visible;
     if (outer_width <= 0 || outer_height <= 0 || !(visible.x > 0.0) || !(visible.y > 0.0)) return box;
-    const double scale = std::min(outer_width / visible.x, outer_height / visible.y);
+    const double fit = std::min(outer_width / visible.x, outer_height / visible.y);
+    // A hair under a whole factor (a framebuffer rounded down) still counts as that factor.
+    const double scale = fit >= 1.0 ? std::floor(fit + 1e-9) : fit;
     box.width = std::clamp(static_cast<int>(std::lround(visible.x * scale)), 1, outer_width);
     box.height = std::clamp(static_cast<int>(std::lround(visible.y * scale)), 1, outer_height);
     box.x = (outer_width - box.width) / 2;

@@ -215,17 +215,21 @@ TEST(GlfwMouse, ButtonsToEngineNumbers) {
 // The visible area the cases below are worked out for.
 constexpr Vec2 VISIBLE{1152, 648};
 
-TEST(Letterbox, FitsTheVisibleAreaWithItsAspect) {
+TEST(Letterbox, FitsTheVisibleAreaByAWholeFactor) {
     struct Case {
         int w, h;
         Letterbox expected;
     };
     const Case cases[] = {
-        {1152, 648, {0, 0, 1152, 648}},                           // exact
-        {2304, 1296, {0, 0, 2304, 1296}},                         // twice
-        {1000, 1000, {0, 218, 1000, 563}},                        // bars above and below
-        {2000, 648, {424, 0, 1152, 648}},                         // bars left and right
-        {1280, 800, {0, 40, 1280, 720}},   {1, 1, {0, 0, 1, 1}},  // never zero-sized while the surface is not
+        {1152, 648, {0, 0, 1152, 648}},     // exact
+        {2304, 1296, {0, 0, 2304, 1296}},   // twice
+        {1000, 1000, {0, 218, 1000, 563}},  // narrower than the area: scaled down, barred
+        {2000, 648, {424, 0, 1152, 648}},   // bars left and right
+        {1280, 720, {64, 36, 1152, 648}},   // 1.11 would make uneven pixels: once, barred
+        {1280, 800, {64, 76, 1152, 648}},
+        {3000, 1700, {348, 202, 2304, 1296}},  // twice, not 2.6 times
+        {2303, 1295, {575, 323, 1152, 648}},   // a pixel short of twice
+        {1, 1, {0, 0, 1, 1}},                  // never zero-sized while the surface is not
     };
     for (const Case& c : cases) {
         const Letterbox box = fit_letterbox(c.w, c.h, VISIBLE);

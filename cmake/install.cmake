@@ -1,6 +1,8 @@
 # Installation under the usual prefix layout, and the .deb and .tar.gz packages made by CPack.
 # The icon and the manual page are made at build time by the game itself (its art code, its --help).
-if(EMSCRIPTEN)
+# The browser build has none, and the Windows build ships as a folder and a .zip (cmake/windows):
+# its programs cannot run on the build machine to draw the icon or print --help.
+if(EMSCRIPTEN OR WIN32)
   return()
 endif()
 include(GNUInstallDirs)

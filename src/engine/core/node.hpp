@@ -80,7 +80,7 @@ public:
 
     // --- processing
     ProcessMode process_mode() const { return process_mode_; }
-    void set_process_mode(ProcessMode mode) { process_mode_ = mode; }
+    void set_process_mode(ProcessMode mode);
     // Whether the frame and fixed hooks run now (pause and process modes).
     bool can_process() const;
 

@@ -28,16 +28,14 @@ void SceneTree::push_input(const InputEvent& event) {
     begin_frame();
     input_state_.feed(event, input_map_);
     // Nodes drawn last see the event first; a node that handles it stops it.
-    walk_list_.clear();
-    ++walk_epoch_;
+    refresh_walk_list();
+    const bool outer = walking_;
     walking_ = true;
-    collect(*root_, true);
     for (std::size_t i = walk_list_.size(); i-- > 0;) {
         Node* n = walk_list_[i];
         if (n && n->tree_ == this && n->input(event)) break;
     }
-    walking_ = false;
-    walk_list_.clear();
+    walking_ = outer;
 }
 
 void SceneTree::step(double real_delta) {
@@ -61,8 +59,7 @@ void SceneTree::advance(double real_delta) {
         ++steps;
     }
     // After a long frame the rest is dropped instead of snowballing into the next frames.
-    if (steps == max_physics_steps_per_frame && physics_accumulator_ >= PHYSICS_DELTA)
-        physics_accumulator_ = 0.0;
+    if (steps == max_physics_steps_per_frame && physics_accumulator_ >= PHYSICS_DELTA) physics_accumulator_ = 0.0;
     if (physics_accumulator_ < 0.0) physics_accumulator_ = 0.0;
 
     walk(Walk::Process, delta);
@@ -78,10 +75,17 @@ void SceneTree::advance(double real_delta) {
 void SceneTree::collect(Node& node, bool parent_runs) {
     bool runs = parent_runs;
     switch (node.process_mode_) {
-        case ProcessMode::Disabled: runs = false; break;
-        case ProcessMode::Always: runs = true; break;
-        case ProcessMode::Pausable: runs = !paused_; break;
-        case ProcessMode::Inherit: break;
+        case ProcessMode::Disabled:
+            runs = false;
+            break;
+        case ProcessMode::Always:
+            runs = true;
+            break;
+        case ProcessMode::Pausable:
+            runs = !paused_;
+            break;
+        case ProcessMode::Inherit:
+            break;
     }
     if (runs) {
         node.walk_slot_ = walk_list_.size();
@@ -91,11 +95,19 @@ void SceneTree::collect(Node& node, bool parent_runs) {
     for (auto& c : node.children_) collect(*c, runs);
 }
 
-void SceneTree::walk(Walk kind, double delta) {
+void SceneTree::refresh_walk_list() {
+    // A list in use by an outer walk stays as it is; that walk skips what left the tree.
+    if (!walk_dirty_ || walking_) return;
+    walk_dirty_ = false;
     walk_list_.clear();
     ++walk_epoch_;
-    walking_ = true;
     collect(*root_, !paused_);
+}
+
+void SceneTree::walk(Walk kind, double delta) {
+    refresh_walk_list();
+    const bool outer = walking_;
+    walking_ = true;
     for (std::size_t i = 0; i < walk_list_.size(); ++i) {
         Node* n = walk_list_[i];
         if (!n || n->tree_ != this) continue;
@@ -104,13 +116,12 @@ void SceneTree::walk(Walk kind, double delta) {
         else
             n->physics_process(delta);
     }
-    walking_ = false;
-    walk_list_.clear();
+    walking_ = outer;
 }
 
 void SceneTree::node_exiting(Node& node) {
-    if (walking_ && node.walk_epoch_ == walk_epoch_ && node.walk_slot_ < walk_list_.size() &&
-        walk_list_[node.walk_slot_] == &node)
+    walk_dirty_ = true;
+    if (node.walk_epoch_ == walk_epoch_ && node.walk_slot_ < walk_list_.size() && walk_list_[node.walk_slot_] == &node)
         walk_list_[node.walk_slot_] = nullptr;
     for (auto& s : systems_) s->node_exiting(node);
 }

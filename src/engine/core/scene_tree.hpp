@@ -59,7 +59,10 @@ public:
 
     // --- pause and time scale
     bool paused() const { return paused_; }
-    void set_paused(bool paused) { paused_ = paused; }
+    void set_paused(bool paused) {
+        if (paused != paused_) walk_dirty_ = true;
+        paused_ = paused;
+    }
     double time_scale() const { return time_scale_; }
     void set_time_scale(double scale) { time_scale_ = scale < 0.0 ? 0.0 : scale; }
 
@@ -106,7 +109,11 @@ private:
 
     enum class Walk { Process, Physics };
     void walk(Walk kind, double delta);
+    // The walk list is kept between frames and rebuilt only after the tree, a process mode or the
+    // pause changed.
+    void refresh_walk_list();
     void collect(Node& node, bool parent_runs);
+    void walk_list_changed() { walk_dirty_ = true; }
     void node_exiting(Node& node);
     void tick_timers(double delta, double real_delta);
     void flush_end_of_frame();
@@ -127,6 +134,7 @@ private:
 
     std::vector<Node*> walk_list_;
     uint64_t walk_epoch_ = 0;
+    bool walk_dirty_ = true;
     bool walking_ = false;
 
     std::vector<std::function<void()>> deferred_;

@@ -155,18 +155,29 @@ std::shared_ptr<SceneTreeTimer> SceneTree::create_timer(double seconds, bool pro
 
 void SceneTree::flush_end_of_frame() {
     // Deferred calls may defer more; a bounded number of rounds keeps a loop from hanging the frame.
+    // The lists swap with scratch ones kept between frames, so neither allocates once grown; a
+    // flush nested in a deferred call (a test stepping the tree) uses lists of its own.
+    const bool outer = !flushing_;
+    flushing_ = true;
+    std::vector<std::function<void()>> nested_calls;
+    std::vector<Handle<Node>> nested_doomed;
+    std::vector<std::function<void()>>& calls = outer ? deferred_running_ : nested_calls;
+    std::vector<Handle<Node>>& doomed = outer ? doomed_ : nested_doomed;
     for (int round = 0; round < 16 && !deferred_.empty(); ++round) {
-        std::vector<std::function<void()>> calls;
+        calls.clear();
         calls.swap(deferred_);
         for (auto& fn : calls) fn();
+        calls.clear();
     }
-    std::vector<Handle<Node>> doomed;
+    doomed.clear();
     doomed.swap(delete_queue_);
     for (auto& h : doomed) {
         Node* n = h.get();
         if (!n) continue;
         if (Node* p = n->parent()) p->remove_child(n);  // the returned owner destroys it here
     }
+    doomed.clear();
+    if (outer) flushing_ = false;
 }
 
 std::vector<Node*> SceneTree::get_nodes_in_group(std::string_view tag) const {

@@ -139,6 +139,9 @@ private:
 
     std::vector<std::function<void()>> deferred_;
     std::vector<Handle<Node>> delete_queue_;
+    std::vector<std::function<void()>> deferred_running_;  // scratch for flush_end_of_frame
+    std::vector<Handle<Node>> doomed_;                     // scratch for flush_end_of_frame
+    bool flushing_ = false;
     std::vector<std::shared_ptr<SceneTreeTimer>> timers_;
     std::vector<std::unique_ptr<TreeSystem>> systems_;
 

@@ -1,6 +1,7 @@
 #include "engine/core/scene_tree.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
 
@@ -119,8 +120,14 @@ void SceneTree::walk(Walk kind, double delta) {
     walking_ = outer;
 }
 
-void SceneTree::node_exiting(Node& node) {
+void SceneTree::walk_list_changed() {
+    static std::atomic<uint64_t> versions{0};
     walk_dirty_ = true;
+    structure_version_ = versions.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void SceneTree::node_exiting(Node& node) {
+    walk_list_changed();
     if (node.walk_epoch_ == walk_epoch_ && node.walk_slot_ < walk_list_.size() && walk_list_[node.walk_slot_] == &node)
         walk_list_[node.walk_slot_] = nullptr;
     for (auto& s : systems_) s->node_exiting(node);

@@ -60,7 +60,7 @@ public:
     // --- pause and time scale
     bool paused() const { return paused_; }
     void set_paused(bool paused) {
-        if (paused != paused_) walk_dirty_ = true;
+        if (paused != paused_) walk_list_changed();
         paused_ = paused;
     }
     double time_scale() const { return time_scale_; }
@@ -101,6 +101,11 @@ public:
     bool quit_requested() const { return quit_requested_; }
     int exit_code() const { return exit_code_; }
 
+    // Changes whenever a node enters, leaves or moves among its siblings, or a process mode or
+    // the pause changes: what caches of the tree's shape compare against. Unique across trees, so
+    // a cache never mistakes a new tree at an old one's address for it.
+    uint64_t structure_version() const { return structure_version_; }
+
     // Number of nodes in the tree, root included.
     std::size_t node_count() const;
 
@@ -113,7 +118,7 @@ private:
     // pause changed.
     void refresh_walk_list();
     void collect(Node& node, bool parent_runs);
-    void walk_list_changed() { walk_dirty_ = true; }
+    void walk_list_changed();
     void node_exiting(Node& node);
     void tick_timers(double delta, double real_delta);
     void flush_end_of_frame();
@@ -135,6 +140,7 @@ private:
     std::vector<Node*> walk_list_;
     uint64_t walk_epoch_ = 0;
     bool walk_dirty_ = true;
+    uint64_t structure_version_ = 0;
     bool walking_ = false;
 
     std::vector<std::function<void()>> deferred_;

@@ -52,8 +52,15 @@ void DrawListBuilder::draw_subtree(Node& node, const Transform2D& base, Canvas& 
 void DrawListBuilder::build(SceneTree& tree, DrawList& out) {
     out.clear();
     Canvas canvas(out);
-    layers_.clear();
-    collect_layers(tree.root());
+    if (layers_tree_ != &tree || layers_version_ != tree.structure_version()) {
+        layers_.clear();
+        collect_layers(tree.root());
+        tree_order_layers_ = layers_;
+        layers_tree_ = &tree;
+        layers_version_ = tree.structure_version();
+    }
+    // Sorted from tree order every frame: a layer's index may change without the tree changing.
+    layers_.assign(tree_order_layers_.begin(), tree_order_layers_.end());
     std::stable_sort(layers_.begin(), layers_.end(),
                      [](const CanvasLayer* a, const CanvasLayer* b) { return a->layer() < b->layer(); });
     const Transform2D world = tree.system<Viewport>().canvas_transform();

@@ -1,5 +1,6 @@
 // The busiest survival traffic, built from engine facilities only and run headless as fast as the
-// CPU allows: 36,000 fixed frames of 1/60 s. Prints figures; it does not pass or fail.
+// CPU allows: 36,000 fixed frames of 1/60 s. Prints figures and how they stand against their goals,
+// as ratios to a plain loop over structs with the same traffic; it does not pass or fail.
 //   busy_scene            the busy scene and its idle variant
 //   busy_scene --frames N fewer frames (for a quick look)
 //   busy_scene --game     the real play field at top survival pace, played by the bot
@@ -9,17 +10,22 @@
 #include <filesystem>
 #include <system_error>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "alloc_count.hpp"
 #include "engine/anim/tween.hpp"
 #include "engine/anim/tween_runner.hpp"
 #include "engine/base/console.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/core/timer.hpp"
+#include "engine/platform/headless/headless_backend.hpp"
+#include "engine/platform/main_loop.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/scene2d/animated_sprite2d.hpp"
 #include "engine/scene2d/area2d.hpp"
@@ -27,12 +33,11 @@
 #include "engine/scene2d/particles2d.hpp"
 #include "engine/scene2d/properties.hpp"
 #include "engine/scene2d/sprite_frames.hpp"
-#include "engine/platform/headless/headless_backend.hpp"
-#include "engine/platform/main_loop.hpp"
 #include "game/bot/bot.hpp"
 #include "game/game.hpp"
 #include "game/global/global.hpp"
 #include "game/global/save_load.hpp"
+#include "plain_loop.hpp"
 
 namespace {
 
@@ -154,13 +159,58 @@ std::shared_ptr<const SpriteFrames> walk_frames() {
     return frames;
 }
 
+// Counted without allocating, every NODE_SAMPLE frames, so the count costs the measurement little.
+constexpr long NODE_SAMPLE = 60;
+std::size_t count_nodes(const Node& node) {
+    std::size_t n = 1;
+    for (const auto& c : node.children()) n += count_nodes(*c);
+    return n;
+}
+
+// Allocations made in frames where nothing was spawned, and in all frames.
+struct AllocCounts {
+    uint64_t total = 0;
+    uint64_t quiet = 0;
+    long quiet_frames = 0;
+};
+
+void print_allocations(const AllocCounts& a, long frames, long spawned) {
+    std::printf("  allocations   %.2f per frame, %.2f per frame without a spawn (goal 0)\n",
+                static_cast<double>(a.total) / static_cast<double>(frames),
+                a.quiet_frames ? static_cast<double>(a.quiet) / static_cast<double>(a.quiet_frames) : 0.0);
+    if (spawned)
+        std::printf("  allocations   %.1f per spawn\n", static_cast<double>(a.total) / static_cast<double>(spawned));
+}
+
+void print_ratio(double wall, double floor, double goal) {
+    const double ratio = wall / floor;
+    std::printf("  ratio         %.1fx the plain loop (goal at most %.0fx: %s)\n", ratio, goal,
+                ratio <= goal ? "met" : "not met");
+}
+
+double plain_floor(long frames) {
+    // The plain loop's median of five runs; it is short enough to be noisy once.
+    std::vector<double> walls;
+    bench::PlainLoopResult r;
+    for (int i = 0; i < 5; ++i) {
+        r = bench::run_plain_loop(frames);
+        walls.push_back(r.wall_seconds);
+    }
+    std::sort(walls.begin(), walls.end());
+    std::printf("plain loop (structs, same traffic)\n");
+    std::printf("  spawned       %ld\n", r.spawned);
+    std::printf("  kills         %ld\n", r.kills);
+    std::printf("  wall seconds  %.4f (median of 5)\n", walls[2]);
+    return walls[2];
+}
+
 long peak_rss_kib() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
 
-void run(const char* label, long frames, bool spawning) {
+void run(const char* label, long frames, bool spawning, double floor) {
     SceneTree tree;
     Counts counts;
     auto frames_data = walk_frames();
@@ -175,9 +225,12 @@ void run(const char* label, long frames, bool spawning) {
 
     std::size_t peak_nodes = 0;
     int lane = 0;
+    AllocCounts allocs;
     const auto start = std::chrono::steady_clock::now();
     for (long f = 0; f < frames; ++f) {
-        if (spawning && f % 6 == 0) {
+        const uint64_t allocs_before = bench::allocations();
+        const bool spawn = spawning && f % 6 == 0;
+        if (spawn) {
             const Vec2 spawn = SPAWN_POINTS[lane];
             lane = (lane + 1) % 6;
             auto* enemy = enemies->emplace_child<Enemy>(counts, frames_data);
@@ -186,7 +239,13 @@ void run(const char* label, long frames, bool spawning) {
             bullets->emplace_child<Bullet>(spawn, *popups);
         }
         tree.step(1.0 / 60.0);
-        peak_nodes = std::max(peak_nodes, tree.node_count());
+        const uint64_t made = bench::allocations() - allocs_before;
+        allocs.total += made;
+        if (!spawn) {
+            allocs.quiet += made;
+            ++allocs.quiet_frames;
+        }
+        if (f % NODE_SAMPLE == 0) peak_nodes = std::max(peak_nodes, count_nodes(tree.root()));
     }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
     std::printf("%s\n", label);
@@ -198,12 +257,14 @@ void run(const char* label, long frames, bool spawning) {
     std::printf("  peak nodes    %zu\n", peak_nodes);
     std::printf("  wall seconds  %.3f\n", wall.count());
     std::printf("  frames/s      %.0f\n", static_cast<double>(frames) / wall.count());
+    print_allocations(allocs, frames, counts.spawned);
+    if (spawning) print_ratio(wall.count(), floor, 3.0);
     std::printf("  peak memory   %.1f MiB\n", static_cast<double>(peak_rss_kib()) / 1024.0);
 }
 
 // The real game: survival held at its top pace (2000 px/s, an enemy every 0.1 s) for `frames`
 // frames after the countdown, the bot at the keys. A death restarts the run and counts as a leak.
-void run_game(long frames) {
+void run_game(long frames, double floor) {
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("lk_busy_" + std::to_string(::getpid()));
     {
@@ -237,16 +298,27 @@ void run_game(long frames) {
         for (int i = 0; i < 182; ++i) run_frame(g.tree(), backend, loop, frame++);
         counts = Counts{};
         std::size_t peak_nodes = 0;
+        AllocCounts allocs;
         const double game_start = g.tree().game_time();
         const auto start = std::chrono::steady_clock::now();
         for (long f = 0; f < frames; ++f) {
+            const uint64_t allocs_before = bench::allocations();
+            const long spawned_before = counts.spawned;
             if (g.services().global->playerDying && !world->run_lifecycle().is_zooming()) {
                 ++counts.leaks;
                 start_at_top_pace();
             }
+            // Only the last frame's draw list is read (its draw calls are printed).
+            if (f + 1 == frames) backend.set_build_draw_lists(true);
             for (const InputEvent& e : bot.frame_events()) backend.inject(e);
             run_frame(g.tree(), backend, loop, frame++);
-            peak_nodes = std::max(peak_nodes, g.tree().node_count());
+            const uint64_t made = bench::allocations() - allocs_before;
+            allocs.total += made;
+            if (counts.spawned == spawned_before) {
+                allocs.quiet += made;
+                ++allocs.quiet_frames;
+            }
+            if (f % NODE_SAMPLE == 0) peak_nodes = std::max(peak_nodes, count_nodes(g.tree().root()));
         }
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
         std::printf("real play field at top survival pace, bot playing (headless)\n");
@@ -259,6 +331,8 @@ void run_game(long frames) {
         std::printf("  wall seconds  %.3f\n", wall.count());
         std::printf("  frames/s      %.0f\n", static_cast<double>(frames) / wall.count());
         std::printf("  draw calls    %zu (last frame)\n", backend.last_draw_calls());
+        print_allocations(allocs, frames, counts.spawned);
+        print_ratio(wall.count(), floor, 10.0);
         std::printf("  peak memory   %.1f MiB\n", static_cast<double>(peak_rss_kib()) / 1024.0);
     }
     std::error_code ignored;
@@ -275,11 +349,12 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--game") == 0) game_mode = true;
     engine::console::set_stdout_enabled(false);
+    const double floor = plain_floor(frames);
     if (game_mode) {
-        run_game(frames);
+        run_game(frames, floor);
         return 0;
     }
-    run("busy scene (engine only, headless)", frames, true);
-    run("idle scene (no spawning)", frames, false);
+    run("busy scene (engine only, headless)", frames, true, floor);
+    run("idle scene (no spawning)", frames, false, floor);
     return 0;
 }

@@ -29,6 +29,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr double BUILD_GOAL_US = 50.0;
+
 struct Summary {
     double median = 0.0;
     double p95 = 0.0;
@@ -94,7 +96,11 @@ int main(int argc, char** argv) {
         engine::SceneTree& tree = game.tree();
         engine::DrawListBuilder builder;
         engine::DrawList list;
-        for (int i = 0; i < 120; ++i) tree.step(1.0 / 60.0);
+        // Warm-up frames are drawn too: the backdrops are painted on their first draw.
+        for (int i = 0; i < 120; ++i) {
+            tree.step(1.0 / 60.0);
+            builder.build(tree, list);
+        }
         for (long f = 0; f < frames; ++f) {
             tree.step(1.0 / 60.0);
             const auto start = Clock::now();
@@ -118,6 +124,8 @@ int main(int argc, char** argv) {
     std::printf("draw_scene: staged arena, 60 enemies, 40 pop-ups, bursts and sparks\n");
     std::printf("  frames measured        %ld (after 120 warm-up frames)\n", measured);
     std::printf("  build draw list, us    median %.1f  p95 %.1f  max %.1f\n", build.median, build.p95, build.max);
+    std::printf("  goal                   median at most %.0f us: %s\n", BUILD_GOAL_US,
+                build.median <= BUILD_GOAL_US ? "met" : "not met");
     std::printf("  quads per frame        mean %.0f  max %zu\n", quads_sum / static_cast<double>(measured), quads_max);
     std::printf("  draw calls per frame   mean %.1f  max %zu\n", calls_sum / static_cast<double>(measured), calls_max);
     if (window) {

@@ -3,6 +3,7 @@
 #include "engine/input/key.hpp"
 #include "game/actors/enemies/enemy_templates.hpp"
 #include "game/actors/player/player.hpp"
+#include "game/art/actor_art.hpp"
 #include "game/art/arena_art.hpp"
 #include "game/common/lanes.hpp"
 #include "game/levels/arena.hpp"
@@ -18,6 +19,20 @@
 
 namespace game {
 
+namespace {
+
+std::shared_ptr<const engine::Texture> castle_floor() {
+    static const auto floor = castle_arena_texture();
+    return floor;
+}
+
+std::shared_ptr<const engine::Texture> dark_floor() {
+    static const auto floor = dark_arena_texture();
+    return floor;
+}
+
+}  // namespace
+
 const std::vector<std::string_view>& critical_resources() {
     static const std::vector<std::string_view> list = {
         World::tilesetCastleScene, World::tilesetDarkScene, World::menuScene,       Player::SCENE,
@@ -29,18 +44,15 @@ const std::vector<std::string_view>& critical_resources() {
 
 void register_templates(engine::ResourceRegistry& registry, Services& services) {
     Services* s = &services;
-    registry.register_factory(std::string(WORLD_SCENE), [s] { return make_world(*s); });
-    // The arenas' backdrops are drawn once, when the template loads (on a loader thread).
-    registry.register_loader(std::string(World::tilesetCastleScene), [](engine::LoadProgress&) {
-        auto floor = castle_arena_texture();
-        return std::make_shared<const engine::Template>(std::string(World::tilesetCastleScene),
-                                                        [floor] { return make_castle_arena(floor); });
+    // The lights overlay's panels are painted with the rest of the preloaded art, on a loader
+    // thread, rather than when the play field is made.
+    registry.register_loader(std::string(WORLD_SCENE), [s](engine::LoadProgress&) {
+        lights_panel_textures();
+        return std::make_shared<const engine::Template>(std::string(WORLD_SCENE), [s] { return make_world(*s); });
     });
-    registry.register_loader(std::string(World::tilesetDarkScene), [](engine::LoadProgress&) {
-        auto floor = dark_arena_texture();
-        return std::make_shared<const engine::Template>(std::string(World::tilesetDarkScene),
-                                                        [floor] { return make_dark_arena(floor); });
-    });
+    // The arenas' backdrops are painted once per process, when an arena is first drawn.
+    registry.register_factory(std::string(World::tilesetCastleScene), [] { return make_castle_arena(castle_floor); });
+    registry.register_factory(std::string(World::tilesetDarkScene), [] { return make_dark_arena(dark_floor); });
     registry.register_factory(std::string(World::menuScene), [s] { return std::make_unique<Menu>(*s); });
     registry.register_factory(std::string(AppliedNotice::SCENE), [] { return std::make_unique<AppliedNotice>(); });
     registry.register_factory(std::string(MissionCompletedBanner::SCENE),

@@ -63,8 +63,8 @@ struct Expect {
     double max_seconds;
 };
 constexpr Expect EXPECTED[] = {
-    {"Shot", 1, 0.1, 0.3},   {"PowerUp", 1, 0.5, 2.0}, {"Death", 1, 0.6, 2.5},
-    {"Error", 1, 0.1, 0.4},  {"Menu", 2, 45.0, 90.0},  {"Game", 2, 45.0, 90.0},
+    {"Shot", 1, 0.1, 0.3},  {"PowerUp", 1, 0.5, 2.0}, {"Death", 1, 0.6, 2.5},
+    {"Error", 1, 0.1, 0.4}, {"Menu", 2, 45.0, 90.0},  {"Game", 2, 45.0, 90.0},
 };
 
 class Sounds : public ::testing::Test {
@@ -185,6 +185,22 @@ TEST(SoundCatalogueTest, MadeOnceDeterministicAndUnknownNamesGiveNothing) {
     const auto g1 = make_stream("Game");
     const auto g2 = make_stream("Game");
     EXPECT_TRUE(std::equal(g1->int16_samples().begin(), g1->int16_samples().end(), g2->int16_samples().begin()));
+}
+
+// A headless run's stand-ins keep each effect's length and format, so players end when the real
+// sound would; they are silent, and only effects have them.
+TEST(SilentEffects, MatchTheirEffectsLengthAndAreSilent) {
+    for (const char* name : {"Shot", "PowerUp", "Death", "Error"}) {
+        const auto real = make_stream(name);
+        const auto silent = make_silent_effect(name);
+        ASSERT_TRUE(real && silent) << name;
+        EXPECT_EQ(silent->frame_count(), real->frame_count()) << name;
+        EXPECT_EQ(silent->channels(), real->channels()) << name;
+        EXPECT_EQ(silent->duration(), real->duration()) << name;
+        const auto samples = silent->float_samples();
+        EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](float x) { return x == 0.0f; })) << name;
+    }
+    for (const char* name : {"Menu", "Game", "", "shot"}) EXPECT_EQ(make_silent_effect(name), nullptr) << name;
 }
 
 }  // namespace

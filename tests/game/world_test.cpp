@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/input/input_map.hpp"
+#include "engine/render/canvas.hpp"
+#include "engine/scene2d/draw_list_builder.hpp"
+#include "engine/scene2d/sprite2d.hpp"
 #include "engine/scene2d/viewport.hpp"
+#include "game/art/arena_art.hpp"
 #include "game/levels/arena.hpp"
 #include "game/levels/inputs.hpp"
 #include "game/levels/world.hpp"
@@ -14,6 +20,31 @@ namespace {
 
 using testing::Harness;
 
+// Headless frames draw nothing, so no backdrop is painted; drawing paints the shown arena's only.
+TEST(WorldStartUp, BackdropsArePaintedOnTheirFirstDraw) {
+    Harness h;
+    h.boot();
+    h.step(3);
+    World* world = h.world();
+    ASSERT_TRUE(world->tilesetCastle() && world->tilesetDark());
+    auto* castle = world->tilesetCastle()->get_node_as<engine::Sprite2D>("Floor");
+    auto* dark = world->tilesetDark()->get_node_as<engine::Sprite2D>("Floor");
+    ASSERT_TRUE(castle && dark);
+    EXPECT_EQ(castle->texture(), nullptr);
+    EXPECT_EQ(dark->texture(), nullptr);
+
+    engine::DrawListBuilder builder;
+    engine::DrawList list;
+    builder.build(h.tree(), list);
+    ASSERT_NE(castle->texture(), nullptr);
+    const auto painted = castle_arena_texture();
+    EXPECT_EQ(castle->texture()->width, painted->width);
+    EXPECT_EQ(castle->texture()->rgba, painted->rgba);
+    EXPECT_EQ(dark->texture(), nullptr);  // hidden until a run picks it
+    EXPECT_TRUE(
+        std::any_of(list.textures.begin(), list.textures.end(), [&](const auto& t) { return t == castle->texture(); }));
+}
+
 TEST(WorldStartUp, BindsEachActionToExactlyItsStoredKey) {
     Harness h;
     h.boot();
@@ -22,8 +53,8 @@ TEST(WorldStartUp, BindsEachActionToExactlyItsStoredKey) {
         const char* action;
         engine::Key key;
     };
-    const Case cases[] = {{"TOP_LEFT", engine::Key::S},  {"MID_LEFT", engine::Key::D},  {"BOT_LEFT", engine::Key::F},
-                          {"BOT_RIGHT", engine::Key::J}, {"MID_RIGHT", engine::Key::K}, {"TOP_RIGHT", engine::Key::L},
+    const Case cases[] = {{"TOP_LEFT", engine::Key::S},   {"MID_LEFT", engine::Key::D},  {"BOT_LEFT", engine::Key::F},
+                          {"BOT_RIGHT", engine::Key::J},  {"MID_RIGHT", engine::Key::K}, {"TOP_RIGHT", engine::Key::L},
                           {"POWERUP", engine::Key::Space}};
     for (const Case& c : cases) {
         const auto& events = map.action_get_events(c.action);
@@ -89,7 +120,8 @@ TEST(WorldStartUp, ArenasAndMenuJoinAtTheEndOfTheFirstFrame) {
 TEST(WorldStartUp, FixedChildrenAndTheInputsLayer) {
     Harness h;
     World* world = h.boot();
-    for (const char* path : {"Timer", "Timer/Accuracy", "Light/Circle", "ScoreAndCombo", "Inputs", "Enemies", "Bullets"})
+    for (const char* path :
+         {"Timer", "Timer/Accuracy", "Light/Circle", "ScoreAndCombo", "Inputs", "Enemies", "Bullets"})
         EXPECT_NE(world->get_node(path), nullptr) << path;
     auto* inputs = world->get_node_as<Inputs>("Inputs");
     ASSERT_NE(inputs, nullptr);
@@ -127,8 +159,8 @@ std::unique_ptr<Arena> arena_with(std::vector<std::pair<std::string, engine::Vec
 TEST(WorldSpawnPoints, MarkersInAnyCaseSetTheirLaneAndOthersAreIgnored) {
     Harness h;
     World* world = h.boot();
-    auto arena = arena_with({{"top_left", {1.0, 2.0}}, {"Mid_Right", {3.0, 4.0}}, {"CENTRE", {9.0, 9.0}},
-                             {"TOPLEFT", {8.0, 8.0}}});
+    auto arena = arena_with(
+        {{"top_left", {1.0, 2.0}}, {"Mid_Right", {3.0, 4.0}}, {"CENTRE", {9.0, 9.0}}, {"TOPLEFT", {8.0, 8.0}}});
     const auto before = world->spawnPositions();
     world->update_spawn_positions(*arena);
     EXPECT_EQ(world->spawnPositions()[0], (engine::Vec2{101.0, 52.0}));

@@ -101,12 +101,14 @@ void TweenRunner::process_step(SceneTree& tree, double delta, double real_delta)
         tween->advance(d * tween->speed_scale());
     }
     // Out of the loop so no tween is destroyed while its own callbacks run.
-    std::vector<std::shared_ptr<Tween>> ended;
+    // The list is kept between frames so the steady state allocates nothing.
+    ended_.clear();
     for (const Entry& e : entries_)
-        if (e.tween && !e.tween->is_valid()) ended.push_back(e.tween);
+        if (e.tween && !e.tween->is_valid()) ended_.push_back(e.tween);
     std::erase_if(entries_, [](const Entry& e) { return !e.tween || !e.tween->is_valid(); });
     // kill() lets go of what an ended tween holds (a tween whose node was freed is not yet killed).
-    for (auto& t : ended) t->kill();
+    for (auto& t : ended_) t->kill();
+    ended_.clear();
     stepping_ = false;
 }
 

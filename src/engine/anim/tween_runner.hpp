@@ -36,6 +36,7 @@ private:
     static bool may_advance(const Tween& tween, SceneTree& tree);
 
     std::vector<Entry> entries_;
+    std::vector<std::shared_ptr<Tween>> ended_;  // scratch for process_step
     bool stepping_ = false;
     bool killing_ = false;
 };

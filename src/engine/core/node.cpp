@@ -7,14 +7,19 @@
 
 namespace engine {
 
-Node::Node(std::string name) : name_(name.empty() ? std::string("Node") : std::move(name)) { bind_anchor(this); }
+Node::Node(std::string name) : name_(name.empty() ? std::string("Node") : std::move(name)) {
+    bind_anchor(this);
+}
 
 Node::~Node() {
     // Handles and connections see the node as gone before its children are torn down.
     anchor()->node = nullptr;
-    if (tree_ && walk_epoch_ == tree_->walk_epoch_ && walk_slot_ < tree_->walk_list_.size() &&
-        tree_->walk_list_[walk_slot_] == this)
-        tree_->walk_list_[walk_slot_] = nullptr;
+    if (tree_) {
+        tree_->walk_list_changed();
+        if (walk_epoch_ == tree_->walk_epoch_ && walk_slot_ < tree_->walk_list_.size() &&
+            tree_->walk_list_[walk_slot_] == this)
+            tree_->walk_list_[walk_slot_] = nullptr;
+    }
     children_.clear();
 }
 
@@ -84,6 +89,12 @@ void Node::move_child(Node* child, std::size_t index) {
     std::unique_ptr<Node> owned = std::move(children_[from]);
     children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(from));
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+    if (tree_) tree_->walk_list_changed();
+}
+
+void Node::set_process_mode(ProcessMode mode) {
+    if (mode != process_mode_ && tree_) tree_->walk_list_changed();
+    process_mode_ = mode;
 }
 
 void Node::reparent(Node* new_parent, bool keep_global) {
@@ -149,10 +160,14 @@ bool Node::can_process() const {
     if (!tree_) return false;
     for (const Node* n = this; n; n = n->parent_) {
         switch (n->process_mode_) {
-            case ProcessMode::Disabled: return false;
-            case ProcessMode::Always: return true;
-            case ProcessMode::Pausable: return !tree_->paused();
-            case ProcessMode::Inherit: break;
+            case ProcessMode::Disabled:
+                return false;
+            case ProcessMode::Always:
+                return true;
+            case ProcessMode::Pausable:
+                return !tree_->paused();
+            case ProcessMode::Inherit:
+                break;
         }
     }
     return !tree_->paused();
@@ -167,6 +182,7 @@ void Node::queue_free() {
 // Enter runs parent first; the parent announces each child right after the child's own enter.
 void Node::propagate_enter(SceneTree* tree) {
     tree_ = tree;
+    tree->walk_list_changed();
     // A node queued for freeing while outside the tree goes at the end of this frame.
     if (queued_free_) tree->queue_delete(this);
     enter_tree();

@@ -26,6 +26,10 @@ enum class ProcessMode : uint8_t {
     Disabled,  // never processes
 };
 
+// What a node is, as far as the per-frame paths (drawing, visibility) need to know, so they can
+// tell without a dynamic_cast on every node. Set by the node types themselves.
+enum class NodeKind : uint8_t { Plain = 0, CanvasItem = 1, CanvasLayer = 2 };
+
 class Node : public Anchored {
 public:
     explicit Node(std::string name = "Node");
@@ -80,7 +84,7 @@ public:
 
     // --- processing
     ProcessMode process_mode() const { return process_mode_; }
-    void set_process_mode(ProcessMode mode) { process_mode_ = mode; }
+    void set_process_mode(ProcessMode mode);
     // Whether the frame and fixed hooks run now (pause and process modes).
     bool can_process() const;
 
@@ -106,9 +110,14 @@ public:
     // Return true to stop the event from reaching further nodes.
     virtual bool input(const InputEvent& /*event*/) { return false; }
 
+    NodeKind kind() const { return kind_; }
+
     // Reparenting support for transformed nodes.
     virtual std::optional<Transform2D> global_transform_for_reparent() const { return std::nullopt; }
     virtual void restore_global_transform(const Transform2D&) {}
+
+protected:
+    void set_kind(NodeKind kind) { kind_ = kind; }
 
 private:
     friend class SceneTree;
@@ -124,6 +133,7 @@ private:
     std::vector<std::string> groups_;
     SceneTree* tree_ = nullptr;
     ProcessMode process_mode_ = ProcessMode::Inherit;
+    NodeKind kind_ = NodeKind::Plain;
     bool ready_done_ = false;
     bool queued_free_ = false;
     // Position in the tree's current walk, so a node that leaves mid-walk is skipped.

@@ -1,6 +1,7 @@
 #include "engine/core/scene_tree.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
 
@@ -28,16 +29,14 @@ void SceneTree::push_input(const InputEvent& event) {
     begin_frame();
     input_state_.feed(event, input_map_);
     // Nodes drawn last see the event first; a node that handles it stops it.
-    walk_list_.clear();
-    ++walk_epoch_;
+    refresh_walk_list();
+    const bool outer = walking_;
     walking_ = true;
-    collect(*root_, true);
     for (std::size_t i = walk_list_.size(); i-- > 0;) {
         Node* n = walk_list_[i];
         if (n && n->tree_ == this && n->input(event)) break;
     }
-    walking_ = false;
-    walk_list_.clear();
+    walking_ = outer;
 }
 
 void SceneTree::step(double real_delta) {
@@ -61,8 +60,7 @@ void SceneTree::advance(double real_delta) {
         ++steps;
     }
     // After a long frame the rest is dropped instead of snowballing into the next frames.
-    if (steps == max_physics_steps_per_frame && physics_accumulator_ >= PHYSICS_DELTA)
-        physics_accumulator_ = 0.0;
+    if (steps == max_physics_steps_per_frame && physics_accumulator_ >= PHYSICS_DELTA) physics_accumulator_ = 0.0;
     if (physics_accumulator_ < 0.0) physics_accumulator_ = 0.0;
 
     walk(Walk::Process, delta);
@@ -78,10 +76,17 @@ void SceneTree::advance(double real_delta) {
 void SceneTree::collect(Node& node, bool parent_runs) {
     bool runs = parent_runs;
     switch (node.process_mode_) {
-        case ProcessMode::Disabled: runs = false; break;
-        case ProcessMode::Always: runs = true; break;
-        case ProcessMode::Pausable: runs = !paused_; break;
-        case ProcessMode::Inherit: break;
+        case ProcessMode::Disabled:
+            runs = false;
+            break;
+        case ProcessMode::Always:
+            runs = true;
+            break;
+        case ProcessMode::Pausable:
+            runs = !paused_;
+            break;
+        case ProcessMode::Inherit:
+            break;
     }
     if (runs) {
         node.walk_slot_ = walk_list_.size();
@@ -91,11 +96,19 @@ void SceneTree::collect(Node& node, bool parent_runs) {
     for (auto& c : node.children_) collect(*c, runs);
 }
 
-void SceneTree::walk(Walk kind, double delta) {
+void SceneTree::refresh_walk_list() {
+    // A list in use by an outer walk stays as it is; that walk skips what left the tree.
+    if (!walk_dirty_ || walking_) return;
+    walk_dirty_ = false;
     walk_list_.clear();
     ++walk_epoch_;
-    walking_ = true;
     collect(*root_, !paused_);
+}
+
+void SceneTree::walk(Walk kind, double delta) {
+    refresh_walk_list();
+    const bool outer = walking_;
+    walking_ = true;
     for (std::size_t i = 0; i < walk_list_.size(); ++i) {
         Node* n = walk_list_[i];
         if (!n || n->tree_ != this) continue;
@@ -104,13 +117,18 @@ void SceneTree::walk(Walk kind, double delta) {
         else
             n->physics_process(delta);
     }
-    walking_ = false;
-    walk_list_.clear();
+    walking_ = outer;
+}
+
+void SceneTree::walk_list_changed() {
+    static std::atomic<uint64_t> versions{0};
+    walk_dirty_ = true;
+    structure_version_ = versions.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 void SceneTree::node_exiting(Node& node) {
-    if (walking_ && node.walk_epoch_ == walk_epoch_ && node.walk_slot_ < walk_list_.size() &&
-        walk_list_[node.walk_slot_] == &node)
+    walk_list_changed();
+    if (node.walk_epoch_ == walk_epoch_ && node.walk_slot_ < walk_list_.size() && walk_list_[node.walk_slot_] == &node)
         walk_list_[node.walk_slot_] = nullptr;
     for (auto& s : systems_) s->node_exiting(node);
 }
@@ -144,18 +162,29 @@ std::shared_ptr<SceneTreeTimer> SceneTree::create_timer(double seconds, bool pro
 
 void SceneTree::flush_end_of_frame() {
     // Deferred calls may defer more; a bounded number of rounds keeps a loop from hanging the frame.
+    // The lists swap with scratch ones kept between frames, so neither allocates once grown; a
+    // flush nested in a deferred call (a test stepping the tree) uses lists of its own.
+    const bool outer = !flushing_;
+    flushing_ = true;
+    std::vector<std::function<void()>> nested_calls;
+    std::vector<Handle<Node>> nested_doomed;
+    std::vector<std::function<void()>>& calls = outer ? deferred_running_ : nested_calls;
+    std::vector<Handle<Node>>& doomed = outer ? doomed_ : nested_doomed;
     for (int round = 0; round < 16 && !deferred_.empty(); ++round) {
-        std::vector<std::function<void()>> calls;
+        calls.clear();
         calls.swap(deferred_);
         for (auto& fn : calls) fn();
+        calls.clear();
     }
-    std::vector<Handle<Node>> doomed;
+    doomed.clear();
     doomed.swap(delete_queue_);
     for (auto& h : doomed) {
         Node* n = h.get();
         if (!n) continue;
         if (Node* p = n->parent()) p->remove_child(n);  // the returned owner destroys it here
     }
+    doomed.clear();
+    if (outer) flushing_ = false;
 }
 
 std::vector<Node*> SceneTree::get_nodes_in_group(std::string_view tag) const {

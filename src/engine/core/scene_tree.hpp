@@ -59,7 +59,10 @@ public:
 
     // --- pause and time scale
     bool paused() const { return paused_; }
-    void set_paused(bool paused) { paused_ = paused; }
+    void set_paused(bool paused) {
+        if (paused != paused_) walk_list_changed();
+        paused_ = paused;
+    }
     double time_scale() const { return time_scale_; }
     void set_time_scale(double scale) { time_scale_ = scale < 0.0 ? 0.0 : scale; }
 
@@ -102,6 +105,11 @@ public:
     Signal<> focus_lost;
     int exit_code() const { return exit_code_; }
 
+    // Changes whenever a node enters, leaves or moves among its siblings, or a process mode or
+    // the pause changes: what caches of the tree's shape compare against. Unique across trees, so
+    // a cache never mistakes a new tree at an old one's address for it.
+    uint64_t structure_version() const { return structure_version_; }
+
     // Number of nodes in the tree, root included.
     std::size_t node_count() const;
 
@@ -110,7 +118,11 @@ private:
 
     enum class Walk { Process, Physics };
     void walk(Walk kind, double delta);
+    // The walk list is kept between frames and rebuilt only after the tree, a process mode or the
+    // pause changed.
+    void refresh_walk_list();
     void collect(Node& node, bool parent_runs);
+    void walk_list_changed();
     void node_exiting(Node& node);
     void tick_timers(double delta, double real_delta);
     void flush_end_of_frame();
@@ -131,10 +143,15 @@ private:
 
     std::vector<Node*> walk_list_;
     uint64_t walk_epoch_ = 0;
+    bool walk_dirty_ = true;
+    uint64_t structure_version_ = 0;
     bool walking_ = false;
 
     std::vector<std::function<void()>> deferred_;
     std::vector<Handle<Node>> delete_queue_;
+    std::vector<std::function<void()>> deferred_running_;  // scratch for flush_end_of_frame
+    std::vector<Handle<Node>> doomed_;                     // scratch for flush_end_of_frame
+    bool flushing_ = false;
     std::vector<std::shared_ptr<SceneTreeTimer>> timers_;
     std::vector<std::unique_ptr<TreeSystem>> systems_;
 

@@ -13,14 +13,12 @@ bool binds(const std::vector<InputEvent>& bindings, const InputEvent& event) {
 }  // namespace
 
 InputMap::Action* InputMap::find(std::string_view name) {
-    auto it = std::find_if(actions_.begin(), actions_.end(),
-                           [&](const Action& a) { return a.name == name; });
+    auto it = std::find_if(actions_.begin(), actions_.end(), [&](const Action& a) { return a.name == name; });
     return it == actions_.end() ? nullptr : &*it;
 }
 
 const InputMap::Action* InputMap::find(std::string_view name) const {
-    auto it = std::find_if(actions_.begin(), actions_.end(),
-                           [&](const Action& a) { return a.name == name; });
+    auto it = std::find_if(actions_.begin(), actions_.end(), [&](const Action& a) { return a.name == name; });
     return it == actions_.end() ? nullptr : &*it;
 }
 
@@ -30,11 +28,12 @@ bool InputMap::add_action(std::string_view name) {
     return true;
 }
 
-bool InputMap::has_action(std::string_view name) const { return find(name) != nullptr; }
+bool InputMap::has_action(std::string_view name) const {
+    return find(name) != nullptr;
+}
 
 bool InputMap::erase_action(std::string_view name) {
-    auto it = std::find_if(actions_.begin(), actions_.end(),
-                           [&](const Action& a) { return a.name == name; });
+    auto it = std::find_if(actions_.begin(), actions_.end(), [&](const Action& a) { return a.name == name; });
     if (it == actions_.end()) return false;
     actions_.erase(it);
     return true;
@@ -65,8 +64,8 @@ bool InputMap::action_erase_events(std::string_view action) {
 bool InputMap::action_erase_event(std::string_view action, const InputEvent& event) {
     Action* a = find(action);
     if (a == nullptr) return false;
-    const auto removed = std::erase_if(
-        a->events, [&](const InputEvent& binding) { return same_binding(binding, event); });
+    const auto removed =
+        std::erase_if(a->events, [&](const InputEvent& binding) { return same_binding(binding, event); });
     return removed > 0;
 }
 
@@ -79,6 +78,10 @@ const std::vector<InputEvent>& InputMap::action_get_events(std::string_view acti
 bool InputMap::action_has_event(std::string_view action, const InputEvent& event) const {
     const Action* a = find(action);
     return a != nullptr && binds(a->events, event);
+}
+
+bool InputMap::action_binds(const Action& action, const InputEvent& event) {
+    return binds(action.events, event);
 }
 
 std::vector<std::string> InputMap::actions_for(const InputEvent& event) const {

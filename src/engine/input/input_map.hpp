@@ -35,6 +35,12 @@ public:
 
     // Every action with a binding that event matches, in action order.
     std::vector<std::string> actions_for(const InputEvent& event) const;
+    // The same, handed one by one to `f` (a const std::string&), without building a list.
+    template <class F>
+    void for_each_action_for(const InputEvent& event, F&& f) const {
+        for (const Action& a : actions_)
+            if (action_binds(a, event)) f(a.name);
+    }
 
 private:
     struct Action {
@@ -42,6 +48,7 @@ private:
         std::vector<InputEvent> events;
     };
 
+    static bool action_binds(const Action& action, const InputEvent& event);
     Action* find(std::string_view name);
     const Action* find(std::string_view name) const;
 

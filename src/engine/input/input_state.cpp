@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void InputState::begin_frame(uint64_t frame) { frame_ = frame; }
+void InputState::begin_frame(uint64_t frame) {
+    frame_ = frame;
+}
 
 void InputState::hold(ActionState& state, Source source) {
     if (std::find(state.held.begin(), state.held.end(), source) != state.held.end()) return;
@@ -47,10 +49,11 @@ void InputState::feed(const InputEvent& event, const InputMap& map) {
         let_go_everywhere(source);
         return;
     }
-    for (const std::string& action : map.actions_for(event)) {
-        auto it = actions_.try_emplace(action).first;
+    map.for_each_action_for(event, [&](const std::string& action) {
+        auto it = actions_.find(action);
+        if (it == actions_.end()) it = actions_.emplace(action, ActionState{}).first;
         hold(it->second, source);
-    }
+    });
 }
 
 void InputState::action_press(std::string_view action) {

@@ -8,7 +8,15 @@ namespace engine {
 void run_frame(SceneTree& tree, Backend& backend, const MainLoopOptions& options, uint64_t frame_number) {
     tree.begin_frame();
     if (options.before_frame) options.before_frame(frame_number);
-    std::vector<InputEvent> events;
+    // Kept between frames (one per thread, as trees are), so a frame with events allocates nothing;
+    // a frame run from inside another's event handling has a list of its own.
+    thread_local std::vector<InputEvent> kept;
+    thread_local bool kept_in_use = false;
+    std::vector<InputEvent> nested;
+    const bool outer = !kept_in_use;
+    std::vector<InputEvent>& events = outer ? kept : nested;
+    kept_in_use = true;
+    events.clear();
     backend.poll_events(events);
     if (backend.take_focus_lost()) tree.notify_focus_lost();
     if (options.script) {
@@ -23,6 +31,7 @@ void run_frame(SceneTree& tree, Backend& backend, const MainLoopOptions& options
         if (options.recorder) options.recorder->record(frame_number, e);
         tree.push_input(e);
     }
+    if (outer) kept_in_use = false;
     const double delta = options.fixed_delta ? *options.fixed_delta : backend.frame_delta();
     tree.advance(delta);
     backend.present(tree);

@@ -32,12 +32,22 @@ void Canvas::quad(const Texture* texture, const Vec2 (&corners)[4], const Vec2 (
     // A new batch only when the texture changes: plain colour and one texture per run.
     if (list_.batches.empty() || list_.batches.back().texture != texture)
         list_.batches.push_back({texture, list_.vertices.size(), 0});
-    static constexpr int ORDER[6] = {0, 1, 2, 0, 2, 3};
-    for (int i : ORDER) {
+    // Each corner is transformed once though two of them are written twice.
+    float x[4], y[4];
+    for (int i = 0; i < 4; ++i) {
         const Vec2 s = transform_.xform(corners[i]);
-        list_.vertices.push_back({static_cast<float>(s.x), static_cast<float>(s.y), static_cast<float>(uv[i].x),
-                                  static_cast<float>(uv[i].y), static_cast<float>(c.r), static_cast<float>(c.g),
-                                  static_cast<float>(c.b), static_cast<float>(c.a), effect_});
+        x[i] = static_cast<float>(s.x);
+        y[i] = static_cast<float>(s.y);
+    }
+    const float r = static_cast<float>(c.r), g = static_cast<float>(c.g), b = static_cast<float>(c.b),
+                a = static_cast<float>(c.a);
+    static constexpr int ORDER[6] = {0, 1, 2, 0, 2, 3};
+    const std::size_t at = list_.vertices.size();
+    list_.vertices.resize(at + 6);
+    DrawVertex* out = list_.vertices.data() + at;
+    for (int k = 0; k < 6; ++k) {
+        const int i = ORDER[k];
+        out[k] = {x[i], y[i], static_cast<float>(uv[i].x), static_cast<float>(uv[i].y), r, g, b, a, effect_};
     }
     list_.batches.back().vertex_count += 6;
 }

@@ -9,6 +9,7 @@
 namespace engine {
 
 CanvasItem::CanvasItem(std::string name) : Node(std::move(name)) {
+    set_kind(NodeKind::CanvasItem);
     // Connected to our own signal rather than done in exit_tree, so an override that forgets the
     // base call cannot leave stale parent links behind.
     tree_exiting.connect(*this, [this] { leaving_tree(); });
@@ -17,8 +18,8 @@ CanvasItem::CanvasItem(std::string name) : Node(std::move(name)) {
 bool CanvasItem::is_visible_in_tree() const {
     if (!is_inside_tree() || !visible_) return false;
     for (const Node* n = parent(); n; n = n->parent()) {
-        if (const auto* layer = dynamic_cast<const CanvasLayer*>(n)) return layer->visible();
-        if (const auto* item = dynamic_cast<const CanvasItem*>(n); item && !item->visible_) return false;
+        if (const auto* layer = as_canvas_layer(n)) return layer->visible();
+        if (const auto* item = as_canvas_item(n); item && !item->visible_) return false;
     }
     return true;
 }
@@ -63,13 +64,13 @@ const Transform2D& CanvasItem::global_transform() const {
 
 CanvasLayer* CanvasItem::canvas_layer() const {
     for (Node* n = parent(); n; n = n->parent())
-        if (auto* layer = dynamic_cast<CanvasLayer*>(n)) return layer;
+        if (auto* layer = as_canvas_layer(n)) return layer;
     return nullptr;
 }
 
 void CanvasItem::enter_tree() {
-    parent_item_ = dynamic_cast<const CanvasItem*>(parent());
-    parent_layer_ = parent_item_ ? nullptr : dynamic_cast<const CanvasLayer*>(parent());
+    parent_item_ = as_canvas_item(parent());
+    parent_layer_ = parent_item_ ? nullptr : as_canvas_layer(parent());
     links_cached_ = true;
 }
 
@@ -104,8 +105,8 @@ void CanvasItem::parent_links(const CanvasItem*& item, const CanvasLayer*& layer
         layer = parent_layer_;
         return;
     }
-    item = dynamic_cast<const CanvasItem*>(parent());
-    layer = item ? nullptr : dynamic_cast<const CanvasLayer*>(parent());
+    item = as_canvas_item(parent());
+    layer = item ? nullptr : as_canvas_layer(parent());
 }
 
 }  // namespace engine

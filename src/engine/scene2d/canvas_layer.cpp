@@ -4,7 +4,9 @@
 
 namespace engine {
 
-CanvasLayer::CanvasLayer(std::string name) : Node(std::move(name)) {}
+CanvasLayer::CanvasLayer(std::string name) : Node(std::move(name)) {
+    set_kind(NodeKind::CanvasLayer);
+}
 
 void CanvasLayer::set_offset(Vec2 offset) {
     if (!std::isfinite(offset.x) || !std::isfinite(offset.y) || offset == offset_) return;

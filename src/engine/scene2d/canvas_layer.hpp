@@ -43,4 +43,12 @@ private:
     uint64_t transform_version_ = CanvasItem::next_transform_version();
 };
 
+// The node as a CanvasLayer, or null: a dynamic_cast by the node's kind tag.
+inline CanvasLayer* as_canvas_layer(Node* node) {
+    return node && node->kind() == NodeKind::CanvasLayer ? static_cast<CanvasLayer*>(node) : nullptr;
+}
+inline const CanvasLayer* as_canvas_layer(const Node* node) {
+    return node && node->kind() == NodeKind::CanvasLayer ? static_cast<const CanvasLayer*>(node) : nullptr;
+}
+
 }  // namespace engine

@@ -11,13 +11,13 @@ namespace engine {
 
 void DrawListBuilder::collect_layers(Node& node) {
     for (const auto& child : node.children()) {
-        if (auto* layer = dynamic_cast<CanvasLayer*>(child.get())) layers_.push_back(layer);
+        if (auto* layer = as_canvas_layer(child.get())) layers_.push_back(layer);
         collect_layers(*child);
     }
 }
 
 void DrawListBuilder::draw_subtree(Node& node, const Transform2D& base, Canvas& canvas, bool in_layer) {
-    if (auto* item = dynamic_cast<CanvasItem*>(&node)) {
+    if (auto* item = as_canvas_item(&node)) {
         if (!item->visible()) return;
         canvas.set_base_transform(base);
         canvas.set_transform(base * item->global_transform());
@@ -28,10 +28,10 @@ void DrawListBuilder::draw_subtree(Node& node, const Transform2D& base, Canvas& 
     const auto& children = node.children();
     bool any_z = false;
     for (const auto& c : children)
-        if (auto* ci = dynamic_cast<CanvasItem*>(c.get()); ci && ci->z_index() != 0) any_z = true;
+        if (auto* ci = as_canvas_item(c.get()); ci && ci->z_index() != 0) any_z = true;
     auto visit = [&](Node* child) {
         // A layer is drawn on its own, in its place among the layers.
-        if (dynamic_cast<CanvasLayer*>(child)) return;
+        if (as_canvas_layer(child)) return;
         draw_subtree(*child, base, canvas, in_layer);
     };
     if (!any_z) {
@@ -42,8 +42,8 @@ void DrawListBuilder::draw_subtree(Node& node, const Transform2D& base, Canvas& 
     sorted.reserve(children.size());
     for (const auto& c : children) sorted.push_back(c.get());
     std::stable_sort(sorted.begin(), sorted.end(), [](Node* a, Node* b) {
-        const auto* ca = dynamic_cast<CanvasItem*>(a);
-        const auto* cb = dynamic_cast<CanvasItem*>(b);
+        const auto* ca = as_canvas_item(a);
+        const auto* cb = as_canvas_item(b);
         return (ca ? ca->z_index() : 0) < (cb ? cb->z_index() : 0);
     });
     for (Node* child : sorted) visit(child);
@@ -52,8 +52,15 @@ void DrawListBuilder::draw_subtree(Node& node, const Transform2D& base, Canvas& 
 void DrawListBuilder::build(SceneTree& tree, DrawList& out) {
     out.clear();
     Canvas canvas(out);
-    layers_.clear();
-    collect_layers(tree.root());
+    if (layers_tree_ != &tree || layers_version_ != tree.structure_version()) {
+        layers_.clear();
+        collect_layers(tree.root());
+        tree_order_layers_ = layers_;
+        layers_tree_ = &tree;
+        layers_version_ = tree.structure_version();
+    }
+    // Sorted from tree order every frame: a layer's index may change without the tree changing.
+    layers_.assign(tree_order_layers_.begin(), tree_order_layers_.end());
     std::stable_sort(layers_.begin(), layers_.end(),
                      [](const CanvasLayer* a, const CanvasLayer* b) { return a->layer() < b->layer(); });
     const Transform2D world = tree.system<Viewport>().canvas_transform();
@@ -67,7 +74,7 @@ void DrawListBuilder::build(SceneTree& tree, DrawList& out) {
         if (!layer->visible()) continue;
         const Transform2D base = layer->follow_viewport() ? world : Transform2D{};
         for (const auto& child : layer->children())
-            if (!dynamic_cast<CanvasLayer*>(child.get())) draw_subtree(*child, base, canvas, true);
+            if (!as_canvas_layer(child.get())) draw_subtree(*child, base, canvas, true);
     }
     if (!world_drawn) draw_world();
 }

@@ -23,6 +23,10 @@ private:
     void draw_subtree(Node& node, const Transform2D& base, Canvas& canvas, bool in_layer);
 
     std::vector<CanvasLayer*> layers_;
+    // The layers, in tree order, are collected again only when the tree's shape changed since.
+    std::vector<CanvasLayer*> tree_order_layers_;
+    const SceneTree* layers_tree_ = nullptr;
+    uint64_t layers_version_ = 0;
     std::vector<Node*> order_;  // reused per sibling list with z indices
 };
 

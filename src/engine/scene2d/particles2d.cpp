@@ -14,7 +14,9 @@ namespace {
 
 constexpr double TAU = 2.0 * std::numbers::pi;
 
-bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 Color lerp(const Color& a, const Color& b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
@@ -231,9 +233,14 @@ void Particles2D::spawn(Particle& p, double age) {
 
     Vec2 at{};
     switch (emission_shape_) {
-        case EmissionShape::Point: break;
-        case EmissionShape::Sphere: at = Vec2{1.0, 0.0}.rotated(TAU * u_angle) * (sphere_radius_ * std::sqrt(u_radius)); break;
-        case EmissionShape::SphereSurface: at = Vec2{1.0, 0.0}.rotated(TAU * u_angle) * sphere_radius_; break;
+        case EmissionShape::Point:
+            break;
+        case EmissionShape::Sphere:
+            at = Vec2{1.0, 0.0}.rotated(TAU * u_angle) * (sphere_radius_ * std::sqrt(u_radius));
+            break;
+        case EmissionShape::SphereSurface:
+            at = Vec2{1.0, 0.0}.rotated(TAU * u_angle) * sphere_radius_;
+            break;
         case EmissionShape::Ring: {
             // Uniform over the ring's area.
             const double outer = std::max(ring_radius_, ring_inner_radius_);
@@ -268,7 +275,9 @@ void Particles2D::spawn(Particle& p, double age) {
 void Particles2D::advance(Particle& p, double dt) const {
     p.velocity += gravity_ * dt;
     if (damping_ > 0.0) {
-        const double speed = p.velocity.length();
+        // A plain square root: hypot's guard against overflow costs several times more, and no
+        // particle is that fast.
+        const double speed = std::sqrt(p.velocity.length_squared());
         if (speed > 0.0) p.velocity *= std::max(speed - damping_ * dt, 0.0) / speed;
     }
     p.position += p.velocity * dt;

@@ -39,7 +39,9 @@ const Color BOOT = hex(0x3A2626);
 const Color BOOT_HI = hex(0x684436);
 const Color GLOVE = hex(0x7A4A32);
 
-std::shared_ptr<const engine::Texture> tex(const PixelCanvas& c) { return c.to_texture(); }
+std::shared_ptr<const engine::Texture> tex(const PixelCanvas& c) {
+    return c.to_texture();
+}
 
 // Light from the upper left: picks one of four tones by a lighting value in [-1, 1].
 Color tone4(double light, int x, int y, Color dark, Color mid, Color lit, Color hi) {
@@ -61,9 +63,9 @@ struct AvatarPose {
     bool flash = false;
     double glow = 0.0;  // crystal and aura, 0..1
     bool lying = false;
-    bool dim = false;    // eyes out (after death)
-    double white = 0.0;  // hit flash overlay
-    double pillar = 0.0; // respawn light column
+    bool dim = false;     // eyes out (after death)
+    double white = 0.0;   // hit flash overlay
+    double pillar = 0.0;  // respawn light column
     int sparkles = 0;
 };
 
@@ -226,7 +228,8 @@ PixelCanvas draw_avatar(const AvatarPose& p) {
         const double ax = std::cos(p.aim), ay = std::sin(p.aim);
         const int d = static_cast<int>(std::lround(p.crouch * 7.0)) + p.bob;
         const double tx = 26.0 + p.lean + ax * 16.0, ty = 25.0 + d + ay * 16.0;
-        draw_glow(out, static_cast<int>(tx), static_cast<int>(ty), 3 + static_cast<int>(p.glow * 5), CRYSTAL_HI, p.glow);
+        draw_glow(out, static_cast<int>(tx), static_cast<int>(ty), 3 + static_cast<int>(p.glow * 5), CRYSTAL_HI,
+                  p.glow);
         if (p.glow >= 0.99) draw_sparkle(out, static_cast<int>(tx), static_cast<int>(ty), 4, CRYSTAL_HI);
     }
     if (p.flash) {
@@ -448,17 +451,28 @@ const std::vector<std::string_view>& glyph(char ch) {
     static const std::vector<std::string_view> U{"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."};
     static const std::vector<std::string_view> SPACE{".....", ".....", ".....", ".....", ".....", ".....", "....."};
     switch (ch) {
-        case 'A': return A;
-        case 'D': return D;
-        case 'E': return E;
-        case 'K': return K;
-        case 'L': return L;
-        case 'N': return N;
-        case 'P': return P;
-        case 'R': return R;
-        case 'S': return S;
-        case 'U': return U;
-        default: return SPACE;
+        case 'A':
+            return A;
+        case 'D':
+            return D;
+        case 'E':
+            return E;
+        case 'K':
+            return K;
+        case 'L':
+            return L;
+        case 'N':
+            return N;
+        case 'P':
+            return P;
+        case 'R':
+            return R;
+        case 'S':
+            return S;
+        case 'U':
+            return U;
+        default:
+            return SPACE;
     }
 }
 
@@ -495,9 +509,9 @@ std::shared_ptr<const engine::SpriteFrames> avatar_frames() {
         double aim;
         bool left;
     };
-    static constexpr Lane LANES_ART[6] = {{"TOP_LEFT", -LANE_AIM, true},   {"MID_LEFT", 0.0, true},
-                                          {"BOT_LEFT", LANE_AIM, true},    {"BOT_RIGHT", LANE_AIM, false},
-                                          {"MID_RIGHT", 0.0, false},       {"TOP_RIGHT", -LANE_AIM, false}};
+    static constexpr Lane LANES_ART[6] = {{"TOP_LEFT", -LANE_AIM, true}, {"MID_LEFT", 0.0, true},
+                                          {"BOT_LEFT", LANE_AIM, true},  {"BOT_RIGHT", LANE_AIM, false},
+                                          {"MID_RIGHT", 0.0, false},     {"TOP_RIGHT", -LANE_AIM, false}};
     for (const Lane& lane : LANES_ART) add(*frames, lane.name, 16.0, false, shot_poses(lane.aim), lane.left);
 
     std::vector<AvatarPose> idle(4);
@@ -572,7 +586,7 @@ std::shared_ptr<const engine::SpriteFrames> slime_frames() {
         double sx, sy;
         int lift, blink;
     };
-    static constexpr Hop HOPS[6] = {{1.18, 0.82, 0, 0}, {1.0, 1.0, 0, 0}, {0.86, 1.16, 2, 0},
+    static constexpr Hop HOPS[6] = {{1.18, 0.82, 0, 0}, {1.0, 1.0, 0, 0},   {0.86, 1.16, 2, 0},
                                     {0.92, 1.1, 6, 0},  {0.96, 1.04, 7, 1}, {1.02, 0.98, 3, 0}};
     for (const Hop& h : HOPS) frames->add_frame(ENEMY_WALK, tex(draw_slime(h.sx, h.sy, h.lift, h.blink)));
     return frames;
@@ -627,15 +641,7 @@ std::shared_ptr<const engine::Texture> shockwave_texture() {
 std::shared_ptr<const engine::Texture> spark_texture() {
     PixelCanvas c(8, 8);
     const Palette pal{{'w', WHITE}, {'y', hex(0xFFF2B0)}, {'o', hex(0xFFD060, 0.8)}};
-    c.draw_grid(0, 0,
-                {"...o....",
-                 "...y....",
-                 "..oyo...",
-                 "oyywyyo.",
-                 "..oyo...",
-                 "...y....",
-                 "...o....",
-                 "........"},
+    c.draw_grid(0, 0, {"...o....", "...y....", "..oyo...", "oyywyyo.", "..oyo...", "...y....", "...o....", "........"},
                 pal);
     return tex(c);
 }
@@ -658,7 +664,10 @@ std::shared_ptr<const engine::Texture> speed_up_texture() {
     for (int y = 3; y <= 28; ++y) {
         const int shift = (28 - y) / 4;
         const double t = (y - 3) / 25.0;
-        const Color body = t < 0.2 ? hex(0xFFB23C) : t < 0.55 ? hex(0xF26A2E) : t < 0.85 ? hex(0xD2402E) : hex(0xA02838);
+        const Color body = t < 0.2    ? hex(0xFFB23C)
+                           : t < 0.55 ? hex(0xF26A2E)
+                           : t < 0.85 ? hex(0xD2402E)
+                                      : hex(0xA02838);
         c.fill_rect(4 + shift, y, W - 12, 1, body);
     }
     c.fill_rect(7 + 6, 4, W - 20, 1, hex(0xFFE08A));
@@ -674,13 +683,15 @@ std::shared_ptr<const engine::Texture> speed_up_texture() {
     return tex(c);
 }
 
-std::array<std::shared_ptr<const engine::Texture>, LIGHTS_PANEL_COUNT> lights_panel_textures() {
+namespace {
+
+std::array<std::shared_ptr<const engine::Texture>, LIGHTS_PANEL_COUNT> paint_lights_panels() {
     struct Panel {
         int x, y, w, h;
     };
-    static constexpr Panel PANELS[LIGHTS_PANEL_COUNT] = {{0, 0, 470, 241},   {0, 241, 470, 175},
-                                                        {0, 416, 470, 231},   {683, 0, 470, 241},
-                                                        {683, 241, 470, 175}, {683, 416, 470, 231}};
+    static constexpr Panel PANELS[LIGHTS_PANEL_COUNT] = {{0, 0, 470, 241},     {0, 241, 470, 175},
+                                                         {0, 416, 470, 231},   {683, 0, 470, 241},
+                                                         {683, 241, 470, 175}, {683, 416, 470, 231}};
     constexpr double CX = 576.5, CY = 323.5;
     const Color shade = hex(0x06040E);
     std::array<std::shared_ptr<const engine::Texture>, LIGHTS_PANEL_COUNT> out;
@@ -703,6 +714,14 @@ std::array<std::shared_ptr<const engine::Texture>, LIGHTS_PANEL_COUNT> lights_pa
         out[static_cast<std::size_t>(i)] = tex(c);
     }
     return out;
+}
+
+}  // namespace
+
+std::array<std::shared_ptr<const engine::Texture>, LIGHTS_PANEL_COUNT> lights_panel_textures() {
+    // Painted once per process (the preload paints them on a loader thread).
+    static const auto panels = paint_lights_panels();
+    return panels;
 }
 
 std::shared_ptr<const engine::Texture> splash_logo_texture() {

@@ -14,12 +14,12 @@ namespace game {
 
 // Draw scales (world pixels per texel). The run camera zooms out to 0.4, so one texel of an actor
 // is two screen pixels there.
-constexpr int ACTOR_SCALE = 5;       // avatar, slime, mage: 48x48 frames -> 240x240 world pixels
-constexpr int BULLET_SCALE = 4;      // bullet: 24x10 -> 96x40, drawn centred, rotated to its heading
-constexpr int PARTICLE_SCALE = 4;    // spark and soft dot: 8x8 -> 32x32
-constexpr int SPEED_UP_SCALE = 2;    // badge: 112x32 -> 224x64
-constexpr int LOGO_SCALE = 3;        // splash logo: 200x120 -> 600x360
-constexpr int AVATAR_FRAME = 48;     // side of every actor frame, texels; draw them centred
+constexpr int ACTOR_SCALE = 5;     // avatar, slime, mage: 48x48 frames -> 240x240 world pixels
+constexpr int BULLET_SCALE = 4;    // bullet: 24x10 -> 96x40, drawn centred, rotated to its heading
+constexpr int PARTICLE_SCALE = 4;  // spark and soft dot: 8x8 -> 32x32
+constexpr int SPEED_UP_SCALE = 2;  // badge: 112x32 -> 224x64
+constexpr int LOGO_SCALE = 3;      // splash logo: 200x120 -> 600x360
+constexpr int AVATAR_FRAME = 48;   // side of every actor frame, texels; draw them centred
 
 // Shockwave ring: a 256x256 ring whose band is centred RING_RADIUS_TEXELS from the middle.
 // Draw it centred at scale = collision radius / RING_RADIUS_TEXELS.
@@ -48,6 +48,7 @@ std::shared_ptr<const engine::Texture> speed_up_texture();
 // The six lights panels, in child order (left column top, middle, bottom; right column top,
 // middle, bottom), at their screen sizes 470x241, 470x175, 470x231. Together with the 213-pixel
 // gap between x 470 and 683 they span 1153x647: the darkness grows toward the outer edges.
+// Painted on the first call and shared afterwards.
 constexpr int LIGHTS_PANEL_COUNT = 6;
 std::array<std::shared_ptr<const engine::Texture>, LIGHTS_PANEL_COUNT> lights_panel_textures();
 
@@ -55,20 +56,20 @@ std::shared_ptr<const engine::Texture> splash_logo_texture();
 
 // Menu theme, as plain colours.
 struct MenuPalette {
-    engine::Color backdrop{};        // full-screen dim behind menus
+    engine::Color backdrop{};  // full-screen dim behind menus
     engine::Color panel{};
     engine::Color panel_border{};
     engine::Color panel_shadow{};
     engine::Color button_normal{};
     engine::Color button_hover{};
     engine::Color button_pressed{};
-    engine::Color button_focus{};    // focus ring
+    engine::Color button_focus{};  // focus ring
     engine::Color button_border{};
     engine::Color text{};
     engine::Color text_muted{};
     engine::Color text_on_button{};
-    engine::Color accent{};          // titles, highlights
-    engine::Color record{};          // the gold of records
+    engine::Color accent{};  // titles, highlights
+    engine::Color record{};  // the gold of records
     engine::Color danger{};
 };
 MenuPalette menu_palette();

@@ -1,6 +1,5 @@
 #include "game/levels/arena.hpp"
 
-#include "engine/scene2d/sprite2d.hpp"
 #include "game/art/arena_art.hpp"
 
 namespace game {
@@ -9,11 +8,10 @@ namespace {
 
 constexpr engine::Vec2 VISIBLE_SIZE{1152.0, 648.0};
 
-std::unique_ptr<Arena> make_arena(std::string name, std::shared_ptr<const engine::Texture> floor) {
+std::unique_ptr<Arena> make_arena(std::string name, Backdrop::Painter floor) {
     auto arena = std::make_unique<Arena>(std::move(name));
     // The backdrop goes first so everything else of the arena draws over it.
-    auto* tiles = arena->emplace_child<engine::Sprite2D>("Floor");
-    tiles->set_texture(std::move(floor));
+    auto* tiles = arena->emplace_child<Backdrop>("Floor", floor);
     tiles->set_scale({static_cast<double>(ARENA_SCALE), static_cast<double>(ARENA_SCALE)});
     arena->move_child(tiles, 0);
     // Markers at the default spawn points, measured from where the arena is placed.
@@ -34,11 +32,11 @@ engine::Node2D& Arena::add_marker(std::string name, engine::Vec2 local) {
     return *marker;
 }
 
-std::unique_ptr<Arena> make_castle_arena(std::shared_ptr<const engine::Texture> floor) {
-    return make_arena("TilesetCastle", std::move(floor));
+std::unique_ptr<Arena> make_castle_arena(Backdrop::Painter floor) {
+    return make_arena("TilesetCastle", floor);
 }
-std::unique_ptr<Arena> make_dark_arena(std::shared_ptr<const engine::Texture> floor) {
-    return make_arena("TilesetDark", std::move(floor));
+std::unique_ptr<Arena> make_dark_arena(Backdrop::Painter floor) {
+    return make_arena("TilesetDark", floor);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/scene2d/node2d.hpp"
 #include "game/common/arena_geometry.hpp"
 #include "game/common/lanes.hpp"
+#include "game/levels/backdrop.hpp"
 
 namespace game {
 
@@ -28,8 +29,9 @@ private:
     engine::Node2D* spawn_positions_ = nullptr;
 };
 
-// An arena drawn with `floor` (the backdrop texture, shared by every instance).
-std::unique_ptr<Arena> make_castle_arena(std::shared_ptr<const engine::Texture> floor);
-std::unique_ptr<Arena> make_dark_arena(std::shared_ptr<const engine::Texture> floor);
+// An arena drawn with the texture `floor` returns (the backdrop, painted on the arena's first draw
+// and shared by every instance).
+std::unique_ptr<Arena> make_castle_arena(Backdrop::Painter floor);
+std::unique_ptr<Arena> make_dark_arena(Backdrop::Painter floor);
 
 }  // namespace game

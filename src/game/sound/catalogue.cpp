@@ -40,6 +40,23 @@ std::shared_ptr<engine::AudioStream> make_stream(std::string_view name, bool loo
     return nullptr;
 }
 
+std::shared_ptr<engine::AudioStream> make_silent_effect(std::string_view name) {
+    double seconds = 0.0;
+    if (name == "Shot")
+        seconds = SHOT_SECONDS;
+    else if (name == "PowerUp")
+        seconds = POWER_UP_SECONDS;
+    else if (name == "Death")
+        seconds = DEATH_SECONDS;
+    else if (name == "Error")
+        seconds = ERROR_SECONDS;
+    else
+        return nullptr;
+    // The same frame count the synthesiser allots.
+    std::vector<float> silence(static_cast<std::size_t>(seconds * static_cast<double>(SAMPLE_RATE)), 0.0f);
+    return engine::AudioStream::from_float(std::move(silence), 1, SAMPLE_RATE);
+}
+
 std::shared_ptr<const engine::AudioStream> SoundCatalogue::get(std::string_view name) {
     if (auto it = streams_.find(name); it != streams_.end()) return it->second;
     auto made = make_stream(name);

@@ -19,6 +19,9 @@ bool is_music(std::string_view name);
 
 // A new stream; null for a name not in SOUND_NAMES. Music loops unless `loop_music` is false.
 std::shared_ptr<engine::AudioStream> make_stream(std::string_view name, bool loop_music = true);
+// An effect's silent stand-in, as long as the effect, for runs that never play a sound (headless):
+// players keep their timing, nothing is synthesised. Null for names that are not effects.
+std::shared_ptr<engine::AudioStream> make_silent_effect(std::string_view name);
 
 class SoundCatalogue {
 public:

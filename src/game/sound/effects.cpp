@@ -27,7 +27,7 @@ void edges(std::vector<float>& v, double fade_in = 0.001, double fade_out = 0.01
 
 // A bright zap: a pulse diving in pitch over a snap of noise.
 std::vector<float> shot_effect() {
-    auto v = frames(0.2);
+    auto v = frames(SHOT_SECONDS);
     Oscillator pulse(Wave::Square), sub(Wave::Triangle);
     pulse.set_pulse_width(0.3);
     Noise noise(7);
@@ -47,7 +47,7 @@ std::vector<float> shot_effect() {
 
 // The shockwave: a deep boom, a rush of filtered noise and a rising major arpeggio that shimmers.
 std::vector<float> power_up_effect() {
-    auto v = frames(1.3);
+    auto v = frames(POWER_UP_SECONDS);
     Noise noise(11);
     Svf rush;
     double boom_phase = 0.0;
@@ -81,7 +81,7 @@ std::vector<float> power_up_effect() {
 
 // A falling, wavering groan over a low rumble: the avatar going down.
 std::vector<float> death_effect() {
-    auto v = frames(1.4);
+    auto v = frames(DEATH_SECONDS);
     Oscillator a(Wave::Saw), b(Wave::Saw, 0.5);
     Noise noise(23);
     Svf f;
@@ -105,7 +105,7 @@ std::vector<float> death_effect() {
 
 // A blunt low buzz of two clashing tones: clearly "wrong", short enough not to annoy.
 std::vector<float> error_effect() {
-    auto v = frames(0.24);
+    auto v = frames(ERROR_SECONDS);
     Oscillator a(Wave::Square), b(Wave::Square, 0.25);
     OnePole lp;
     lp.set_cutoff(1400.0);

@@ -6,6 +6,12 @@
 
 namespace game::sound {
 
+// Each effect's length; a silent stand-in of the same length keeps the same timing.
+inline constexpr double SHOT_SECONDS = 0.2;
+inline constexpr double POWER_UP_SECONDS = 1.3;
+inline constexpr double DEATH_SECONDS = 1.4;
+inline constexpr double ERROR_SECONDS = 0.24;
+
 std::vector<float> shot_effect();
 std::vector<float> power_up_effect();
 std::vector<float> death_effect();

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/random.hpp"
@@ -29,6 +31,47 @@ public:
     double game_time = 0.0;
 };
 
+// The walk list is kept between frames; every change to the tree, a process mode or the pause
+// must show in the next frame's walk, in tree order.
+TEST(SceneTreeWalk, EachFrameSeesTheTreeAsItIsNow) {
+    struct Logged : Node {
+        Logged(std::string name, std::vector<std::string>& log) : Node(std::move(name)), log_(log) {}
+        void process(double) override { log_.push_back(name()); }
+        std::vector<std::string>& log_;
+    };
+    SceneTree tree;
+    std::vector<std::string> log;
+    auto frame = [&] {
+        log.clear();
+        tree.step(FRAME);
+        return log;
+    };
+    using Names = std::vector<std::string>;
+    Node* a = tree.root().emplace_child<Logged>("A", log);
+    Node* b = tree.root().emplace_child<Logged>("B", log);
+    EXPECT_EQ(frame(), (Names{"A", "B"}));
+    Node* c = a->emplace_child<Logged>("C", log);
+    EXPECT_EQ(frame(), (Names{"A", "C", "B"}));
+    tree.root().move_child(b, 0);
+    EXPECT_EQ(frame(), (Names{"B", "A", "C"}));
+    a->set_process_mode(ProcessMode::Disabled);
+    EXPECT_EQ(frame(), (Names{"B"}));
+    a->set_process_mode(ProcessMode::Inherit);
+    c->set_process_mode(ProcessMode::Always);
+    tree.set_paused(true);
+    EXPECT_EQ(frame(), (Names{"C"}));
+    tree.set_paused(false);
+    EXPECT_EQ(frame(), (Names{"B", "A", "C"}));
+    c->reparent(b);
+    EXPECT_EQ(frame(), (Names{"B", "C", "A"}));
+    std::unique_ptr<Node> taken = tree.root().remove_child(a);
+    EXPECT_EQ(frame(), (Names{"B", "C"}));
+    taken.reset();
+    b->queue_free();
+    EXPECT_EQ(frame(), (Names{"B", "C"}));  // freed at the end of that frame
+    EXPECT_EQ(frame(), Names{});
+}
+
 TEST(SceneTreeStep, FixedStepFollowsGameTimeWithBoundedCatchUp) {
     struct Case {
         double frame_delta;
@@ -37,12 +80,12 @@ TEST(SceneTreeStep, FixedStepFollowsGameTimeWithBoundedCatchUp) {
         int expected_steps;
     };
     const Case cases[] = {
-        {FRAME, 60, 1.0, 60},          // one step a frame at 60 Hz
-        {1.0 / 120.0, 120, 1.0, 60},   // every other frame at 120 Hz
-        {1.0 / 30.0, 30, 1.0, 60},     // two a frame at 30 Hz
-        {FRAME, 60, 0.1, 6},           // a tenth of the steps in slow motion
-        {2.0, 1, 1.0, 8},              // a two-second hitch catches up 8 steps, not 120
-        {2.0, 2, 1.0, 16},             // and the dropped time does not snowball
+        {FRAME, 60, 1.0, 60},         // one step a frame at 60 Hz
+        {1.0 / 120.0, 120, 1.0, 60},  // every other frame at 120 Hz
+        {1.0 / 30.0, 30, 1.0, 60},    // two a frame at 30 Hz
+        {FRAME, 60, 0.1, 6},          // a tenth of the steps in slow motion
+        {2.0, 1, 1.0, 8},             // a two-second hitch catches up 8 steps, not 120
+        {2.0, 2, 1.0, 16},            // and the dropped time does not snowball
     };
     for (const Case& c : cases) {
         SceneTree tree;
@@ -93,7 +136,6 @@ TEST(SceneTreeStep, RunawayDeferredCallsDoNotHangTheFrame) {
     EXPECT_GT(calls, 0);
     EXPECT_LT(calls, 100);
 }
-
 
 TEST(SceneTreeTimers, OneShotWaitsUnderPauseAndTimeScale) {
     struct Case {

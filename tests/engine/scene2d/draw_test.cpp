@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/scene_tree.hpp"
 #include "engine/scene2d/camera2d.hpp"
 #include "engine/scene2d/canvas_layer.hpp"
@@ -112,6 +114,39 @@ TEST(DrawList, ZIndexOrdersSiblingsAndLayersOrderByIndex) {
     EXPECT_EQ(list.batches[1].texture, blue.get());  // B before A: A has the higher z
     EXPECT_EQ(list.batches[2].texture, red.get());
     EXPECT_EQ(list.batches[3].texture, blue.get());  // layer 5 on top
+}
+
+// One builder across frames keeps its layer list; layers added, freed or given another index since
+// the last frame must show as if built afresh.
+TEST(DrawList, ReusedBuilderFollowsLayerChanges) {
+    SceneTree tree;
+    auto red = make_texture(2, 2, {1, 0, 0, 1});
+    auto blue = make_texture(2, 2, {0, 0, 1, 1});
+    auto green = make_texture(2, 2, {0, 1, 0, 1});
+    auto* first = tree.root().emplace_child<CanvasLayer>("First");
+    first->emplace_child<Sprite2D>("R")->set_texture(red);
+    auto* second = tree.root().emplace_child<CanvasLayer>("Second");
+    second->emplace_child<Sprite2D>("B")->set_texture(blue);
+    DrawListBuilder builder;
+    DrawList list;
+    auto order = [&] {
+        builder.build(tree, list);
+        std::vector<const Texture*> out;
+        for (const DrawBatch& b : list.batches) out.push_back(b.texture);
+        return out;
+    };
+    using Order = std::vector<const Texture*>;
+    EXPECT_EQ(order(), (Order{red.get(), blue.get()}));  // equal indices keep tree order
+    first->set_layer(3);
+    EXPECT_EQ(order(), (Order{blue.get(), red.get()}));
+    first->set_layer(1);
+    EXPECT_EQ(order(), (Order{red.get(), blue.get()}));
+    auto* third = second->emplace_child<CanvasLayer>("Third");
+    third->set_layer(-1);
+    third->emplace_child<Sprite2D>("G")->set_texture(green);
+    EXPECT_EQ(order(), (Order{green.get(), red.get(), blue.get()}));
+    tree.root().remove_child(first);
+    EXPECT_EQ(order(), (Order{green.get(), blue.get()}));
 }
 
 TEST(DrawList, ShaderIntensityRidesOnTheVertices) {

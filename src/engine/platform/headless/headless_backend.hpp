@@ -1,6 +1,7 @@
 // HeadlessBackend: no window, no drawing and no sound device. Events come from the caller (tests,
-// input scripts, bots); every frame lasts a fixed time; presenting builds the frame's draw list
-// exactly as a window would (so draw calls and quads are measured without a GPU) and counts frames.
+// input scripts, bots); every frame lasts a fixed time; presenting counts frames. Only when asked
+// (tests, statistics) does presenting build the frame's draw list exactly as a window would, so
+// draw calls and quads are measured without a GPU; otherwise nothing would read it.
 #pragma once
 
 #include <deque>
@@ -17,6 +18,10 @@ class HeadlessBackend final : public Backend {
 public:
     explicit HeadlessBackend(double frame_delta = 1.0 / 60.0) : delta_(frame_delta) {}
 
+    // From the next present on, build (or stop building) each frame's draw list.
+    void set_build_draw_lists(bool build) { build_lists_ = build; }
+    bool builds_draw_lists() const { return build_lists_; }
+
     void inject(const InputEvent& event) { pending_.push_back(event); }
     void inject_text(std::u32string_view text) { typed_ += text; }
     void request_close() { close_ = true; }
@@ -24,7 +29,8 @@ public:
     void lose_focus() { focus_lost_ = true; }
     bool take_focus_lost() override { return std::exchange(focus_lost_, false); }
     std::size_t presented_frames() const { return presented_; }
-    // Of the last presented frame: what a GPU back end would have issued and drawn.
+    // Of the last frame presented while draw lists were built: what a GPU back end would have
+    // issued and drawn.
     std::size_t last_draw_calls() const { return list_.batches.size(); }
     std::size_t last_quads() const { return list_.quad_count(); }
     const DrawList& last_draw_list() const { return list_; }
@@ -40,7 +46,7 @@ public:
     double frame_delta() override { return delta_; }
     bool close_requested() const override { return close_; }
     void present(SceneTree& tree) override {
-        builder_.build(tree, list_);
+        if (build_lists_) builder_.build(tree, list_);
         ++presented_;
     }
 
@@ -50,6 +56,7 @@ private:
     std::u32string typed_;
     bool close_ = false;
     bool focus_lost_ = false;
+    bool build_lists_ = false;
     std::size_t presented_ = 0;
     DrawListBuilder builder_;
     DrawList list_;

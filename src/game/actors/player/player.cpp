@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/anim/tween_runner.hpp"
+#include "engine/audio/audio_server.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/scene2d/properties.hpp"
 #include "game/actors/enemies/enemy_templates.hpp"
@@ -19,7 +20,8 @@ namespace {
 
 constexpr const char* SFX_BUS = "SFX";
 
-engine::AudioPlayer* add_sound(engine::Node& owner, std::string name, std::shared_ptr<const engine::AudioStream> stream) {
+engine::AudioPlayer* add_sound(engine::Node& owner, std::string name,
+                               std::shared_ptr<const engine::AudioStream> stream) {
     auto* player = owner.emplace_child<engine::AudioPlayer>(std::move(name));
     player->set_stream(std::move(stream));
     player->set_bus(SFX_BUS);
@@ -310,28 +312,37 @@ double Player::random_range(double from, double to) const {
     return t ? t->random().randf_range(from, to) : 0.5 * (from + to);
 }
 
-bool Player::dying() const { return services_.global && services_.global->playerDying; }
+bool Player::dying() const {
+    return services_.global && services_.global->playerDying;
+}
 
-bool Player::from_options() const { return !services_.global || services_.global->playerFromOptions; }
+bool Player::from_options() const {
+    return !services_.global || services_.global->playerFromOptions;
+}
 
 // --- template
 
 engine::TemplatePtr load_player_template(Services& services) {
     PlayerAssets assets;
     assets.frames = avatar_frames();
-    assets.shot = sound::make_stream("Shot");
-    assets.power_up = sound::make_stream("PowerUp");
-    assets.death = sound::make_stream("Death");
-    assets.error = sound::make_stream("Error");
+    // A headless run never plays a sound: its effects are silent stand-ins of the same length. The
+    // audio server exists from the game's start, so a loader thread only reads it here.
+    const bool silent = services.tree.system<engine::AudioServer>().output() == engine::AudioOutput::Headless;
+    auto effect = [silent](std::string_view name) {
+        return silent ? sound::make_silent_effect(name) : sound::make_stream(name);
+    };
+    assets.shot = effect("Shot");
+    assets.power_up = effect("PowerUp");
+    assets.death = effect("Death");
+    assets.error = effect("Error");
     assets.spark = spark_texture();
     assets.dot = soft_dot_texture();
     assets.bullet = services.resources.load(Player::BULLET_SCENE);
     assets.shockwave = services.resources.load(Player::POWER_UP_SCENE);
     assets.score_popup = load_score_popup_template(services.resources);
     Services* s = &services;
-    return std::make_shared<const engine::Template>(std::string(Player::SCENE), [s, assets] {
-        return std::make_unique<Player>(*s, assets);
-    });
+    return std::make_shared<const engine::Template>(std::string(Player::SCENE),
+                                                    [s, assets] { return std::make_unique<Player>(*s, assets); });
 }
 
 }  // namespace game

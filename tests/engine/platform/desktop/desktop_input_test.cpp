@@ -332,6 +332,7 @@ TEST(HeadlessBackend, PresentBuildsTheFrameDrawList) {
     layer->emplace_child<RectItem>(Rect2{{0, 0}, {5, 5}}, Color{1, 1, 1, 1});
 
     HeadlessBackend backend;
+    backend.set_build_draw_lists(true);
     EXPECT_EQ(backend.last_draw_calls(), 0u);
     MainLoopOptions options;
     options.frames = 2;
@@ -340,6 +341,41 @@ TEST(HeadlessBackend, PresentBuildsTheFrameDrawList) {
     EXPECT_EQ(backend.last_quads(), 4u);
     EXPECT_EQ(backend.last_draw_calls(), 3u);
     EXPECT_EQ(backend.presented_frames(), 2u);
+}
+
+// Nothing reads a headless frame's draw list unless asked, so none is built; asking later gives the
+// same list as a backend that built from the start.
+TEST(HeadlessBackend, BuildsNoDrawListUnlessAsked) {
+    struct Counted : Node2D {
+        mutable int draws = 0;
+        void draw(Canvas& canvas) const override {
+            ++draws;
+            canvas.draw_rect({{0, 0}, {10, 10}}, Color{1, 0, 0, 1});
+        }
+    };
+    SceneTree tree;
+    auto* item = tree.root().emplace_child<Counted>();
+    HeadlessBackend quiet;
+    HeadlessBackend always;
+    always.set_build_draw_lists(true);
+    MainLoopOptions options;
+    options.frames = 3;
+    run_main_loop(tree, quiet, options);
+    EXPECT_EQ(item->draws, 0);
+    EXPECT_EQ(quiet.last_quads(), 0u);
+    EXPECT_EQ(quiet.presented_frames(), 3u);
+
+    quiet.set_build_draw_lists(true);
+    options.frames = 1;
+    run_main_loop(tree, quiet, options);
+    run_main_loop(tree, always, options);
+    EXPECT_EQ(item->draws, 2);
+    ASSERT_EQ(quiet.last_quads(), 1u);
+    EXPECT_EQ(quiet.last_draw_list().vertices.size(), always.last_draw_list().vertices.size());
+    for (std::size_t i = 0; i < quiet.last_draw_list().vertices.size(); ++i) {
+        EXPECT_EQ(quiet.last_draw_list().vertices[i].x, always.last_draw_list().vertices[i].x);
+        EXPECT_EQ(quiet.last_draw_list().vertices[i].y, always.last_draw_list().vertices[i].y);
+    }
 }
 
 }  // namespace

@@ -22,7 +22,12 @@ std::vector<engine::RichTextLabel*> PbRow::labels() const {
     return out;
 }
 
+std::string PbRow::painted(std::string text) const {
+    return colour_.empty() ? text : "[color=" + colour_ + "]" + text + "[/color]";
+}
+
 void PbRow::paint(std::string_view colour) {
+    colour_ = colour;
     for (engine::RichTextLabel* l : labels())
         l->set_text("[color=" + std::string(colour) + "]" + l->text() + "[/color]");
 }

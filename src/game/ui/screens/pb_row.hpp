@@ -21,11 +21,14 @@ public:
 protected:
     explicit PbRow(std::string name);
     engine::RichTextLabel* add_label(engine::Node& parent, std::string name, int font_size, bool muted);
+    // `text` in the colour of the last paint, if any.
+    std::string painted(std::string text) const;
     void set_texts(const std::string& prefix, int64_t score, const std::string& accuracy, const std::string& time,
                    int64_t combo);
 
 private:
     std::vector<engine::Handle<engine::RichTextLabel>> labels_;
+    std::string colour_;
 };
 
 }  // namespace game

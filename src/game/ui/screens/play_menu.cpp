@@ -14,9 +14,24 @@ namespace game {
 
 namespace {
 
-constexpr double PANEL_WIDTH = 380.0;
-constexpr double LIST_HEIGHT = 250.0;
+constexpr double PANEL_WIDTH = 330.0;
+constexpr double LIST_HEIGHT = 230.0;
 constexpr std::string_view GOLD_WAVE = "[color=#FFD65C][wave]";
+
+// The engine's scroll list does not clip: a row reaching out of its window is faded out instead
+// of being drawn over the buttons below.
+void fade_rows_outside(const engine::ScrollContainer& scroll, const engine::VBoxContainer& rows) {
+    if (!scroll.visible()) return;
+    const double top = scroll.get_v_scroll();
+    const double bottom = top + scroll.size().y;
+    for (const auto& child : rows.children()) {
+        auto* row = dynamic_cast<engine::Control*>(child.get());
+        if (!row) continue;
+        const double y = row->position().y;
+        const bool inside = y >= top - 0.5 && y + row->size().y <= bottom + 0.5;
+        row->set_modulate({1.0, 1.0, 1.0, inside ? 1.0 : 0.0});
+    }
+}
 
 void clear_children(engine::Node& node) {
     while (!node.children().empty()) node.remove_child(node.children().back().get());
@@ -35,7 +50,7 @@ engine::Label* add_picker(engine::VBoxContainer& list, std::string name, std::st
     auto* row = list.emplace_child<engine::HBoxContainer>(name + "Picker");
     row->set_separation(10.0);
     auto* caption = add_text(*row, name + "Caption", std::move(caption_key), "MutedLabel");
-    caption->set_custom_minimum_size({170.0, 44.0});
+    caption->set_custom_minimum_size({190.0, 44.0});
     caption->set_horizontal_alignment(engine::HorizontalAlignment::Left);
     left = add_arrow(*row, name + "L", "<");
     auto* value = add_text(*row, name + "Label", "");
@@ -136,10 +151,12 @@ void PlayMenu::ready() {
 
 void PlayMenu::layout(engine::Vec2 visible) {
     MenuScreen::layout(visible);
-    if (records_) place_centred(*records_, {visible.x * 0.72, visible.y * 0.5});
+    if (records_) place_centred(*records_, {visible.x * 0.79, visible.y * 0.5});
 }
 
 void PlayMenu::process(double) {
+    fade_rows_outside(*scroll_survival_, *scores_survival_);
+    fade_rows_outside(*scroll_training_, *scores_training_);
     const Global* global = services_.global.get();
     if (!global || !global->playerDying) {
         updated_after_death = false;

@@ -11,7 +11,7 @@ namespace game {
 
 class ScoreChart : public engine::Control {
 public:
-    static constexpr double WIDTH = 360.0;
+    static constexpr double WIDTH = 330.0;
     static constexpr double HEIGHT = 64.0;
 
     ScoreChart();

@@ -52,10 +52,12 @@ engine::Label* add_picker(engine::VBoxContainer& list, std::string name, std::st
     auto* caption = add_text(*row, name + "Caption", std::move(caption_key), "MutedLabel");
     caption->set_custom_minimum_size({190.0, 44.0});
     caption->set_horizontal_alignment(engine::HorizontalAlignment::Left);
+    caption->set_vertical_alignment(engine::VerticalAlignment::Center);
     left = add_arrow(*row, name + "L", "<");
     auto* value = add_text(*row, name + "Label", "");
     value->set_auto_translate(false);
     value->set_custom_minimum_size({70.0, 44.0});
+    value->set_vertical_alignment(engine::VerticalAlignment::Center);
     right = add_arrow(*row, name + "R", ">");
     return value;
 }

@@ -46,6 +46,11 @@ const TranslationTable& english_captions() {
         {"mission_completed", "Mission complete!"},
         {"web_loading", "Loading"},
         {"web_reading_saves", "Reading saved data"},
+        {"play_best_survival", "Best Survival run"},
+        {"play_best_training", "Best Training run"},
+        {"play_view_survival_records", "All Survival records"},
+        {"play_view_training_records", "All Training records"},
+        {"play_set_config", "Use these training settings"},
     };
     return table;
 }
@@ -94,6 +99,11 @@ const TranslationTable& spanish_captions() {
         {"mission_completed", "¡Misión completada!"},
         {"web_loading", "Cargando"},
         {"web_reading_saves", "Leyendo datos guardados"},
+        {"play_best_survival", "Mejor Supervivencia"},
+        {"play_best_training", "Mejor Entrenamiento"},
+        {"play_view_survival_records", "Récords de Supervivencia"},
+        {"play_view_training_records", "Récords de Entrenamiento"},
+        {"play_set_config", "Usar estos ajustes de entrenamiento"},
     };
     return table;
 }

@@ -35,7 +35,7 @@ void Menu::build_screens() {
     margin_ = emplace_child<engine::Control>("Margin");
     main_ = margin_->emplace_child<MainMenu>(services_);
     options_ = margin_->emplace_child<OptionsMenu>();
-    play_ = margin_->emplace_child<PlayMenu>();
+    play_ = margin_->emplace_child<PlayMenu>(services_);
     constant_ = margin_->emplace_child<SubScreen>("ConstantMenu", "constant_title", "BackConstant");
     restart_ = margin_->emplace_child<RestartMenu>(services_);
     pause_ = margin_->emplace_child<PauseMenu>();
@@ -167,8 +167,9 @@ bool Menu::input(const engine::InputEvent& event) {
 void Menu::go_back() {
     if (shown(credits_.get()))
         _on_back_credits_pressed();
-    else if (shown(play_.get()))
-        _on_back_play_pressed();
+    else if (shown(play_.get())) {
+        if (!play_->close_open_list()) _on_back_play_pressed();
+    }
     else if (shown(constant_.get()))
         _on_back_constant_pressed();
     else if (shown(controls_.get()))

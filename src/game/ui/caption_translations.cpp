@@ -46,6 +46,12 @@ const TranslationTable& english_captions() {
         {"mission_completed", "Mission complete!"},
         {"web_loading", "Loading"},
         {"web_reading_saves", "Reading saved data"},
+        {"audio_master", "Master volume"},
+        {"audio_music", "Music"},
+        {"audio_sfx", "Sound effects"},
+        {"constant_speed", "Enemy speed"},
+        {"constant_spawnrate", "Enemies per second"},
+        {"constant_apply", "Apply"},
     };
     return table;
 }
@@ -94,6 +100,12 @@ const TranslationTable& spanish_captions() {
         {"mission_completed", "¡Misión completada!"},
         {"web_loading", "Cargando"},
         {"web_reading_saves", "Leyendo datos guardados"},
+        {"audio_master", "Volumen general"},
+        {"audio_music", "Música"},
+        {"audio_sfx", "Efectos de sonido"},
+        {"constant_speed", "Velocidad de los enemigos"},
+        {"constant_spawnrate", "Enemigos por segundo"},
+        {"constant_apply", "Aplicar"},
     };
     return table;
 }

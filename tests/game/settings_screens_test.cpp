@@ -193,3 +193,101 @@ TEST(TrainingSettings, OpeningLoadsTheStoredPairClampedAndDraggingRewritesTheFie
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+using engine::Key;
+
+struct Remap {
+    MenuFixture f;
+    Remap() {
+        f.click(f.menu->main()->options());
+        f.click(f.menu->options()->controls_options());
+    }
+    // The key stored for `action`, "" when none.
+    std::string stored(std::string_view action) {
+        for (const auto& [name, event] : f.harness.services().config->load_keybindings())
+            if (name == action) return std::string(engine::key_name(std::get<engine::KeyEvent>(event).key));
+        return {};
+    }
+    std::vector<engine::InputEvent> live(std::string_view action) {
+        return f.harness.tree().input_map().action_get_events(action);
+    }
+};
+
+struct RemapCase {
+    const char* what;
+    std::vector<engine::InputEvent> events;  // each delivered in its own frame
+    std::vector<std::string> bound;          // the seven actions' keys afterwards
+    std::vector<std::string> shown;
+};
+
+engine::InputEvent down(Key k) {
+    return engine::KeyEvent{k, true, false};
+}
+engine::InputEvent up(Key k) {
+    return engine::KeyEvent{k, false, false};
+}
+engine::InputEvent repeat(Key k) {
+    return engine::KeyEvent{k, true, true};
+}
+
+TEST(KeyRemapping, BindsTheActionsInOrderAndStoresEachAtOnce) {
+    const std::vector<RemapCase> cases = {
+        {"seven keys",
+         {down(Key::Q), up(Key::Q), down(Key::W), down(Key::E), down(Key::U), down(Key::I), down(Key::O),
+          down(Key::Enter)},
+         {"Q", "W", "E", "U", "I", "O", "Enter"},
+         {"OptionsMenu"}},
+        {"three, then cancel",
+         {down(Key::Q), down(Key::W), down(Key::E), down(Key::Escape), down(Key::R)},
+         {"Q", "W", "E", "J", "K", "L", "Space"},
+         {"OptionsMenu"}},
+        {"a held key binds once, its release nothing",
+         {down(Key::Q), repeat(Key::Q), repeat(Key::Q), up(Key::Q)},
+         {"Q", "D", "F", "J", "K", "L", "Space"},
+         {"ControlsMenu"}},
+        {"a mouse button binds nothing",
+         {engine::MouseButtonEvent{2, true, {10.0, 10.0}}, down(Key::Q)},
+         {"Q", "D", "F", "J", "K", "L", "Space"},
+         {"ControlsMenu"}},
+        {"the same key twice binds two actions",
+         {down(Key::Q), up(Key::Q), down(Key::Q)},
+         {"Q", "Q", "F", "J", "K", "L", "Space"},
+         {"ControlsMenu"}},
+    };
+    for (const RemapCase& c : cases) {
+        Remap r;
+        for (const engine::InputEvent& e : c.events) {
+            r.f.harness.inject(e);
+            r.f.harness.step();
+        }
+        for (std::size_t i = 0; i < KeyRemapping::order.size(); ++i) {
+            const std::string_view action = KeyRemapping::order[i];
+            EXPECT_EQ(r.stored(action), c.bound[i]) << c.what << ": " << action;
+            const std::vector<engine::InputEvent> live = r.live(action);
+            ASSERT_EQ(live.size(), 1u) << c.what << ": " << action;
+            EXPECT_EQ(engine::key_name(std::get<engine::KeyEvent>(live[0]).key), c.bound[i]) << c.what;
+        }
+        EXPECT_EQ(r.f.shown(), c.shown) << c.what;
+    }
+}
+
+TEST(KeyRemapping, AKeyBoundElsewhereIsAcceptedAndTheClashIsNamed) {
+    Remap r;
+    KeyRemapping* m = r.f.menu->remapping();
+    // K is MID_RIGHT's key; TOP_LEFT takes it too.
+    r.f.harness.tap(Key::K);
+    EXPECT_EQ(r.stored("TOP_LEFT"), "K");
+    EXPECT_EQ(r.stored("MID_RIGHT"), "K");
+    EXPECT_TRUE(m->previous()->visible());
+    EXPECT_EQ(m->previous()->text(), "controls_action_MID_RIGHT");
+    EXPECT_EQ(m->action()->text(), "controls_action_MID_LEFT");
+    // A key bound to nothing names nothing.
+    r.f.harness.tap(Key::X);
+    EXPECT_FALSE(m->previous()->visible());
+}
+
+}  // namespace
+}  // namespace game::testing

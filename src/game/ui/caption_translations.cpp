@@ -52,6 +52,16 @@ const TranslationTable& english_captions() {
         {"constant_speed", "Enemy speed"},
         {"constant_spawnrate", "Enemies per second"},
         {"constant_apply", "Apply"},
+        {"controls_press", "Press the key for"},
+        {"controls_previously", "That key was bound to"},
+        {"controls_cancel_hint", "Esc stops; the keys bound so far stay"},
+        {"controls_action_TOP_LEFT", "Top left lane"},
+        {"controls_action_MID_LEFT", "Middle left lane"},
+        {"controls_action_BOT_LEFT", "Bottom left lane"},
+        {"controls_action_BOT_RIGHT", "Bottom right lane"},
+        {"controls_action_MID_RIGHT", "Middle right lane"},
+        {"controls_action_TOP_RIGHT", "Top right lane"},
+        {"controls_action_POWERUP", "Power-up"},
     };
     return table;
 }
@@ -106,6 +116,16 @@ const TranslationTable& spanish_captions() {
         {"constant_speed", "Velocidad de los enemigos"},
         {"constant_spawnrate", "Enemigos por segundo"},
         {"constant_apply", "Aplicar"},
+        {"controls_press", "Pulsa la tecla para"},
+        {"controls_previously", "Esa tecla estaba asignada a"},
+        {"controls_cancel_hint", "Esc termina; las teclas ya asignadas se quedan"},
+        {"controls_action_TOP_LEFT", "Carril superior izquierdo"},
+        {"controls_action_MID_LEFT", "Carril central izquierdo"},
+        {"controls_action_BOT_LEFT", "Carril inferior izquierdo"},
+        {"controls_action_BOT_RIGHT", "Carril inferior derecho"},
+        {"controls_action_MID_RIGHT", "Carril central derecho"},
+        {"controls_action_TOP_RIGHT", "Carril superior derecho"},
+        {"controls_action_POWERUP", "Poder especial"},
     };
     return table;
 }

@@ -46,6 +46,7 @@ void Menu::build_screens() {
     training_ = constant_->content()->emplace_child<TrainingSettings>(services_);
     constant_->set_first_focus(training_->speed_slider());
     build_audio_screen();
+    remapping_ = controls_->content()->emplace_child<KeyRemapping>(services_);
     credits_ = emplace_child<CreditsPanel>();
     credits_->hide();
     credits_container_ = emplace_child<CreditsContainer>();
@@ -162,6 +163,14 @@ void Menu::show_pending_banner(MenuScreen& screen) {
 
 bool Menu::input(const engine::InputEvent& event) {
     const auto* key = std::get_if<engine::KeyEvent>(&event);
+    // While remapping every key belongs to the remapping, the cancel key excepted.
+    if (key && remapping_->isEditingDirections) {
+        if (key->pressed && tree()->input().is_action_just_pressed("ui_cancel"))
+            _on_back_controls_pressed();
+        else if (remapping_->take(*key))
+            _on_back_controls_pressed();
+        return true;
+    }
     if (!key || !key->pressed || !tree()->input().is_action_just_pressed("ui_cancel")) return false;
     if (world_ && world_->run_clock_running() && !world_->is_zooming()) {
         if (!world_->is_paused())

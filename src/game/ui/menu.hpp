@@ -14,6 +14,7 @@
 #include "game/common/run_control.hpp"
 #include "game/common/scene_paths.hpp"
 #include "game/common/services.hpp"
+#include "game/ui/key_remapping.hpp"
 #include "game/ui/menu_music.hpp"
 #include "game/ui/screens/credits.hpp"
 #include "game/ui/screens/main_menu.hpp"
@@ -47,6 +48,7 @@ public:
     SubScreen* controls() const { return controls_.get(); }
     SubScreen* audio() const { return audio_.get(); }
     TrainingSettings* training() const { return training_.get(); }
+    KeyRemapping* remapping() const { return remapping_.get(); }
     CreditsPanel* credits() const { return credits_.get(); }
     CreditsContainer* credits_container() const { return credits_container_.get(); }
     engine::Button* pauseButton() const { return pause_button_.get(); }
@@ -130,6 +132,7 @@ private:
     engine::Handle<SubScreen> controls_;
     engine::Handle<SubScreen> audio_;
     engine::Handle<TrainingSettings> training_;
+    engine::Handle<KeyRemapping> remapping_;
     engine::Handle<CreditsPanel> credits_;
     engine::Handle<CreditsContainer> credits_container_;
     engine::Handle<engine::Button> pause_button_;

@@ -114,6 +114,9 @@ void Menu::_on_controls_options_pressed() {
     _disable_all_buttons(options_.get());
     credits_container_->hide();
     enable_buttons_in_node(controls_.get());
+    // No control keeps the focus, or the key that is being bound would also press it.
+    if (auto* focus = tree()->system<engine::FocusManager>().focused()) focus->release_focus();
+    remapping_->start();
 }
 
 void Menu::_on_music_options_pressed() {
@@ -133,6 +136,7 @@ void Menu::_on_back_constant_pressed() {
 }
 
 void Menu::_on_back_controls_pressed() {
+    remapping_->stop();
     _disable_all_buttons(controls_.get());
     _on_back_to_options();
 }

@@ -281,12 +281,12 @@ TEST(KeyRemapping, AKeyBoundElsewhereIsAcceptedAndTheClashIsNamed) {
     r.f.harness.tap(Key::K);
     EXPECT_EQ(r.stored("TOP_LEFT"), "K");
     EXPECT_EQ(r.stored("MID_RIGHT"), "K");
-    EXPECT_TRUE(m->previous()->visible());
+    EXPECT_TRUE(m->clash_shown());
     EXPECT_EQ(m->previous()->text(), "controls_action_MID_RIGHT");
     EXPECT_EQ(m->action()->text(), "controls_action_MID_LEFT");
     // A key bound to nothing names nothing.
     r.f.harness.tap(Key::X);
-    EXPECT_FALSE(m->previous()->visible());
+    EXPECT_FALSE(m->clash_shown());
 }
 
 }  // namespace

@@ -22,17 +22,22 @@ KeyRemapping::KeyRemapping(Services& services) : VBoxContainer("Remapping"), ser
     action_ = add_text(*this, "Action", action_key(order[0]), "TitleLabel");
     add_space(*this, "PreviousSpace", 8.0);
     previous_caption_ = add_text(*this, "PreviousCaption", "controls_previously");
-    previous_ = add_text(*this, "Previous", "");
+    previous_ = add_text(*this, "Previous", action_key(order[0]));
+    add_space(*this, "CancelSpace", 8.0);
     add_text(*this, "CancelHint", "controls_cancel_hint");
-    previous_caption_->hide();
-    previous_->hide();
+    show_clash(false);
+}
+
+// Faded rather than hidden, so the column keeps its height and nothing jumps.
+void KeyRemapping::show_clash(bool on) {
+    previous_caption_->set_opacity(on ? 1.0 : 0.0);
+    previous_->set_opacity(on ? 1.0 : 0.0);
 }
 
 void KeyRemapping::start() {
     isEditingDirections = true;
     index = 0;
-    previous_caption_->hide();
-    previous_->hide();
+    show_clash(false);
     show_current();
 }
 
@@ -54,8 +59,7 @@ bool KeyRemapping::take(const engine::KeyEvent& key) {
     map.action_add_event(action, binding);
     if (services_.config) services_.config->save_keybinding(action, binding);
 
-    previous_caption_->set_visible(!before.empty() && before != action);
-    previous_->set_visible(!before.empty() && before != action);
+    show_clash(!before.empty() && before != action);
     if (!before.empty()) previous_->set_text(action_key(before));
     ++index;
     if (index < static_cast<int>(order.size())) {

@@ -25,6 +25,7 @@ public:
 
     engine::Label* action() const { return action_.get(); }
     engine::Label* previous() const { return previous_.get(); }
+    bool clash_shown() const { return previous_->opacity() > 0.0; }
 
     void start();
     void stop() { isEditingDirections = false; }
@@ -34,6 +35,7 @@ public:
 
 private:
     void show_current();
+    void show_clash(bool on);
 
     Services& services_;
     engine::Handle<engine::Label> action_;

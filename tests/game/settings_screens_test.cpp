@@ -167,6 +167,24 @@ TEST(TrainingSettings, ApplyAndBackStoreWhatTheFieldsShowAsWholeNumbers) {
     }
 }
 
+TEST(TrainingSettings, TheKeyboardReachesEveryControlAndStepsTheSliders) {
+    MenuFixture f;
+    f.click(f.menu->main()->options());
+    f.click(f.menu->options()->constant_mode_config());
+    TrainingSettings* t = f.menu->training();
+    ASSERT_EQ(f.focused(), t->speed_slider());
+    f.harness.tap(engine::Key::Right);
+    EXPECT_EQ(t->speed()->text(), "600");
+    const std::vector<engine::Control*> order = {t->speed(), t->spawn_slider(), t->spawnrate(), t->apply(),
+                                                 f.menu->constant()->back()};
+    for (engine::Control* next : order) {
+        f.harness.tap(engine::Key::Tab);
+        EXPECT_EQ(f.focused(), next) << next->name();
+    }
+    f.harness.tap(engine::Key::Enter);
+    EXPECT_EQ(f.harness.services().config->load_enemy_settings().get("speed"), engine::Value(600));
+}
+
 TEST(TrainingSettings, OpeningLoadsTheStoredPairClampedAndDraggingRewritesTheFields) {
     MenuFixture f;
     f.harness.services().config->save_enemy_settings("speed", engine::Value(350));

@@ -321,8 +321,8 @@ TEST(MenuKeyboard, EveryScreenWorksWithArrowsEnterAndCancel) {
     EXPECT_EQ(f.focused(), m.options()->constant_mode_config());
     h.tap(engine::Key::Enter);
     EXPECT_EQ(f.shown(), Names{"ConstantMenu"});
-    EXPECT_EQ(f.focused(), m.constant()->back());
-    h.tap(engine::Key::Enter);
+    EXPECT_EQ(f.focused(), m.training()->speed_slider());
+    h.tap(engine::Key::Escape);
     EXPECT_EQ(f.shown(), Names{"OptionsMenu"});
     h.tap(engine::Key::Tab);
     EXPECT_EQ(f.focused(), m.options()->controls_options());

@@ -10,6 +10,7 @@
 #include "game/global/save_load.hpp"
 #include "game/ui/applied_notice.hpp"
 #include "game/ui/mission_completed_banner.hpp"
+#include "game/ui/volume_slider.hpp"
 
 namespace game {
 
@@ -42,6 +43,10 @@ void Menu::build_screens() {
     controls_ = margin_->emplace_child<SubScreen>("ControlsMenu", "controls_title", "BackControls");
     audio_ = margin_->emplace_child<SubScreen>("AudioMenu", "audio_title", "BackAudio");
     audio_->hide();
+    training_ = constant_->content()->emplace_child<TrainingSettings>(services_);
+    constant_->set_first_focus(training_->speed_slider());
+    build_audio_screen();
+    remapping_ = controls_->content()->emplace_child<KeyRemapping>(services_);
     credits_ = emplace_child<CreditsPanel>();
     credits_->hide();
     credits_container_ = emplace_child<CreditsContainer>();
@@ -51,6 +56,16 @@ void Menu::build_screens() {
     pause_button_->set_custom_minimum_size({64.0, 44.0});
     pause_button_->focus_mode = engine::FocusMode::Click;
     music_ = emplace_child<MenuMusic>();
+}
+
+void Menu::build_audio_screen() {
+    engine::VBoxContainer* content = audio_->content();
+    for (const auto& [bus, key] :
+         {std::pair{"Master", "audio_master"}, std::pair{"Music", "audio_music"}, std::pair{"SFX", "audio_sfx"}}) {
+        add_text(*content, std::string(bus) + "Label", key);
+        auto* slider = content->emplace_child<VolumeSlider>(services_, bus);
+        if (!audio_->first_focus() || audio_->first_focus() == audio_->back()) audio_->set_first_focus(slider);
+    }
 }
 
 void Menu::connect_handlers() {
@@ -148,6 +163,14 @@ void Menu::show_pending_banner(MenuScreen& screen) {
 
 bool Menu::input(const engine::InputEvent& event) {
     const auto* key = std::get_if<engine::KeyEvent>(&event);
+    // While remapping every key belongs to the remapping, the cancel key excepted.
+    if (key && remapping_->isEditingDirections) {
+        if (key->pressed && tree()->input().is_action_just_pressed("ui_cancel"))
+            _on_back_controls_pressed();
+        else if (remapping_->take(*key))
+            _on_back_controls_pressed();
+        return true;
+    }
     if (!key || !key->pressed || !tree()->input().is_action_just_pressed("ui_cancel")) return false;
     if (world_ && world_->run_clock_running() && !world_->is_zooming()) {
         if (!world_->is_paused())

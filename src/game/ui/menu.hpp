@@ -14,6 +14,7 @@
 #include "game/common/run_control.hpp"
 #include "game/common/scene_paths.hpp"
 #include "game/common/services.hpp"
+#include "game/ui/key_remapping.hpp"
 #include "game/ui/menu_music.hpp"
 #include "game/ui/screens/credits.hpp"
 #include "game/ui/screens/main_menu.hpp"
@@ -22,6 +23,7 @@
 #include "game/ui/screens/play_menu.hpp"
 #include "game/ui/screens/restart_menu.hpp"
 #include "game/ui/screens/sub_screen.hpp"
+#include "game/ui/training_settings.hpp"
 
 namespace game {
 
@@ -45,6 +47,8 @@ public:
     PauseMenu* pause() const { return pause_.get(); }
     SubScreen* controls() const { return controls_.get(); }
     SubScreen* audio() const { return audio_.get(); }
+    TrainingSettings* training() const { return training_.get(); }
+    KeyRemapping* remapping() const { return remapping_.get(); }
     CreditsPanel* credits() const { return credits_.get(); }
     CreditsContainer* credits_container() const { return credits_container_.get(); }
     engine::Button* pauseButton() const { return pause_button_.get(); }
@@ -106,6 +110,7 @@ public:
 
 private:
     void build_screens();
+    void build_audio_screen();
     void connect_handlers();
     // The cancel key outside a run in play: the shown screen's Back, where it has one.
     void go_back();
@@ -126,6 +131,8 @@ private:
     engine::Handle<PauseMenu> pause_;
     engine::Handle<SubScreen> controls_;
     engine::Handle<SubScreen> audio_;
+    engine::Handle<TrainingSettings> training_;
+    engine::Handle<KeyRemapping> remapping_;
     engine::Handle<CreditsPanel> credits_;
     engine::Handle<CreditsContainer> credits_container_;
     engine::Handle<engine::Button> pause_button_;

@@ -106,6 +106,7 @@ void Menu::_on_back_credits_pressed() {
 void Menu::_on_constant_mode_config_pressed() {
     _disable_all_buttons(options_.get());
     credits_container_->hide();
+    training_->load_values();
     enable_buttons_in_node(constant_.get());
 }
 
@@ -113,6 +114,9 @@ void Menu::_on_controls_options_pressed() {
     _disable_all_buttons(options_.get());
     credits_container_->hide();
     enable_buttons_in_node(controls_.get());
+    // No control keeps the focus, or the key that is being bound would also press it.
+    if (auto* focus = tree()->system<engine::FocusManager>().focused()) focus->release_focus();
+    remapping_->start();
 }
 
 void Menu::_on_music_options_pressed() {
@@ -124,9 +128,15 @@ void Menu::_on_music_options_pressed() {
 void Menu::_on_back_constant_pressed() {
     _disable_all_buttons(constant_.get());
     _on_back_to_options();
+    // Leaving by Back stores what the fields show, as Apply does, and says so.
+    training_->store();
+    auto notice = std::make_unique<AppliedNotice>();
+    notice->textToUse = "options_applied_pop_up";
+    add_child(std::move(notice));
 }
 
 void Menu::_on_back_controls_pressed() {
+    remapping_->stop();
     _disable_all_buttons(controls_.get());
     _on_back_to_options();
 }

@@ -14,6 +14,8 @@ public:
 
     engine::VBoxContainer* content() const { return get_node_as<engine::VBoxContainer>("Column/Content"); }
     engine::Button* back() const { return back_.get(); }
+    // Where the focus starts once the owner has filled the content column.
+    void set_first_focus(engine::Control* c) { first_focus_ = c; }
 
 private:
     engine::Handle<engine::Button> back_;

@@ -1,0 +1,46 @@
+// KeyRemapping: the content of the controls screen. It binds the six lane actions and the
+// power-up one after the other to the next fresh key press, stores each binding at once, and
+// names the action the pressed key answered to before, so a clash is seen (it is still accepted).
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "engine/input/input_event.hpp"
+#include "engine/ui/box_container.hpp"
+#include "engine/ui/label.hpp"
+#include "game/common/services.hpp"
+
+namespace game {
+
+class KeyRemapping : public engine::VBoxContainer {
+public:
+    static constexpr std::array<std::string_view, 7> order = {"TOP_LEFT",  "MID_LEFT",  "BOT_LEFT", "BOT_RIGHT",
+                                                              "MID_RIGHT", "TOP_RIGHT", "POWERUP"};
+
+    explicit KeyRemapping(Services& services);
+
+    bool isEditingDirections = false;
+    int index = 0;
+
+    engine::Label* action() const { return action_.get(); }
+    engine::Label* previous() const { return previous_.get(); }
+    bool clash_shown() const { return previous_->opacity() > 0.0; }
+
+    void start();
+    void stop() { isEditingDirections = false; }
+    // A key press binds the current action; releases and repeats bind nothing. True when the
+    // seventh action was just bound.
+    bool take(const engine::KeyEvent& key);
+
+private:
+    void show_current();
+    void show_clash(bool on);
+
+    Services& services_;
+    engine::Handle<engine::Label> action_;
+    engine::Handle<engine::Label> previous_caption_;
+    engine::Handle<engine::Label> previous_;
+};
+
+}  // namespace game

@@ -285,6 +285,29 @@ std::string sanitized_reason(std::string_view reason) {
     return out.empty() ? "aside" : out;
 }
 
+// "<path>.<reason>-<local time>", with "-2", "-3", ... when taken: the first name `place` can
+// create (it never replaces), reported as written. Nothing when `place` fails for another reason.
+template <class Place>
+std::optional<fs::path> first_free_aside_name(const fs::path& path, std::string_view reason, Place place) {
+    std::tm tm{};
+    char stamp[32] = "00000000-000000";
+    if (local_time(std::time(nullptr), tm)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    fs::path base = path;
+    base += "." + sanitized_reason(reason) + "-" + stamp;
+    std::string error;
+    for (int n = 1; n <= MAX_NAME_ATTEMPTS; ++n) {
+        fs::path candidate = base;
+        if (n > 1) candidate += "-" + std::to_string(n);
+        const Outcome r = place(candidate, error);
+        if (r == Outcome::Ok) {
+            notify_written(candidate);
+            return candidate;
+        }
+        if (r == Outcome::Failed) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 // The PID in a temporary name of ours for `base` (".<name>.tmp-PID-N"), or 0.
 unsigned long temp_owner(const std::string& name, const std::string& base) {
     const std::string prefix = "." + base + ".tmp-";
@@ -432,23 +455,9 @@ std::optional<fs::path> set_file_aside(const fs::path& path, std::string_view re
     try {
         std::error_code ec;
         if (!path.has_filename() || !fs::exists(fs::symlink_status(path, ec))) return std::nullopt;
-        std::tm tm{};
-        char stamp[32] = "00000000-000000";
-        if (local_time(std::time(nullptr), tm)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-        fs::path base = path;
-        base += "." + sanitized_reason(reason) + "-" + stamp;
-        std::string error;
-        for (int n = 1; n <= MAX_NAME_ATTEMPTS; ++n) {
-            fs::path candidate = base;
-            if (n > 1) candidate += "-" + std::to_string(n);
-            const Outcome r = move_no_replace(path, candidate, error);
-            if (r == Outcome::Ok) {
-                notify_written(candidate);
-                return candidate;
-            }
-            if (r == Outcome::Failed) return std::nullopt;
-        }
-        return std::nullopt;
+        return first_free_aside_name(path, reason, [&](const fs::path& candidate, std::string& error) {
+            return move_no_replace(path, candidate, error);
+        });
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -457,24 +466,11 @@ std::optional<fs::path> set_file_aside(const fs::path& path, std::string_view re
 std::optional<fs::path> copy_file_aside(const fs::path& path, std::string_view contents, std::string_view reason) {
     try {
         if (!path.has_filename()) return std::nullopt;
-        std::tm tm{};
-        char stamp[32] = "00000000-000000";
-        if (local_time(std::time(nullptr), tm)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-        fs::path base = path;
-        base += "." + sanitized_reason(reason) + "-" + stamp;
-        std::string error;
-        for (int n = 1; n <= MAX_NAME_ATTEMPTS; ++n) {
-            fs::path candidate = base;
-            if (n > 1) candidate += "-" + std::to_string(n);
-            const Outcome r = create_synced_file(candidate, contents, error);
-            if (r == Outcome::Ok) {
-                sync_folder(path.parent_path());
-                notify_written(candidate);
-                return candidate;
-            }
-            if (r == Outcome::Failed) return std::nullopt;
-        }
-        return std::nullopt;
+        auto copied = first_free_aside_name(path, reason, [&](const fs::path& candidate, std::string& error) {
+            return create_synced_file(candidate, contents, error);
+        });
+        if (copied) sync_folder(path.parent_path());
+        return copied;
     } catch (const std::exception&) {
         return std::nullopt;
     }

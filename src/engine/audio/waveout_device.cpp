@@ -1,13 +1,7 @@
 // Blocks of a few milliseconds go round a small ring of wave headers: whenever the system hands
 // one back, the feeding thread mixes the next block into it. A short ring keeps a pitch change
 // or a new shot audible within a frame or two.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "engine/io/windows_api.hpp"
 
 #include <mmsystem.h>  // after windows.h, which it needs
 

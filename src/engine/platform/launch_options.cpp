@@ -12,13 +12,7 @@
 #endif
 
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "engine/io/windows_api.hpp"
 
 #include <shellapi.h>  // after windows.h, which it needs
 #endif

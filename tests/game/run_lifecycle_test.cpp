@@ -195,6 +195,42 @@ TEST(RunEnd, TimelineInRealAndGameTime) {
     EXPECT_EQ(f.shown(), Names{"MainMenu"});
 }
 
+// Where the closing zoom leads.
+struct ZoomInCase {
+    const char* where;
+    std::string_view saves;
+    Names shown;
+    bool credits_container;
+    bool mission_status;
+};
+
+TEST(RunEnd, TheClosingZoomLeadsToTheScreenItIsToldOf) {
+    const std::vector<ZoomInCase> cases = {
+        {"menu", TUTORIALS_DONE, {"MainMenu"}, false, true},
+        {"controls", TUTORIALS_DONE, {"OptionsMenu"}, true, true},
+        {"", TUTORIALS_DONE, {"RestartMenu"}, false, true},
+        {"", "", {"RestartMenu"}, false, false},
+    };
+    for (const ZoomInCase& c : cases) {
+        MenuFixture f({}, c.saves);
+        f.start_from_play_screen(f.menu->play()->timer_mode());
+        World* w = f.harness.world();
+        w->run_lifecycle().mirror_enemies();
+        w->run_lifecycle().camera_zoom_in(c.where);
+        EXPECT_TRUE(w->is_zooming()) << c.where;
+        f.harness.step(119);
+        EXPECT_TRUE(f.shown().empty()) << c.where << ": nothing before 2 s";
+        f.harness.step(2);
+        EXPECT_FALSE(w->is_zooming()) << c.where;
+        EXPECT_EQ(f.shown(), c.shown) << c.where;
+        EXPECT_EQ(f.menu->credits_container()->visible(), c.credits_container) << c.where;
+        if (c.shown == Names{"RestartMenu"})
+            EXPECT_EQ(f.menu->restart()->mission_status()->visible(), c.mission_status) << "saves: " << c.saves;
+        EXPECT_EQ(f.menu->player()->parent(), f.menu) << c.where;
+        EXPECT_FALSE(w->avatar()->canPowerUp) << c.where;
+    }
+}
+
 // What a restart resets and a respawn keeps.
 struct Continuation {
     const char* what;

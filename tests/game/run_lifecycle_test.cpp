@@ -42,12 +42,9 @@ std::ostream& operator<<(std::ostream& out, const RunState& s) {
 RunState state_of(MenuFixture& f) {
     World* w = f.harness.world();
     const Global& g = *f.harness.services().global;
-    return {g.playerDying,
-            g.playerFromOptions,
-            f.menu->player()->parent() == w,
-            w->timer()->is_processing(),
-            w->timer()->visible(),
-            f.harness.tree().paused()};
+    return {
+        g.playerDying,         g.playerFromOptions,      f.menu->player()->parent() == w, w->timer()->is_processing(),
+        w->timer()->visible(), f.harness.tree().paused()};
 }
 
 struct StateStep {
@@ -70,9 +67,13 @@ TEST(RunStates, EachTransitionSetsItsFlagsAndMovesTheAvatar) {
          {false, false, true, false, false, false},
          {}},
         {"playing after 3 s", [](MenuFixture& m) { m.harness.step(122); }, {false, false, true, true, true, false}, {}},
-        {"paused", [](MenuFixture& m) { m.harness.tap(engine::Key::Escape); }, {false, false, true, true, true, true},
+        {"paused",
+         [](MenuFixture& m) { m.harness.tap(engine::Key::Escape); },
+         {false, false, true, true, true, true},
          {"PauseMenu"}},
-        {"resumed", [](MenuFixture& m) { m.harness.tap(engine::Key::Escape); }, {false, false, true, true, true, false},
+        {"resumed",
+         [](MenuFixture& m) { m.harness.tap(engine::Key::Escape); },
+         {false, false, true, true, true, false},
          {}},
         {"ending after the death",
          [](MenuFixture& m) {
@@ -81,11 +82,17 @@ TEST(RunStates, EachTransitionSetsItsFlagsAndMovesTheAvatar) {
          },
          {true, true, true, false, true, false},
          {}},
-        {"results", [](MenuFixture& m) { m.harness.step(DEATH_TO_RESULTS); }, {true, true, false, false, false, false},
+        {"results",
+         [](MenuFixture& m) { m.harness.step(DEATH_TO_RESULTS); },
+         {true, true, false, false, false, false},
          {"RestartMenu"}},
-        {"countdown after Restart", [](MenuFixture& m) { m.click(m.menu->restart()->restart()); },
-         {false, false, true, false, false, false}, {}},
-        {"playing again", [](MenuFixture& m) { m.harness.skip_countdown(); }, {false, false, true, true, true, false},
+        {"countdown after Restart",
+         [](MenuFixture& m) { m.click(m.menu->restart()->restart()); },
+         {false, false, true, false, false, false},
+         {}},
+        {"playing again",
+         [](MenuFixture& m) { m.harness.skip_countdown(); },
+         {false, false, true, true, true, false},
          {}},
         {"ending after leaving the paused run",
          [](MenuFixture& m) {
@@ -94,8 +101,10 @@ TEST(RunStates, EachTransitionSetsItsFlagsAndMovesTheAvatar) {
          },
          {true, true, true, false, true, false},
          {}},
-        {"main menu after the zoom", [](MenuFixture& m) { m.harness.step(DEATH_TO_RESULTS); },
-         {true, true, false, false, false, false}, {"MainMenu"}},
+        {"main menu after the zoom",
+         [](MenuFixture& m) { m.harness.step(DEATH_TO_RESULTS); },
+         {true, true, false, false, false, false},
+         {"MainMenu"}},
         {"a mode button takes the restart path",
          [](MenuFixture& m) {
              m.click(m.menu->main()->play());
@@ -325,8 +334,9 @@ TEST(RunCommit, StoresAndChecksOnlyOutsideTheModesTutorial) {
         w->avatar()->die();
 
         const bool survival = std::string_view(c.mode) == "timer";
-        const engine::Value best = survival ? s.save_load->get_timer_pbs().get("best")
-                                            : s.save_load->get_constant_pbs().get("constant_500_2").as_map().get("best");
+        const engine::Value best = survival
+                                       ? s.save_load->get_timer_pbs().get("best")
+                                       : s.save_load->get_constant_pbs().get("constant_500_2").as_map().get("best");
         EXPECT_EQ(best == engine::Value(make_record("00:03", "97.50%", 500, 4)), c.stored) << c.what;
         EXPECT_EQ(w->run_lifecycle().last_run().is_record, c.stored) << c.what;
         EXPECT_EQ(f.menu->restart()->is_record, c.stored) << c.what;
@@ -352,7 +362,8 @@ TEST(RunCommit, ARespawnedRunCommitsAgainAndCanSetTheBestTwice) {
     EXPECT_TRUE(w->run_lifecycle().last_run().is_record);
     const engine::ValueMap pbs = s.save_load->get_timer_pbs();
     EXPECT_EQ(pbs.get("best").as_map().get("score"), engine::Value(int64_t{1500}));
-    EXPECT_EQ(pbs.get("prev").as_map().get("score"), engine::Value(int64_t{1000})) << "the first end became the previous best";
+    EXPECT_EQ(pbs.get("prev").as_map().get("score"), engine::Value(int64_t{1000}))
+        << "the first end became the previous best";
 }
 
 TEST(RunLeave, APausedRunIsCommittedLikeADeathAndEndsOnTheMainMenuWithTheMenuMusic) {

@@ -245,7 +245,8 @@ TEST(WorldResources, TheRealPreloadHandsOverTenTemplatesTheTutorialHintAmongThem
     Harness h;
     World* world = h.boot();
     ASSERT_NE(world, nullptr);
-    EXPECT_EQ(h.console().matching("World: Recibidos "), std::vector<std::string>{"World: Recibidos 10 recursos precargados"});
+    EXPECT_EQ(h.console().matching("World: Recibidos "),
+              std::vector<std::string>{"World: Recibidos 10 recursos precargados"});
     EXPECT_EQ(critical_resources().size(), 10u);
     for (std::string_view path : critical_resources()) EXPECT_TRUE(h.game().resources().has(path)) << path;
     std::unique_ptr<engine::Node> hint = world->resource_cache().load_resource(World::tutorialScene);

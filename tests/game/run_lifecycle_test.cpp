@@ -233,8 +233,9 @@ TEST(RunEnd, TheClosingZoomLeadsToTheScreenItIsToldOf) {
         EXPECT_FALSE(w->is_zooming()) << c.where;
         EXPECT_EQ(f.shown(), c.shown) << c.where;
         EXPECT_EQ(f.menu->credits_container()->visible(), c.credits_container) << c.where;
-        if (c.shown == Names{"RestartMenu"})
+        if (c.shown == Names{"RestartMenu"}) {
             EXPECT_EQ(f.menu->restart()->mission_status()->visible(), c.mission_status) << "saves: " << c.saves;
+        }
         EXPECT_EQ(f.menu->player()->parent(), f.menu) << c.where;
         EXPECT_FALSE(w->avatar()->canPowerUp) << c.where;
     }

@@ -199,10 +199,11 @@ TEST(SurvivalTutorial, PaceHintsPowerUpAndCompletionThenANormalRun) {
     const std::string hit_lane = first->positionKey;
     r.f.harness.tap(*r.key_of(*first));
     Enemy* next = r.target();
-    if (next && next->positionKey != hit_lane)
+    if (next && next->positionKey != hit_lane) {
         EXPECT_EQ(r.blinking(), std::set<std::string>{next->positionKey});
-    else if (!next)
+    } else if (!next) {
         EXPECT_TRUE(r.blinking().empty());
+    }
 
     // The 15-second tick: the bare number, then 350 and about 0.75 s.
     r.play_to_clock(15.0);

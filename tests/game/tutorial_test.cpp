@@ -213,7 +213,9 @@ TEST(SurvivalTutorial, PaceHintsPowerUpAndCompletionThenANormalRun) {
     EXPECT_TRUE(has_bare_number_in(r.f.harness.console(), 15.0, 15.02));
     EXPECT_TRUE(r.f.harness.console().matching("Velocidad: ").empty()) << "not the normal ramp";
     for (const auto& child : r.w->enemies()->children())
-        if (auto* e = dynamic_cast<Enemy*>(child.get()); e && alive(*e)) EXPECT_EQ(e->speed, 350.0);
+        if (auto* e = dynamic_cast<Enemy*>(child.get()); e && alive(*e)) {
+            EXPECT_EQ(e->speed, 350.0);
+        }
 
     // The 30-second tick: 500 and 0.5.
     r.play_to_clock(30.5);
@@ -329,8 +331,9 @@ TEST(TrainingTutorial, SlowUnkeyedEnemiesNoBlinkingCompletionAtThirtyThreeSecond
     EXPECT_EQ(s.score->get_score(), 0);
     EXPECT_EQ(r.w->shot_judge().shots(), 0);
     for (const auto& child : r.w->enemies()->children())
-        if (auto* e = dynamic_cast<Enemy*>(child.get()); e && alive(*e))
+        if (auto* e = dynamic_cast<Enemy*>(child.get()); e && alive(*e)) {
             EXPECT_EQ(e->speed, 700.0) << "the stored training speed";
+        }
 
     // The normal training run: lane keys, the stored speed.
     Enemy* newest = next_spawned(r);

@@ -289,6 +289,34 @@ TEST(SurvivalTutorial, NeverCompletesWithoutThePowerUpAndADeathLeavesItDue) {
     EXPECT_DOUBLE_EQ(s.global->spawnSpeed, 1.0);
 }
 
+TEST(SurvivalTutorial, OnceThePowerUpWasFiredARepeatShowsNoHintsAndCompletesWithoutIt) {
+    TutorialRun r;
+    Services& s = r.services();
+    ASSERT_TRUE(r.f.harness.start_run("timer"));
+    r.f.harness.step(40);
+    r.play_until([&] { return r.w->avatar()->canPowerUp; });
+    r.f.harness.tap(engine::Key::Space);
+    ASSERT_TRUE(r.w->tutorial().power_up_tutorial_pressed);
+    r.w->avatar()->die();
+    r.f.harness.step(200);
+    ASSERT_TRUE(s.save_load->needs_tutorial("timer")) << "the run ended before completion";
+
+    r.f.click(r.f.menu->restart()->restart());
+    bool blinked = false;
+    double clock_before = 0.0;
+    r.play_until([&] {
+        blinked |= !r.blinking().empty();
+        if (!s.save_load->needs_tutorial("timer")) return true;
+        clock_before = r.w->timer()->elapsedTime;
+        return false;
+    });
+    EXPECT_FALSE(blinked);
+    EXPECT_GT(clock_before, 34.5) << "completion comes with the first tick at 35 s or later";
+    EXPECT_LT(clock_before, 36.0);
+    EXPECT_FALSE(s.save_load->needs_tutorial("timer"));
+    EXPECT_TRUE(r.f.harness.console().contains("Tutorial timer completado - Cambiando a modo normal"));
+}
+
 // --- the training tutorial
 
 TEST(TrainingTutorial, SlowUnkeyedEnemiesNoBlinkingCompletionAtThirtyThreeSeconds) {

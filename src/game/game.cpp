@@ -11,9 +11,12 @@
 #include "engine/resource/background_loader.hpp"
 #include "engine/scene2d/viewport.hpp"
 #include "game/actors/player/player.hpp"
+#include "game/global/ad_manager.hpp"
+#include "game/global/ad_units.hpp"
 #include "game/global/config_file_manager.hpp"
 #include "game/global/global.hpp"
 #include "game/global/mission_manager.hpp"
+#include "game/global/null_ad_sdk.hpp"
 #include "game/global/save_load.hpp"
 #include "game/global/save_load_unlocks.hpp"
 #include "game/global/score_manager.hpp"
@@ -21,6 +24,13 @@
 #include "game/ui/menu.hpp"
 
 namespace game {
+
+AdSdkMaker scriptable_ads(AdFill fill) {
+    return [fill](const Services& services) -> std::unique_ptr<AdSdk> {
+        AdUnits units = services.config ? read_ad_units(services.config->config()) : AdUnits{};
+        return std::make_unique<ScriptableAdSdk>(fill, std::move(units));
+    };
+}
 
 Game::Game(GameOptions options)
     : options_(std::move(options)),
@@ -70,6 +80,16 @@ void Game::boot_services() {
 
     services_.score = tree_.root().add(std::make_unique<ScoreManager>());
     services_.score->start();
+
+    std::unique_ptr<AdSdk> sdk = options_.ad_sdk ? options_.ad_sdk(services_) : nullptr;
+    if (!sdk && options_.system.os_name == "Android") sdk = scriptable_ads(AdFill::Manual)(services_);
+    if (!sdk) sdk = std::make_unique<NullAdSdk>();
+    // The results screen closes as the menu layer closes it; the manager only finds the layer.
+    auto hide_results = [](engine::Node& menu) {
+        if (auto* m = dynamic_cast<Menu*>(&menu)) m->_disable_all_buttons(m->restart());
+    };
+    services_.ads = tree_.root().add(std::make_unique<AdManager>(std::move(sdk), hide_results));
+    services_.ads->start();
 }
 
 Preloaded Game::preload() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -14,6 +15,8 @@
 #include "engine/platform/system_info.hpp"
 #include "engine/resource/resource_registry.hpp"
 #include "game/common/services.hpp"
+#include "game/global/ad_sdk.hpp"
+#include "game/global/scriptable_ad_sdk.hpp"
 #include "game/levels/world.hpp"
 
 namespace game {
@@ -30,12 +33,20 @@ struct Preloaded {
     engine::TemplatePtr world;
 };
 
+using AdSdkMaker = std::function<std::unique_ptr<AdSdk>(const Services&)>;
+
+// The scriptable SDK, with the identifiers of the settings, answering as `fill` says.
+AdSdkMaker scriptable_ads(AdFill fill);
+
 struct GameOptions {
     // Opens the real sound device (a window run); when empty, sound only keeps time.
     engine::AudioServer::DeviceOpener sound_device;
     std::filesystem::path data_dir;
     engine::SystemInfo system;
     uint64_t seed = 0;
+    // Makes the ad manager's SDK once the settings are read; when empty, the system's own: none
+    // on the desktop and the web, a scriptable one that waits for cues on the simulated phone.
+    AdSdkMaker ad_sdk;
 };
 
 class Game {

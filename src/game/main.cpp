@@ -60,6 +60,7 @@ struct GameLaunch {
     bool bot = false;
     double bot_miss = 0.0;
     std::optional<std::string> gallery;  // a gallery view instead of the game ("" is the review screen)
+    game::AdFill ads = game::AdFill::Fill;  // how the simulated phone's advertisements answer
 };
 
 std::optional<std::string> parse_game_options(const std::vector<std::string>& rest, GameLaunch& launch) {
@@ -79,6 +80,9 @@ std::optional<std::string> parse_game_options(const std::vector<std::string>& re
             const std::string& mode = rest[++i];
             if (mode != "timer" && mode != "constant") return "--start needs timer or constant, not '" + mode + "'";
             launch.start = mode;
+        } else if (arg == "--ads") {
+            const std::string text = has_value ? rest[++i] : std::string();
+            if (!game::ad_fill_from_name(text, launch.ads)) return "--ads needs fill, fail or manual, not '" + text + "'";
         } else if (arg == "--bot-miss") {
             if (!has_value) return std::string("--bot-miss needs a share from 0 to 1");
             const std::string& text = rest[++i];
@@ -116,6 +120,8 @@ int help() {
         "                          are not built yet: this marks both tutorials done)\n"
         "  --bot                   a built-in player presses the keys (also marks both tutorials done)\n"
         "  --bot-miss SHARE        the bot presses a wrong lane for this share of presses (0 to 1)\n"
+        "  --ads fill|fail|manual  on --os Android, advertisements load at once (fill, the default),\n"
+        "                          never load (fail) or wait for cues (manual)\n"
         "  --gallery [arena]       review screen of every template, animation and widget; with\n"
         "                          'arena', an arena as it looks mid-run\n"
         "\nExit status: 0 when the session ends normally, 1 when a file could not be written,\n"
@@ -301,6 +307,7 @@ int run_in_browser(const engine::LaunchOptions& options, const GameLaunch& launc
     game::GameOptions game_options;
     game_options.sound_device = engine::open_openal_device;
     game_options.system = engine::system_with_override(options.os_name);
+    if (game_options.system.os_name == "Android") game_options.ad_sdk = game::scriptable_ads(launch.ads);
     game_options.data_dir =
         options.data_dir ? *options.data_dir : engine::default_user_data_dir("lanekeeper", "Lanekeeper");
     game_options.seed = options.seed ? *options.seed : engine::seed_from_clock();
@@ -371,6 +378,7 @@ int main(int argc, char** argv) {
     if (desktop) game_options.sound_device = engine::open_openal_device;
 #endif
     game_options.system = engine::system_with_override(options.os_name);
+    if (game_options.system.os_name == "Android") game_options.ad_sdk = game::scriptable_ads(launch.ads);
     game_options.data_dir =
         options.data_dir ? *options.data_dir : engine::default_user_data_dir("lanekeeper", "Lanekeeper");
     if (!options.data_dir && engine::user_data_dir_is_guessed())

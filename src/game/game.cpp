@@ -1,7 +1,5 @@
 #include "game/game.hpp"
 
-#include <chrono>
-#include <thread>
 
 #include "engine/audio/audio_server.hpp"
 #include "engine/base/console.hpp"
@@ -20,6 +18,7 @@
 #include "game/global/save_load.hpp"
 #include "game/global/save_load_unlocks.hpp"
 #include "game/global/score_manager.hpp"
+#include "game/scenes/splash_screen.hpp"
 #include "game/templates.hpp"
 #include "game/ui/menu.hpp"
 
@@ -92,26 +91,30 @@ void Game::boot_services() {
     services_.ads->start();
 }
 
-Preloaded Game::preload() {
-    engine::BackgroundLoader loader(resources_);
-    std::vector<std::string_view> wanted;
-    for (std::string_view path : critical_resources())
-        if (resources_.has(path)) wanted.push_back(path);
-    for (std::string_view path : wanted) loader.request(path);
-    loader.request(WORLD_SCENE);
-    Preloaded loaded;
-    for (;;) {
-        loader.pump();
-        bool busy = false;
-        for (std::string_view path : wanted) busy |= loader.status(path) == engine::ResourceStatus::InProgress;
-        busy |= loader.status(WORLD_SCENE) == engine::ResourceStatus::InProgress;
-        if (!busy) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+std::vector<std::string> Game::critical_templates() {
+    std::vector<std::string> paths;
+    for (std::string_view path : critical_resources()) {
+        if (resources_.has(path))
+            paths.emplace_back(path);
+        else
+            engine::print("Splash: esta versión no tiene la plantilla ", path, "; no se precarga");
     }
-    for (std::string_view path : wanted)
-        if (auto t = loader.fetch(path)) loaded.critical.emplace(std::string(path), std::move(t));
-    loaded.world = loader.fetch(WORLD_SCENE);
-    return loaded;
+    return paths;
+}
+
+SplashScreen* Game::show_splash(std::unique_ptr<engine::TemplateLoader> loader) {
+    if (!loader) loader = std::make_unique<engine::BackgroundLoader>(resources_);
+    auto hand_over = [this](SplashScreen::TemplateMap loaded, engine::TemplatePtr world) {
+        Preloaded preloaded;
+        preloaded.critical = World::TemplateMap(std::make_move_iterator(loaded.begin()),
+                                                std::make_move_iterator(loaded.end()));
+        preloaded.world = std::move(world);
+        return start_world(std::move(preloaded)) != nullptr;
+    };
+    auto splash = std::make_unique<SplashScreen>(resources_, std::move(loader), critical_templates(), hand_over);
+    SplashScreen* raw = tree_.root().add(std::move(splash));
+    tree_.set_current_scene(raw);
+    return raw;
 }
 
 World* Game::start_world(Preloaded preloaded) {
@@ -165,9 +168,17 @@ void Game::skip_tutorials() {
         if (!services_.save_load->is_tutorial_completed(mode)) services_.save_load->set_tutorial_completed(mode, true);
 }
 
+Preloaded Game::load_templates() {
+    Preloaded loaded;
+    for (const std::string& path : critical_templates())
+        if (auto t = resources_.load(path)) loaded.critical.emplace(path, std::move(t));
+    loaded.world = resources_.load(WORLD_SCENE);
+    return loaded;
+}
+
 World* Game::boot() {
     boot_services();
-    return start_world(preload());
+    return start_world(load_templates());
 }
 
 }  // namespace game

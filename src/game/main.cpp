@@ -18,12 +18,12 @@
 #include "engine/io/atomic_file.hpp"
 #include "engine/io/checked_read.hpp"
 #include "engine/io/data_dir.hpp"
+#include "engine/resource/background_loader.hpp"
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/web/web_backend.hpp"
 #include "engine/platform/web/web_page.hpp"
 #include "engine/platform/web/web_storage.hpp"
 #include "engine/ui/translation.hpp"
-#include "engine/resource/background_loader.hpp"
 #include "game/templates.hpp"
 #else
 #include <random>
@@ -396,7 +396,16 @@ int main(int argc, char** argv) {
         game.boot_services();
         if (!game::build_gallery(game, *launch.gallery)) return 1;
     } else {
-        game.boot();
+        game.boot_services();
+        // A run whose frames do not follow the clock (a fixed frame time, or headless) is the same
+        // run every time: one load a frame on this thread, so the splash screen hands over at the
+        // same frame on every machine however fast it runs.
+        std::unique_ptr<engine::BackgroundLoader> loader;
+        if (options.fixed_delta || !desktop) {
+            loader = std::make_unique<engine::BackgroundLoader>(game.resources(), 0);
+            loader->set_frame_budget(0.0);
+        }
+        game.show_splash(std::move(loader));
     }
     std::optional<game::Bot> bot;
     if (!launch.gallery && (launch.bot || launch.start)) game.skip_tutorials();
@@ -419,14 +428,16 @@ int main(int argc, char** argv) {
     if (launch.gallery && options.frames && !loop.fixed_delta) loop.fixed_delta = 1.0 / 60.0;
     loop.script = script ? &*script : nullptr;
     loop.recorder = options.record ? &recorder : nullptr;
-    loop.before_frame = [&](uint64_t frame) {
+    uint64_t world_frames = 0;
+    loop.before_frame = [&](uint64_t) {
         if (g_interrupted) {
             if (desktop) desktop->request_close();
             headless.request_close();
             return;
         }
-        // The play field finishes its start-up at the end of the first frame.
-        if (launch.start && frame == 1) game.start_run(*launch.start);
+        // The play field finishes its start-up at the end of its first frame, after the splash.
+        if (game.world()) ++world_frames;
+        if (launch.start && world_frames == 2) game.start_run(*launch.start);
         if (bot) {
             for (const engine::InputEvent& event : bot->frame_events()) {
                 if (desktop)

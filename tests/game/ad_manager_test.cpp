@@ -87,7 +87,7 @@ TEST(AdManager, InitialisationLoadsEveryKindAndRestartsTheRefreshCount) {
     f.seconds(20.0);
     f.sdk().complete_initialization("listo");
     EXPECT_EQ(f.sdk().requests(), (std::vector<std::string>{"initialize", "load rewarded", "load banner",
-                                                             "load interstitial", "load rewarded_interstitial"}));
+                                                            "load interstitial", "load rewarded_interstitial"}));
     for (const char* line : {"Inicialización completada: listo", "Banner configurado para estar siempre visible",
                              "Posición: BOTTOM, Tamaño: BANNER", "Timer de refresco de banners iniciado"})
         EXPECT_TRUE(f.said(line)) << line;
@@ -222,7 +222,8 @@ TEST(AdManager, ShowRequestsForAdvertisementsNotLoadedTurnIntoLoads) {
          "Interstitial ad mostrado"},
         {&AdManager::show_rewarded_interstitial_ad, AdKind::RewardedInterstitial,
          "Rewarded interstitial ad no está cargado aún", "Rewarded interstitial ad mostrado"},
-        {&AdManager::show_banner_ad, AdKind::Banner, "Banner ad no está cargado aún, cargando...", "Banner ad mostrado"},
+        {&AdManager::show_banner_ad, AdKind::Banner, "Banner ad no está cargado aún, cargando...",
+         "Banner ad mostrado"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(ad_kind_name(c.kind)));
@@ -292,9 +293,9 @@ TEST(AdManager, ConsentFormEventsCarryTheirMessages) {
     f.sdk().consent_form_loaded.emit();
     f.sdk().consent_form_failed_to_load.emit(AdError{"sin red"});
     f.sdk().consent_form_dismissed.emit(AdError{"cerrado"});
-    for (const char* line : {"Formulario de consentimiento cargado",
-                             "Error cargando formulario de consentimiento: sin red",
-                             "Formulario de consentimiento descartado: cerrado"})
+    for (const char* line :
+         {"Formulario de consentimiento cargado", "Error cargando formulario de consentimiento: sin red",
+          "Formulario de consentimiento descartado: cerrado"})
         EXPECT_TRUE(f.said(line)) << line;
 }
 
@@ -391,7 +392,7 @@ TEST(AdManager, NullSdkKeepsTheResultsScreenAndTheConsoleQuiet) {
     EXPECT_EQ(respawns, 0);
     EXPECT_TRUE(menu->restart()->visible()) << "the player stays on the results screen";
     EXPECT_EQ(h.console().lines(), (std::vector<std::string>{"Banner ad no está cargado aún, cargando...",
-                                                              "Banner no cargado, cargando uno nuevo..."}));
+                                                             "Banner no cargado, cargando uno nuevo..."}));
     // Nothing waits on the SDK: Back leads on as ever.
     menu->_on_back_restart_pressed();
     EXPECT_TRUE(menu->main()->visible());

@@ -45,7 +45,8 @@ void AdManager::connect_sdk_events() {
     connect_once(rewarded.loaded, this, &AdManager::_on_rewarded_ad_loaded);
     connect_once(rewarded.failed_to_load, this, &AdManager::_on_rewarded_ad_failed_to_load);
     connect_once(rewarded.user_earned_reward, this, &AdManager::_on_rewarded_ad_user_earned_reward);
-    connect_once(rewarded.dismissed_full_screen_content, this, &AdManager::_on_rewarded_ad_dismissed_full_screen_content);
+    connect_once(rewarded.dismissed_full_screen_content, this,
+                 &AdManager::_on_rewarded_ad_dismissed_full_screen_content);
 
     AdKindEvents& banner = s.events(AdKind::Banner);
     connect_once(banner.loaded, this, &AdManager::_on_banner_ad_loaded);
@@ -104,7 +105,8 @@ void AdManager::show_rewarded_ad() {
 
 // A banner asked for here is shown when it has loaded.
 void AdManager::show_banner_ad() {
-    show_or_load(AdKind::Banner, is_banner_ad_loaded, "Banner ad mostrado", "Banner ad no está cargado aún, cargando...");
+    show_or_load(AdKind::Banner, is_banner_ad_loaded, "Banner ad mostrado",
+                 "Banner ad no está cargado aún, cargando...");
 }
 
 void AdManager::hide_banner_ad() {
@@ -140,7 +142,8 @@ void AdManager::show_rewarded_interstitial_ad() {
 
 void AdManager::set_banner_refresh_rate(double seconds) {
     // A NaN would otherwise pass through max() and stop the refresh for good.
-    const double period = seconds == seconds ? std::max(MIN_BANNER_REFRESH_SECONDS, seconds) : MIN_BANNER_REFRESH_SECONDS;
+    const double period =
+        seconds == seconds ? std::max(MIN_BANNER_REFRESH_SECONDS, seconds) : MIN_BANNER_REFRESH_SECONDS;
     if (!banner_refresh_timer_) return;
     banner_refresh_timer_->wait_time = period;
     banner_refresh_timer_->start();

@@ -4,10 +4,14 @@ namespace game {
 
 std::string_view ad_kind_name(AdKind kind) {
     switch (kind) {
-        case AdKind::Rewarded: return "rewarded";
-        case AdKind::Banner: return "banner";
-        case AdKind::Interstitial: return "interstitial";
-        case AdKind::RewardedInterstitial: return "rewarded_interstitial";
+        case AdKind::Rewarded:
+            return "rewarded";
+        case AdKind::Banner:
+            return "banner";
+        case AdKind::Interstitial:
+            return "interstitial";
+        case AdKind::RewardedInterstitial:
+            return "rewarded_interstitial";
     }
     return "rewarded";
 }

@@ -18,7 +18,8 @@ std::string AdUnits::unit_key(AdKind kind) {
 AdUnits read_ad_units(const engine::ConfigFile& settings) {
     AdUnits units;
     units.app_id = text_or_empty(settings, AdUnits::APP_ID_KEY);
-    for (AdKind kind : AD_KINDS) units.units[static_cast<std::size_t>(kind)] = text_or_empty(settings, AdUnits::unit_key(kind));
+    for (AdKind kind : AD_KINDS)
+        units.units[static_cast<std::size_t>(kind)] = text_or_empty(settings, AdUnits::unit_key(kind));
     return units;
 }
 

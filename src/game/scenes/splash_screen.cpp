@@ -51,8 +51,8 @@ void SplashScreen::build_layout() {
     auto* backdrop = emplace_child<engine::ColorRect>("Backdrop", BACKDROP);
     backdrop->set_position({0.0, 0.0});
     auto* logo = emplace_child<engine::Sprite2D>("SplashScreen");
-    if (auto frames = avatar_frames(); frames && !frames->animations().empty() &&
-                                       !frames->animations().front().frames.empty())
+    if (auto frames = avatar_frames();
+        frames && !frames->animations().empty() && !frames->animations().front().frames.empty())
         logo->set_texture(frames->animations().front().frames.front().texture);
     logo->set_scale({SPLASH_LOGO_SCALE, SPLASH_LOGO_SCALE});
     // The title belongs to the logo: it fades with it.
@@ -152,8 +152,7 @@ void SplashScreen::process(double delta) {
     // A failed play-field load goes on to the fade-out too: the hand-over loads it directly.
     const bool world_done =
         world_status == engine::ResourceStatus::Loaded || world_status == engine::ResourceStatus::Failed;
-    if (resources_loaded == static_cast<int>(critical_resources.size()) && world_done &&
-        initial_animation_completed) {
+    if (resources_loaded == static_cast<int>(critical_resources.size()) && world_done && initial_animation_completed) {
         loading_completed = true;
         start_fade_out();
     }

@@ -373,6 +373,41 @@ TEST(AdManager, RespawnWaitCountsWhileTheGameIsPaused) {
     EXPECT_EQ(f.respawns.size(), 1u);
 }
 
+TEST(AdManager, InputScriptCuesReachTheScriptableSdk) {
+    RespawnFixture f;
+    f.ads().sdk().show(AdKind::Rewarded);
+    // As an input script's "N cue ad rewarded reward" and "N cue ad rewarded dismiss" lines arrive.
+    f.h.inject(engine::CueEvent{"ad rewarded reward"});
+    f.h.inject(engine::CueEvent{"ad rewarded dismiss"});
+    f.h.inject(engine::CueEvent{"ad rewarded explode"});
+    f.h.step();
+    EXPECT_TRUE(f.said("Usuario ganó recompensa"));
+    EXPECT_TRUE(f.said("Anuncio rewarded cerrado"));
+    EXPECT_TRUE(f.said("Anuncios de prueba: no se entiende la señal \"ad rewarded explode\""));
+    f.seconds(1.1);
+    EXPECT_EQ(f.respawns.size(), 1u);
+}
+
+TEST(AdManager, FilledSimulatedPhoneServesEveryKindAndContinuesTheRun) {
+    AdFixture f(AdFill::Fill);
+    f.seconds(0.1);
+    EXPECT_TRUE(f.ads().is_rewarded_ad_loaded);
+    EXPECT_TRUE(f.ads().is_banner_ad_loaded);
+    EXPECT_TRUE(f.ads().is_interstitial_ad_loaded);
+    EXPECT_TRUE(f.ads().is_rewarded_interstitial_ad_loaded);
+    EXPECT_TRUE(f.sdk().showing(AdKind::Banner));
+    int respawns = 0;
+    f.ads().respawn.connect([&] { ++respawns; });
+    f.ads().sdk().show(AdKind::Rewarded);
+    f.seconds(ScriptableAdSdk::SHOW_SECONDS + 0.1);
+    EXPECT_TRUE(f.said("Usuario ganó recompensa"));
+    EXPECT_TRUE(f.said("Anuncio rewarded cerrado"));
+    EXPECT_EQ(respawns, 0);
+    f.seconds(1.0);
+    EXPECT_EQ(respawns, 1);
+    EXPECT_TRUE(f.ads().is_rewarded_ad_loaded) << "the next one loaded at once";
+}
+
 TEST(AdManager, NullSdkKeepsTheResultsScreenAndTheConsoleQuiet) {
     Harness h;  // the desktop
     World* world = h.boot();

@@ -1,7 +1,10 @@
 #include "game/global/scriptable_ad_sdk.hpp"
 
 #include <algorithm>
+#include <variant>
+
 #include <utility>
+#include "engine/base/console.hpp"
 
 namespace game {
 
@@ -157,6 +160,16 @@ bool ScriptableAdSdk::cue(std::string_view text) {
         return true;
     }
     return false;
+}
+
+bool ScriptableAdSdk::input(const engine::InputEvent& event) {
+    const auto* c = std::get_if<engine::CueEvent>(&event);
+    if (!c) return false;
+    const std::vector<std::string_view> w = words(c->text);
+    if (w.empty() || w[0] != CUE_WORD) return false;
+    const std::string_view rest = std::string_view(c->text).substr(c->text.find(CUE_WORD) + CUE_WORD.size());
+    if (!cue(rest)) engine::print("Anuncios de prueba: no se entiende la señal \"", c->text, "\"");
+    return true;
 }
 
 void ScriptableAdSdk::later(double seconds, std::function<void()> fn) {

@@ -1,6 +1,7 @@
 // ScriptableAdSdk: an advertising SDK that does what it is told, for tests and for runs of the
 // simulated phone (--os Android). Every operation asked of it is kept in order; events come on
-// cue, from a test's calls or from a cue text ("banner load", "rewarded dismiss", ...). Besides
+// cue, from a test's calls, from a cue text ("banner load", "rewarded dismiss", ...) or from an
+// input script's cue line ("120 cue ad rewarded dismiss"). Besides
 // cues it can answer by itself, one frame later, as a phone with advertisements to serve (Fill)
 // or without any (Fail) would.
 #pragma once
@@ -43,7 +44,7 @@ public:
     int load_requests(AdKind kind) const;
     void clear_requests() { requests_.clear(); }
     // Whether a loaded advertisement is ready to show, and whether one is on screen now.
-    bool ready(AdKind kind) const { return ready_[index(kind)]; }
+    bool has_loaded(AdKind kind) const { return ready_[index(kind)]; }
     bool showing(AdKind kind) const { return showing_[index(kind)]; }
     // The identifier its events carry: the unit of the settings, or one of its own.
     std::string identifier(AdKind kind) const;
@@ -61,6 +62,9 @@ public:
     // ad_kind_name gives them). False, and nothing happens, for a cue it does not know.
     bool cue(std::string_view text);
 
+    // Input-script cues that start with CUE_WORD ("120 cue ad rewarded dismiss").
+    static constexpr std::string_view CUE_WORD = "ad";
+    bool input(const engine::InputEvent& event) override;
     void process(double delta) override;
 
 private:

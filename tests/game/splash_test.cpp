@@ -166,10 +166,17 @@ TEST(Splash, PercentageOfTemplatesAndPlayField) {
         const char* text;
     };
     const Case cases[] = {
-        {5, ResourceStatus::InProgress, 0.5, "50%"},   {10, ResourceStatus::InProgress, 0.3, "86%"},
-        {7, ResourceStatus::Loaded, 1.0, "76%"},       {9, ResourceStatus::Loaded, 1.0, "92%"},
-        {10, ResourceStatus::Loaded, 1.0, "100%"},     {0, ResourceStatus::InProgress, 0.0, "0%"},
-        {0, ResourceStatus::NotRequested, 0.0, "20%"}, {3, ResourceStatus::Failed, 0.0, "44%"},
+        {5, ResourceStatus::InProgress, 0.5, "50%"},
+        {10, ResourceStatus::InProgress, 0.3, "86%"},
+        {7, ResourceStatus::Loaded, 1.0, "76%"},
+        {9, ResourceStatus::Loaded, 1.0, "92%"},
+        {10, ResourceStatus::Loaded, 1.0, "100%"},
+        {0, ResourceStatus::InProgress, 0.0, "0%"},
+        {0, ResourceStatus::NotRequested, 0.0, "20%"},
+        {3, ResourceStatus::Failed, 0.0, "44%"},
+        // Sums a binary fraction lands just under: 0.35 x 0.2 x 100 is 6.999... in doubles.
+        {0, ResourceStatus::InProgress, 0.35, "7%"},
+        {0, ResourceStatus::InProgress, 0.7, "14%"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SplashScreen::percentage_text(c.loaded, 10, c.world, c.progress), c.text)

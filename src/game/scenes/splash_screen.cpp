@@ -42,7 +42,7 @@ std::string SplashScreen::percentage_text(int resources_loaded, int total, engin
                                           double world_progress) {
     const double resource_part = total > 0 ? static_cast<double>(resources_loaded) / total * 0.8 : 0.8;
     const double world_part = world_status == engine::ResourceStatus::InProgress ? world_progress * 0.2 : 0.2;
-    // 7 of 10 and the play field make 0.7599999...: the sum is meant to be exact.
+    // The sum is meant to be exact: a play field at 0.35 gives 6.999... in doubles, not 7.
     const auto percent = static_cast<int64_t>(std::floor((resource_part + world_part) * 100.0 + 1e-9));
     return std::to_string(percent) + "%";
 }

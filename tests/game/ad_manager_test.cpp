@@ -237,7 +237,9 @@ TEST(AdManager, ShowRequestsForAdvertisementsNotLoadedTurnIntoLoads) {
         f.h.clear_console();
         (f.ads().*c.show)();
         EXPECT_EQ(f.sdk().requests(), std::vector<std::string>{"show " + std::string(ad_kind_name(c.kind))});
-        if (c.shown) EXPECT_TRUE(f.said(c.shown));
+        if (c.shown) {
+            EXPECT_TRUE(f.said(c.shown));
+        }
     }
 }
 

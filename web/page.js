@@ -12,8 +12,22 @@
   var language = (navigator.languages && navigator.languages[0]) || navigator.language || 'en';
   var spanish = /^es([-_]|$)/i.test(language);
   var TEXTS = spanish
-    ? { loading: 'Cargando', downloading: 'Descargando', stopped: 'El juego se detuvo: ', error: 'Error: ' }
-    : { loading: 'Loading', downloading: 'Downloading', stopped: 'The game stopped: ', error: 'Error: ' };
+    ? { loading: 'Cargando', downloading: 'Descargando',
+        details: 'Los detalles están en la consola del navegador.',
+        failures: {
+          option: 'La dirección pide algo que el juego no entiende. Abre la página sin lo que va tras «?» y vuelve a intentarlo.',
+          download: 'No se pudo descargar el juego. Comprueba la conexión y vuelve a cargar la página.',
+          webgl: 'Este navegador no puede mostrar el juego: necesita WebGL 2. Prueba con otro navegador o activa la aceleración por hardware.',
+          start: 'El juego se detuvo al arrancar. Vuelve a cargar la página para intentarlo de nuevo.'
+        } }
+    : { loading: 'Loading', downloading: 'Downloading',
+        details: 'The details are in the browser\'s console.',
+        failures: {
+          option: 'This address asks for something the game does not understand. Open the page without the part after "?" and try again.',
+          download: 'The game could not be downloaded. Check the connection and reload the page.',
+          webgl: 'This browser cannot show the game: it needs WebGL 2. Try another browser or turn on hardware acceleration.',
+          start: 'The game stopped while starting. Reload the page to try again.'
+        } };
   document.documentElement.lang = spanish ? 'es' : 'en';
   status.textContent = TEXTS.loading;
 
@@ -24,6 +38,24 @@
     bar.setAttribute('aria-valuenow', String(pct));
     if (text !== undefined) status.textContent = text;
   }
+  // A game that cannot start says why on the page, in place of a loading bar that never moves
+  // again; the console keeps the details. The first failure stays: later ones follow from it.
+  var failed = false;
+  function showFailure(kind, detail) {
+    console.error('lanekeeper: ' + kind + ': ' + detail);
+    if (failed) return;
+    failed = true;
+    splash.classList.remove('done');
+    splash.classList.add('failed');
+    status.setAttribute('role', 'alert');
+    status.textContent = (TEXTS.failures[kind] || TEXTS.failures.start) + ' ' + TEXTS.details;
+  }
+  window.lkShowFailure = showFailure;
+  // Whether what went wrong is a file that did not arrive, rather than the game itself.
+  function isDownload(text) {
+    return /NetworkError|fetch|download|lanekeeper\.(data|wasm|js)|404|status/i.test(String(text));
+  }
+
   window.lkShowLoading = function (fraction, text) { setBar(0.5 + 0.5 * fraction, text); };
   window.lkShowRunning = function () { setBar(1); splash.classList.add('done'); canvas.focus(); };
   window.lkFirstFrame = function () { window.lkFirstFrameMs = performance.now(); };
@@ -47,7 +79,7 @@
       var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
       if (m && Number(m[2]) > 0) setBar(0.5 * Number(m[1]) / Number(m[2]), TEXTS.downloading);
     },
-    onAbort: function (what) { status.textContent = TEXTS.stopped + what; splash.classList.remove('done'); }
+    onAbort: function (what) { showFailure(isDownload(what) ? 'download' : 'start', what); }
   };
 
   // Keys: the game reads them through emscripten's GLFW. Keys that would scroll or move the page
@@ -79,5 +111,23 @@
     window.addEventListener(type, unlockAudio, { capture: true, passive: true });
   });
 
-  window.addEventListener('error', function (e) { status.textContent = TEXTS.error + e.message; });
+  window.addEventListener('error', function (e) {
+    showFailure(isDownload(e.message) ? 'download' : 'start', e.message);
+  });
+  window.addEventListener('unhandledrejection', function (e) {
+    var why = e.reason && e.reason.message ? e.reason.message : String(e.reason);
+    showFailure(isDownload(why) ? 'download' : 'start', why);
+  });
+
+  // Without WebGL 2 the game cannot draw: say so at once instead of downloading it for nothing.
+  var probe = document.createElement('canvas');
+  if (!probe.getContext('webgl2')) {
+    showFailure('webgl', 'no WebGL 2 context');
+    return;
+  }
+  var script = document.createElement('script');
+  script.src = 'lanekeeper.js';
+  script.async = true;
+  script.onerror = function () { showFailure('download', 'lanekeeper.js did not load'); };
+  document.body.appendChild(script);
 })();

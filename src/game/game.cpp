@@ -1,7 +1,5 @@
 #include "game/game.hpp"
 
-#include <chrono>
-#include <thread>
 
 #include "engine/audio/audio_server.hpp"
 #include "engine/base/console.hpp"
@@ -11,16 +9,27 @@
 #include "engine/resource/background_loader.hpp"
 #include "engine/scene2d/viewport.hpp"
 #include "game/actors/player/player.hpp"
+#include "game/global/ad_manager.hpp"
+#include "game/global/ad_units.hpp"
 #include "game/global/config_file_manager.hpp"
 #include "game/global/global.hpp"
 #include "game/global/mission_manager.hpp"
+#include "game/global/null_ad_sdk.hpp"
 #include "game/global/save_load.hpp"
 #include "game/global/save_load_unlocks.hpp"
 #include "game/global/score_manager.hpp"
+#include "game/scenes/splash_screen.hpp"
 #include "game/templates.hpp"
 #include "game/ui/menu.hpp"
 
 namespace game {
+
+AdSdkMaker scriptable_ads(AdFill fill) {
+    return [fill](const Services& services) -> std::unique_ptr<AdSdk> {
+        AdUnits units = services.config ? read_ad_units(services.config->config()) : AdUnits{};
+        return std::make_unique<ScriptableAdSdk>(fill, std::move(units));
+    };
+}
 
 Game::Game(GameOptions options)
     : options_(std::move(options)),
@@ -70,28 +79,42 @@ void Game::boot_services() {
 
     services_.score = tree_.root().add(std::make_unique<ScoreManager>());
     services_.score->start();
+
+    std::unique_ptr<AdSdk> sdk = options_.ad_sdk ? options_.ad_sdk(services_) : nullptr;
+    if (!sdk && options_.system.os_name == "Android") sdk = scriptable_ads(AdFill::Manual)(services_);
+    if (!sdk) sdk = std::make_unique<NullAdSdk>();
+    // The results screen closes as the menu layer closes it; the manager only finds the layer.
+    auto hide_results = [](engine::Node& menu) {
+        if (auto* m = dynamic_cast<Menu*>(&menu)) m->_disable_all_buttons(m->restart());
+    };
+    services_.ads = tree_.root().add(std::make_unique<AdManager>(std::move(sdk), hide_results));
+    services_.ads->start();
 }
 
-Preloaded Game::preload() {
-    engine::BackgroundLoader loader(resources_);
-    std::vector<std::string_view> wanted;
-    for (std::string_view path : critical_resources())
-        if (resources_.has(path)) wanted.push_back(path);
-    for (std::string_view path : wanted) loader.request(path);
-    loader.request(WORLD_SCENE);
-    Preloaded loaded;
-    for (;;) {
-        loader.pump();
-        bool busy = false;
-        for (std::string_view path : wanted) busy |= loader.status(path) == engine::ResourceStatus::InProgress;
-        busy |= loader.status(WORLD_SCENE) == engine::ResourceStatus::InProgress;
-        if (!busy) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+std::vector<std::string> Game::critical_templates() {
+    std::vector<std::string> paths;
+    for (std::string_view path : critical_resources()) {
+        if (resources_.has(path))
+            paths.emplace_back(path);
+        else
+            engine::print("Splash: esta versión no tiene la plantilla ", path, "; no se precarga");
     }
-    for (std::string_view path : wanted)
-        if (auto t = loader.fetch(path)) loaded.critical.emplace(std::string(path), std::move(t));
-    loaded.world = loader.fetch(WORLD_SCENE);
-    return loaded;
+    return paths;
+}
+
+SplashScreen* Game::show_splash(std::unique_ptr<engine::TemplateLoader> loader) {
+    if (!loader) loader = std::make_unique<engine::BackgroundLoader>(resources_);
+    auto hand_over = [this](SplashScreen::TemplateMap loaded, engine::TemplatePtr world) {
+        Preloaded preloaded;
+        preloaded.critical = World::TemplateMap(std::make_move_iterator(loaded.begin()),
+                                                std::make_move_iterator(loaded.end()));
+        preloaded.world = std::move(world);
+        return start_world(std::move(preloaded)) != nullptr;
+    };
+    auto splash = std::make_unique<SplashScreen>(resources_, std::move(loader), critical_templates(), hand_over);
+    SplashScreen* raw = tree_.root().add(std::move(splash));
+    tree_.set_current_scene(raw);
+    return raw;
 }
 
 World* Game::start_world(Preloaded preloaded) {
@@ -145,9 +168,17 @@ void Game::skip_tutorials() {
         if (!services_.save_load->is_tutorial_completed(mode)) services_.save_load->set_tutorial_completed(mode, true);
 }
 
+Preloaded Game::load_templates() {
+    Preloaded loaded;
+    for (const std::string& path : critical_templates())
+        if (auto t = resources_.load(path)) loaded.critical.emplace(path, std::move(t));
+    loaded.world = resources_.load(WORLD_SCENE);
+    return loaded;
+}
+
 World* Game::boot() {
     boot_services();
-    return start_world(preload());
+    return start_world(load_templates());
 }
 
 }  // namespace game

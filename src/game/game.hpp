@@ -4,21 +4,28 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/audio_server.hpp"
 #include "engine/base/math.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/platform/system_info.hpp"
 #include "engine/resource/resource_registry.hpp"
+#include "engine/resource/template_loader.hpp"
 #include "game/common/services.hpp"
+#include "game/global/ad_sdk.hpp"
+#include "game/global/scriptable_ad_sdk.hpp"
 #include "game/levels/world.hpp"
 
 namespace game {
 
 struct UnlockStore;
+class SplashScreen;
 
 // The window's title, and the visible area everything on screen is placed in.
 inline constexpr const char* TITLE = "Lanekeeper";
@@ -30,12 +37,20 @@ struct Preloaded {
     engine::TemplatePtr world;
 };
 
+using AdSdkMaker = std::function<std::unique_ptr<AdSdk>(const Services&)>;
+
+// The scriptable SDK, with the identifiers of the settings, answering as `fill` says.
+AdSdkMaker scriptable_ads(AdFill fill);
+
 struct GameOptions {
     // Opens the real sound device (a window run); when empty, sound only keeps time.
     engine::AudioServer::DeviceOpener sound_device;
     std::filesystem::path data_dir;
     engine::SystemInfo system;
     uint64_t seed = 0;
+    // Makes the ad manager's SDK once the settings are read; when empty, the system's own: none
+    // on the desktop and the web, a scriptable one that waits for cues on the simulated phone.
+    AdSdkMaker ad_sdk;
 };
 
 class Game {
@@ -51,15 +66,22 @@ public:
     // The services in their start order, each finishing its start-up before the next is made: the
     // settings store before the game state, the record store before the mission tracker.
     void boot_services();
-    // Loads the critical templates and the play field in the background, waiting until all are done.
-    Preloaded preload();
+    // The program's first screen, after the services: the splash screen, which loads the
+    // templates through `loader` and then hands over to the play field (start_world). Null
+    // loader: the platform's background loader (threads where the build has them).
+    SplashScreen* show_splash(std::unique_ptr<engine::TemplateLoader> loader = nullptr);
+    // The templates the splash screen preloads that this build has (each missing one said once).
+    std::vector<std::string> critical_templates();
+    // Those templates and the play field's, loaded at once on this thread: what boot() hands over.
+    Preloaded load_templates();
     // Creates the play field as the splash screen does: hands it the templates, adds it to the
     // root and makes it the current screen. Without a loaded play field it is loaded directly.
     World* start_world(Preloaded preloaded);
     // Marks both tutorials completed: runs started from the command line play the normal modes
     // (the guided first runs do not exist yet).
     void skip_tutorials();
-    // boot_services + preload + start_world.
+    // boot_services + start_world with the templates loaded at once, the splash screen skipped:
+    // tests, benchmarks and tools reach the play field in the first frame.
     World* boot();
     // Starts a run of `mode` ("timer" or "constant") as the play screen's buttons do, creating the
     // avatar in the menu layer first when none exists. Call once the play field's first frame

@@ -18,12 +18,12 @@
 #include "engine/io/atomic_file.hpp"
 #include "engine/io/checked_read.hpp"
 #include "engine/io/data_dir.hpp"
+#include "engine/resource/background_loader.hpp"
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/web/web_backend.hpp"
 #include "engine/platform/web/web_page.hpp"
 #include "engine/platform/web/web_storage.hpp"
 #include "engine/ui/translation.hpp"
-#include "engine/resource/background_loader.hpp"
 #include "game/templates.hpp"
 #else
 #include <random>
@@ -60,6 +60,7 @@ struct GameLaunch {
     bool bot = false;
     double bot_miss = 0.0;
     std::optional<std::string> gallery;  // a gallery view instead of the game ("" is the review screen)
+    game::AdFill ads = game::AdFill::Fill;  // how the simulated phone's advertisements answer
 };
 
 std::optional<std::string> parse_game_options(const std::vector<std::string>& rest, GameLaunch& launch) {
@@ -79,6 +80,9 @@ std::optional<std::string> parse_game_options(const std::vector<std::string>& re
             const std::string& mode = rest[++i];
             if (mode != "timer" && mode != "constant") return "--start needs timer or constant, not '" + mode + "'";
             launch.start = mode;
+        } else if (arg == "--ads") {
+            const std::string text = has_value ? rest[++i] : std::string();
+            if (!game::ad_fill_from_name(text, launch.ads)) return "--ads needs fill, fail or manual, not '" + text + "'";
         } else if (arg == "--bot-miss") {
             if (!has_value) return std::string("--bot-miss needs a share from 0 to 1");
             const std::string& text = rest[++i];
@@ -101,6 +105,10 @@ std::optional<std::string> parse_game_options(const std::vector<std::string>& re
 // A wrong option or value: one line naming it, then exit status 2.
 int refuse(const std::string& problem) {
     std::fprintf(stderr, "lanekeeper: %s (see --help)\n", problem.c_str());
+#ifdef __EMSCRIPTEN__
+    // The options come from the page's address; the page says what is wrong with it.
+    engine::web::show_failure("option", problem);
+#endif
     return 2;
 }
 
@@ -116,6 +124,8 @@ int help() {
         "                          are not built yet: this marks both tutorials done)\n"
         "  --bot                   a built-in player presses the keys (also marks both tutorials done)\n"
         "  --bot-miss SHARE        the bot presses a wrong lane for this share of presses (0 to 1)\n"
+        "  --ads fill|fail|manual  on --os Android, advertisements load at once (fill, the default),\n"
+        "                          never load (fail) or wait for cues (manual)\n"
         "  --gallery [arena]       review screen of every template, animation and widget; with\n"
         "                          'arena', an arena as it looks mid-run\n"
         "\nExit status: 0 when the session ends normally, 1 when a file could not be written,\n"
@@ -207,78 +217,46 @@ private:
 
 #ifdef __EMSCRIPTEN__
 // The browser build: the page's canvas, the data folder in IndexedDB, and one browser frame at a
-// time. Start-up is spread over frames so the page stays alive and its loading bar moves: the
-// stored files first, then the services, then the templates in slices, then the game.
+// time. The stored files are read first; then the services start and the splash screen loads the
+// templates in slices, a few milliseconds a frame, as the browser build has no threads.
 struct BrowserSession {
-    enum class Stage { LoadingData, LoadingTemplates, Running };
+    enum class Stage { LoadingData, Running };
 
     std::unique_ptr<engine::WebBackend> backend;
     std::unique_ptr<engine::web::WebStorage> storage;
     std::unique_ptr<game::Game> game;
-    std::unique_ptr<engine::BackgroundLoader> loader;
-    std::vector<std::string_view> wanted;
     std::optional<game::Bot> bot;
     GameLaunch launch;
     uint64_t seed = 0;
     Stage stage = Stage::LoadingData;
     engine::MainLoopOptions loop;
     uint64_t frame = 0;
+    uint64_t world_frames = 0;
 
     bool step() {
         switch (stage) {
             case Stage::LoadingData:
                 if (!storage->loaded()) return true;
                 game->boot_services();
-                request_templates();
-                stage = Stage::LoadingTemplates;
-                return true;
-            case Stage::LoadingTemplates:
-                load_slice();
+                game->show_splash(std::make_unique<engine::BackgroundLoader>(game->resources(), 0));
+                start_bot();
+                stage = Stage::Running;
+                engine::web::show_running();
                 return true;
             case Stage::Running:
                 engine::run_frame(game->tree(), *backend, loop, frame++);
                 if (frame == 1) engine::web::mark_first_frame();
                 storage->pump();
+                if (game->tree().quit_requested() && game->tree().exit_code() != 0)
+                    engine::web::show_failure("start", "exit status " + std::to_string(game->tree().exit_code()));
                 return !game->tree().quit_requested();
         }
         return false;
     }
 
-    void request_templates() {
-        loader = std::make_unique<engine::BackgroundLoader>(game->resources(), 0);
-        for (std::string_view path : game::critical_resources())
-            if (game->resources().has(path)) wanted.push_back(path);
-        wanted.push_back(game::WORLD_SCENE);
-        for (std::string_view path : wanted) loader->request(path);
-        engine::web::show_loading(0.0, text("web_loading"));
-    }
-
     // A caption in the player's language, for the page's loading bar.
     std::string text(std::string_view key) const {
         return game->tree().system<engine::TranslationServer>().tr(key);
-    }
-
-    void load_slice() {
-        loader->pump();
-        double done = 0.0;
-        bool busy = false;
-        for (std::string_view path : wanted) {
-            busy |= loader->status(path) == engine::ResourceStatus::InProgress;
-            done += loader->status(path) == engine::ResourceStatus::InProgress ? loader->progress(path) : 1.0;
-        }
-        engine::web::show_loading(done / static_cast<double>(wanted.size()), text("web_loading"));
-        if (busy) return;
-        game::Preloaded preloaded;
-        for (std::string_view path : wanted) {
-            if (path == game::WORLD_SCENE) continue;
-            if (auto t = loader->fetch(path)) preloaded.critical.emplace(std::string(path), std::move(t));
-        }
-        preloaded.world = loader->fetch(game::WORLD_SCENE);
-        loader.reset();
-        game->start_world(std::move(preloaded));
-        start_bot();
-        stage = Stage::Running;
-        engine::web::show_running();
     }
 
     void start_bot() {
@@ -296,11 +274,15 @@ int run_in_browser(const engine::LaunchOptions& options, const GameLaunch& launc
     static std::unique_ptr<BrowserSession> session = std::make_unique<BrowserSession>();
     BrowserSession& s = *session;
     s.backend = engine::WebBackend::create({game::TITLE, game::VISIBLE_SIZE});
-    if (!s.backend) return 1;
+    if (!s.backend) {
+        engine::web::show_failure("webgl", "no WebGL 2 context");
+        return 1;
+    }
     s.launch = launch;
     game::GameOptions game_options;
     game_options.sound_device = engine::open_openal_device;
     game_options.system = engine::system_with_override(options.os_name);
+    if (game_options.system.os_name == "Android") game_options.ad_sdk = game::scriptable_ads(launch.ads);
     game_options.data_dir =
         options.data_dir ? *options.data_dir : engine::default_user_data_dir("lanekeeper", "Lanekeeper");
     game_options.seed = options.seed ? *options.seed : engine::seed_from_clock();
@@ -312,8 +294,10 @@ int run_in_browser(const engine::LaunchOptions& options, const GameLaunch& launc
     engine::web::show_loading(0.0, s.text("web_reading_saves"));
     s.storage = std::make_unique<engine::web::WebStorage>(game_options.data_dir);
     s.loop.fixed_delta = options.fixed_delta;
-    s.loop.before_frame = [&s](uint64_t frame) {
-        if (s.launch.start && frame == 1) s.game->start_run(*s.launch.start);
+    s.loop.before_frame = [&s](uint64_t) {
+        // The play field finishes its start-up at the end of its first frame, after the splash.
+        if (s.game->world()) ++s.world_frames;
+        if (s.launch.start && s.world_frames == 2) s.game->start_run(*s.launch.start);
         if (s.bot)
             for (const engine::InputEvent& event : s.bot->frame_events()) s.game->tree().push_input(event);
     };
@@ -371,6 +355,7 @@ int main(int argc, char** argv) {
     if (desktop) game_options.sound_device = engine::open_openal_device;
 #endif
     game_options.system = engine::system_with_override(options.os_name);
+    if (game_options.system.os_name == "Android") game_options.ad_sdk = game::scriptable_ads(launch.ads);
     game_options.data_dir =
         options.data_dir ? *options.data_dir : engine::default_user_data_dir("lanekeeper", "Lanekeeper");
     if (!options.data_dir && engine::user_data_dir_is_guessed())
@@ -388,7 +373,16 @@ int main(int argc, char** argv) {
         game.boot_services();
         if (!game::build_gallery(game, *launch.gallery)) return 1;
     } else {
-        game.boot();
+        game.boot_services();
+        // A run whose frames do not follow the clock (a fixed frame time, or headless) is the same
+        // run every time: one load a frame on this thread, so the splash screen hands over at the
+        // same frame on every machine however fast it runs.
+        std::unique_ptr<engine::BackgroundLoader> loader;
+        if (options.fixed_delta || !desktop) {
+            loader = std::make_unique<engine::BackgroundLoader>(game.resources(), 0);
+            loader->set_frame_budget(0.0);
+        }
+        game.show_splash(std::move(loader));
     }
     std::optional<game::Bot> bot;
     if (!launch.gallery && (launch.bot || launch.start)) game.skip_tutorials();
@@ -411,14 +405,16 @@ int main(int argc, char** argv) {
     if (launch.gallery && options.frames && !loop.fixed_delta) loop.fixed_delta = 1.0 / 60.0;
     loop.script = script ? &*script : nullptr;
     loop.recorder = options.record ? &recorder : nullptr;
-    loop.before_frame = [&](uint64_t frame) {
+    uint64_t world_frames = 0;
+    loop.before_frame = [&](uint64_t) {
         if (g_interrupted) {
             if (desktop) desktop->request_close();
             headless.request_close();
             return;
         }
-        // The play field finishes its start-up at the end of the first frame.
-        if (launch.start && frame == 1) game.start_run(*launch.start);
+        // The play field finishes its start-up at the end of its first frame, after the splash.
+        if (game.world()) ++world_frames;
+        if (launch.start && world_frames == 2) game.start_run(*launch.start);
         if (bot) {
             for (const engine::InputEvent& event : bot->frame_events()) {
                 if (desktop)

@@ -10,6 +10,15 @@ check "headless run exits 0" test $? -eq 0
 check "settings.ini written" test -f "$work/d/settings.ini"
 check "fourteen keys" test "$(grep -c '=' "$work/d/settings.ini")" -eq 14
 check "world announces its templates" grep -q '^World: Recibidos [0-9]* recursos precargados$' "$work/out.txt"
+# The splash screen comes first: every template it preloads announced once, then the hand-over.
+check "splash announces each template once" test "$(grep -c '^Recurso cargado (' "$work/out.txt")" -eq \
+  "$(grep -o '^Recurso cargado ([0-9]*/[0-9]*)' "$work/out.txt" | head -n1 | sed 's/.*\/\([0-9]*\))/\1/')"
+check "splash hands over after the loads" sh -c "grep -n -e '^Todos los recursos cargados, iniciando transición...$' -e '^World: Recibidos' '$work/out.txt' | cut -d: -f2- | tr '\n' '|' | grep -q '^Todos.*|World'"
+# A run whose frames follow no clock hands over at the same frame every time.
+"$bin" --headless --frames 330 --seed 3 --data-dir "$work/d4" >"$work/early.txt" 2>&1
+"$bin" --headless --frames 332 --seed 3 --data-dir "$work/d5" >"$work/late.txt" 2>&1
+check "no play field before 5.5 s of frames" sh -c "! grep -q '^World: Recibidos' '$work/early.txt'"
+check "the play field at 5.5 s" grep -q '^World: Recibidos' "$work/late.txt"
 
 # An input script is replayed and recorded back in the same format.
 printf '# two taps\n0 key S down\n1 key S up\n5 mouse 1 down 100 200\n6 mouse 1 up 100 200\n7 touch 0 down 10.5 20\n' >"$work/in.txt"
@@ -111,7 +120,7 @@ check "--verbose leaves stdout alone" cmp -s "$work/quiet.out" "$work/verbose.ou
 
 # A data folder that cannot be made: said once in the player's language, the session plays on.
 for lang in C es_ES.UTF-8; do
-  env -u LC_ALL -u LC_MESSAGES LANG=$lang TMPDIR="$work/tmp" "$bin" --headless --frames 60 --data-dir "$work/plain/data" >"$work/ro.$lang.out" 2>&1
+  env -u LC_ALL -u LC_MESSAGES LANG=$lang TMPDIR="$work/tmp" "$bin" --headless --frames 400 --data-dir "$work/plain/data" >"$work/ro.$lang.out" 2>&1
   check "$lang: unwritable data folder exits 0" test $? -eq 0
   check "$lang: unwritable data folder said once" test "$(grep -c "$work/plain/data" "$work/ro.$lang.out")" -eq 1
   check "$lang: the game still ran" grep -q '^World: Recibidos [0-9]* recursos precargados$' "$work/ro.$lang.out"
@@ -123,7 +132,7 @@ check "said in English" grep -q "^Data: cannot save in $work/plain/data (.*); pl
 if [ "$(id -u)" -ne 0 ]; then
   mkdir -p "$work/ro" && cp "$work/d/settings.ini" "$work/ro/" && echo 'custom=1' >>"$work/ro/settings.ini"
   cp "$work/ro/settings.ini" "$work/ro.orig" && chmod 555 "$work/ro"
-  LANG=C "$bin" --headless --frames 60 --data-dir "$work/ro" >"$work/ro2.out" 2>&1
+  LANG=C "$bin" --headless --frames 400 --data-dir "$work/ro" >"$work/ro2.out" 2>&1
   check "read-only data folder exits 0" test $? -eq 0
   check "read-only data folder said" grep -q "^Data: cannot save in $work/ro " "$work/ro2.out"
   check "read-only settings untouched" cmp -s "$work/ro.orig" "$work/ro/settings.ini"

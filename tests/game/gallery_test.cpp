@@ -122,7 +122,7 @@ TEST_F(GalleryTest, NamesAreCheckedAndUnknownOnesBuildNothing) {
     EXPECT_FALSE(is_gallery_name("Arena"));
     EXPECT_FALSE(is_gallery_name("--frames"));
     EXPECT_EQ(build_gallery(harness.game(), "nothing"), nullptr);
-    EXPECT_EQ(harness.tree().root().children().size(), 5u) << "only the services are in the tree";
+    EXPECT_EQ(harness.tree().root().children().size(), 6u) << "only the services are in the tree";
 }
 
 TEST(LightsOverlayTest, PanelsArePlacedFaintAndFadeToTheEndIntensity) {

@@ -8,6 +8,7 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     g.data_dir = data_.path();
     g.system = engine::system_with_override(options_.os_name);
     g.seed = options_.seed;
+    g.ad_sdk = options_.ad_sdk;
     game_ = std::make_unique<Game>(g);
 }
 

@@ -2,6 +2,7 @@
 // the same frame function the program uses, with key events injected like a player's.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,8 @@ inline constexpr std::string_view TUTORIALS_DONE = "[tutorial]\ntimer_completed=
 struct HarnessOptions {
     std::string os_name = "Linux";
     uint64_t seed = 1;
+    // The ad manager's SDK; empty: the system's own (GameOptions::ad_sdk).
+    std::function<std::unique_ptr<AdSdk>(const Services&)> ad_sdk;
 };
 
 class Harness {
@@ -34,6 +37,7 @@ public:
     Services& services() { return game_->services(); }
     World* world() { return game_->world(); }
     const engine::ConsoleCapture& console() const { return console_; }
+    void clear_console() { console_.clear(); }
 
     void boot_services() { game_->boot_services(); }
     // Services, then the play field with the preloaded templates, then one frame so the

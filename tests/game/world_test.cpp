@@ -87,7 +87,7 @@ TEST(WorldStartUp, StoredBindingsReplaceTheDefaultsAndReachTheActions) {
 TEST(WorldStartUp, ArenasAndMenuJoinAtTheEndOfTheFirstFrame) {
     Harness h;
     h.boot_services();
-    World* world = h.game().start_world(h.game().preload());
+    World* world = h.game().start_world(h.game().load_templates());
     ASSERT_NE(world, nullptr);
     // Created during start-up, but not yet in the tree.
     ASSERT_TRUE(world->tilesetCastle());
@@ -225,7 +225,7 @@ TEST(WorldResources, PreloadedFirstThenOwnCacheFreshInstanceEveryCall) {
 TEST(WorldResources, TenHandedTemplatesAreAnnouncedOnOneLine) {
     Harness h;
     h.boot_services();
-    Preloaded preloaded = h.game().preload();
+    Preloaded preloaded = h.game().load_templates();
     int made = 0;
     for (std::string_view path : critical_resources())
         if (!preloaded.critical.count(path))

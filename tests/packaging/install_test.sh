@@ -12,7 +12,7 @@ app="$2"
 runs_from() {  # runs_from NAME PREFIX
   local out="$work/$1.txt"
   env -u XDG_DATA_DIRS XDG_DATA_DIRS="$work/no-system-fonts" \
-    "$2/bin/lanekeeper" --headless --frames 30 --seed 1 --verbose --data-dir "$work/$1-data" >"$out" 2>&1
+    "$2/bin/lanekeeper" --headless --frames 400 --seed 1 --verbose --data-dir "$work/$1-data" >"$out" 2>&1
   check "$1: installed game runs headless" test $? -eq 0
   check "$1: uses its own font" grep -q "^info: Font: $2/share/lanekeeper/fonts/DejaVuSans.ttf$" "$out"
   check "$1: game started" grep -q '^World: Recibidos [0-9]* recursos precargados$' "$out"

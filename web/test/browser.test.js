@@ -180,3 +180,60 @@ test('the page loads, draws the game, takes keys and keeps the stored data acros
     await context.close();
   }
 });
+
+// What cannot start says so on the page, in the player's language, and never stays at the
+// loading bar; the console keeps the details.
+test('a bad option in the address, a missing download and a missing WebGL 2 show a message', async () => {
+  const context = await launch();
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    const errors = [];
+    page.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });
+    const failure = async () => {
+      await page.waitForFunction(() => document.getElementById('splash').classList.contains('failed'), null,
+                                 { timeout: 60000 });
+      return page.evaluate(() => ({
+        text: document.getElementById('status').textContent,
+        role: document.getElementById('status').getAttribute('role'),
+        barShown: getComputedStyle(document.getElementById('bar')).display !== 'none',
+      }));
+    };
+    const cases = [
+      { query: '?bogus', route: null, message: /asks for something the game does not understand/,
+        detail: /unknown option '--bogus'/ },
+      { query: '?frames=ten', route: null, message: /asks for something the game does not understand/,
+        detail: /--frames wants a whole number/ },
+      { query: '', route: '**/lanekeeper.wasm', message: /could not be downloaded/, detail: /lanekeeper: download: / },
+      { query: '', route: '**/lanekeeper.data', message: /could not be downloaded/, detail: /lanekeeper: download: / },
+      { query: '', route: '**/lanekeeper.js', message: /could not be downloaded/, detail: /lanekeeper\.js did not load/ },
+    ];
+    for (const c of cases) {
+      errors.length = 0;
+      if (c.route) await page.route(c.route, r => r.fulfill({ status: 404, body: 'gone' }));
+      await page.goto(base + c.query);
+      const shown = await failure();
+      assert.match(shown.text, c.message, `${c.query || c.route}: ${shown.text}`);
+      assert.match(shown.text, /details are in the browser's console/);
+      assert.equal(shown.role, 'alert');
+      assert.equal(shown.barShown, false, 'no frozen loading bar');
+      assert.ok(errors.some(e => c.detail.test(e)), `${c.query || c.route}: console has ${c.detail}: ${errors.join(' | ')}`);
+      if (c.route) await page.unroute(c.route);
+    }
+
+    // Spanish for a Spanish browser, as the loader's own texts.
+    await page.addInitScript(() => {
+      Object.defineProperty(navigator, 'languages', { get: () => ['es-ES', 'es'] });
+      HTMLCanvasElement.prototype.getContext = (orig => function (kind, ...rest) {
+        return kind === 'webgl2' ? null : orig.call(this, kind, ...rest);
+      })(HTMLCanvasElement.prototype.getContext);
+    });
+    await page.goto(base);
+    const shown = await failure();
+    assert.match(shown.text, /necesita WebGL 2/);
+    assert.match(shown.text, /consola del navegador/);
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'es');
+    assert.equal(await page.evaluate(() => typeof Module.calledRun), 'undefined', 'the game was not even loaded');
+  } finally {
+    await context.close();
+  }
+});

@@ -99,6 +99,8 @@ public:
         exit_code_ = exit_code;
     }
     bool quit_requested() const { return quit_requested_; }
+    // The status the program ends with, set before it is asked to end (a failure shown first).
+    void set_exit_code(int exit_code) { exit_code_ = exit_code; }
 
     // --- the window or page lost the focus (the back end tells the main loop)
     void notify_focus_lost() { focus_lost.emit(); }

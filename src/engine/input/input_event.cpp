@@ -48,6 +48,7 @@ struct TextVisitor {
                position_text(e.position);
     }
     std::string operator()(const CharacterEvent&) const { return "Typed Character"; }
+    std::string operator()(const CueEvent& e) const { return "Cue " + e.text; }
 };
 
 }  // namespace

@@ -64,10 +64,17 @@ struct CharacterEvent {
     bool operator==(const CharacterEvent&) const = default;
 };
 
-using InputEvent = std::variant<KeyEvent, MouseButtonEvent, MouseMotionEvent, TouchEvent, CharacterEvent>;
+// A named cue from an input script ("ad banner load"): lets a headless run tell a stand-in for an
+// outside service what to do at a given frame. Whoever knows the words takes it; nothing else does.
+struct CueEvent {
+    std::string text;
+    bool operator==(const CueEvent&) const = default;
+};
+
+using InputEvent = std::variant<KeyEvent, MouseButtonEvent, MouseMotionEvent, TouchEvent, CharacterEvent, CueEvent>;
 
 // Text for menus and logs: "S", "Space", "Left Mouse Button", "Mouse Wheel Up",
-// "Mouse Button 8", "Mouse Motion (x, y)", "Touch 0 Down (x, y)", "Typed Character".
+// "Mouse Button 8", "Mouse Motion (x, y)", "Touch 0 Down (x, y)", "Typed Character", "Cue ad init".
 std::string event_text(const InputEvent& event);
 
 // Whether the event can serve as a binding: a known key, or a mouse button in

@@ -159,13 +159,26 @@ std::string parse_touch_event(const std::vector<std::string_view>& fields, Input
     return {};
 }
 
+// The words after "cue", joined by single spaces; any words at all.
+std::string parse_cue_event(const std::vector<std::string_view>& fields, InputEvent& out) {
+    if (fields.size() < 3) return "cue: missing the cue's words";
+    CueEvent e;
+    for (std::size_t i = 2; i < fields.size(); ++i) {
+        if (i > 2) e.text += ' ';
+        e.text += fields[i];
+    }
+    out = std::move(e);
+    return {};
+}
+
 std::string parse_event(const std::vector<std::string_view>& fields, InputEvent& out) {
     if (fields.size() < 2) return "missing event type after the frame";
     const std::string_view type = fields[1];
     if (is_word(type, "key")) return parse_key_event(fields, out);
     if (is_word(type, "mouse")) return parse_mouse_event(fields, out);
     if (is_word(type, "touch")) return parse_touch_event(fields, out);
-    return "unknown event type " + quoted(type) + " (expected key, mouse or touch)";
+    if (is_word(type, "cue")) return parse_cue_event(fields, out);
+    return "unknown event type " + quoted(type) + " (expected key, mouse, touch or cue)";
 }
 
 std::string number_text(double value) {
@@ -199,6 +212,15 @@ struct ScriptableVisitor {
                is_sane_coordinate(e.position.x) && is_sane_coordinate(e.position.y);
     }
     bool operator()(const CharacterEvent&) const { return false; }
+    // Words only: a line break or a comment sign would not read back as the same cue.
+    bool operator()(const CueEvent& e) const {
+        if (e.text.empty() || e.text.front() == ' ' || e.text.back() == ' ') return false;
+        for (std::size_t i = 0; i < e.text.size(); ++i) {
+            const char c = e.text[i];
+            if (c == '\n' || c == '\r' || c == '\t' || c == '#' || (c == ' ' && e.text[i + 1] == ' ')) return false;
+        }
+        return true;
+    }
 };
 
 // Only called for scriptable events.
@@ -216,6 +238,7 @@ struct LineVisitor {
                position_text(e.position);
     }
     std::string operator()(const CharacterEvent&) const { return {}; }
+    std::string operator()(const CueEvent& e) const { return "cue " + e.text; }
 };
 
 }  // namespace

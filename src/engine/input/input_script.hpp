@@ -4,6 +4,7 @@
 //   <frame> key <name> down|up             name as key_name(), any case
 //   <frame> mouse <button> down|up <x> <y> button 1..MAX_MOUSE_BUTTON
 //   <frame> touch <id> down|move|up <x> <y> id 0..MAX_TOUCH_ID
+//   <frame> cue <word> [<word>...]          a CueEvent with the words joined by single spaces
 // '#' starts a comment, blank lines are ignored, keywords are read in any case.
 // Frames are whole numbers that never decrease; x and y are in the visible area,
 // and anything beyond +-SCRIPT_COORD_LIMIT is taken for garbage.

@@ -15,12 +15,11 @@
 #include <vector>
 
 #include "engine/resource/resource_registry.hpp"
+#include "engine/resource/template_loader.hpp"
 
 namespace engine {
 
-enum class ResourceStatus { NotRequested, InProgress, Loaded, Failed };
-
-class BackgroundLoader {
+class BackgroundLoader final : public TemplateLoader {
 public:
     // threads == 0 runs every load from pump() on the calling thread.
     explicit BackgroundLoader(const ResourceRegistry& registry, unsigned threads = default_thread_count());
@@ -28,13 +27,15 @@ public:
     BackgroundLoader(const BackgroundLoader&) = delete;
     BackgroundLoader& operator=(const BackgroundLoader&) = delete;
 
-    // Asking again for a path already requested does nothing.
-    void request(std::string_view path);
-    ResourceStatus status(std::string_view path) const;
-    // 0 to 1 while in progress; 1 once loaded; 0 otherwise.
-    double progress(std::string_view path) const;
-    // The loaded template, or null when it is not (yet) loaded.
-    TemplatePtr fetch(std::string_view path) const;
+    void request(std::string_view path) override;
+    ResourceStatus status(std::string_view path) const override;
+    double progress(std::string_view path) const override;
+    TemplatePtr fetch(std::string_view path) const override;
+    // pump() with the frame budget.
+    void poll() override { pump(frame_budget_); }
+    // Seconds of loading poll() may spend; 0 runs exactly one load a frame, the same on every
+    // machine (reproducible runs).
+    void set_frame_budget(double seconds) { frame_budget_ = seconds; }
 
     // Runs queued loads on this thread for up to `budget_seconds` (at least one load when any is queued).
     void pump(double budget_seconds = 0.004);
@@ -53,6 +54,7 @@ private:
     std::deque<std::shared_ptr<Entry>> queue_;
     std::vector<std::thread> workers_;
     bool stopping_ = false;
+    double frame_budget_ = 0.004;
 };
 
 }  // namespace engine

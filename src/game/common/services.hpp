@@ -19,6 +19,7 @@ class Global;
 class SaveLoad;
 class MissionManager;
 class ScoreManager;
+class AdManager;
 
 struct Services {
     engine::SceneTree& tree;
@@ -34,6 +35,7 @@ struct Services {
     engine::Handle<SaveLoad> save_load;
     engine::Handle<MissionManager> missions;
     engine::Handle<ScoreManager> score;
+    engine::Handle<AdManager> ads;
 };
 
 }  // namespace game

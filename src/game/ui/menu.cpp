@@ -4,6 +4,7 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/scene2d/viewport.hpp"
 #include "engine/ui/focus_manager.hpp"
+#include "game/global/ad_manager.hpp"
 #include "game/global/config_file_manager.hpp"
 #include "game/global/global.hpp"
 #include "game/global/mission_manager.hpp"
@@ -143,6 +144,7 @@ void Menu::ready() {
             services_.config->load_video_settings().get("screenShake").as_bool(true));
     if (services_.missions) services_.missions->mission_completed.connect(*this, [this] { banner_pending_ = true; });
     tree()->focus_lost.connect(this, &Menu::_on_focus_lost);
+    if (services_.ads) services_.ads->respawn.connect(this, &Menu::respawn);
 }
 
 void Menu::enable_buttons_in_node(MenuScreen* screen) {

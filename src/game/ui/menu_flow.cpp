@@ -1,6 +1,7 @@
 // The menu layer's screen flow: what each control of each screen shows next.
 #include "engine/core/scene_tree.hpp"
 #include "engine/ui/focus_manager.hpp"
+#include "game/global/ad_manager.hpp"
 #include "game/global/config_file_manager.hpp"
 #include "game/global/global.hpp"
 #include "game/global/save_load.hpp"
@@ -156,6 +157,7 @@ void Menu::_on_pause_pressed() {
     optionsFrom = "";
     enable_buttons_in_node(pause_.get());
     play_music("Menu");
+    if (services_.ads) services_.ads->show_banner_ad();
     pause_button_->hide();
     if (world_) world_->set_paused(true);
     tree()->set_paused(true);

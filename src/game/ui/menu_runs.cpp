@@ -5,6 +5,7 @@
 #include "engine/scene2d/properties.hpp"
 #include "engine/ui/focus_manager.hpp"
 #include "game/common/survival_pace.hpp"
+#include "game/global/ad_manager.hpp"
 #include "game/global/global.hpp"
 #include "game/global/save_load.hpp"
 #include "game/global/score_manager.hpp"
@@ -133,9 +134,11 @@ void Menu::zoom_out_with_background() {
         .set_ease(engine::Ease::Out);
 }
 
-// A rewarded advertisement would continue the run; this build has no advertising, so the player
-// stays on the results screen as when no advertisement is ready.
-void Menu::_on_respawn_pressed() {}
+// The SDK itself is asked, not the manager: with no rewarded advertisement ready nothing is
+// requested and the player stays on the results screen. Its closing raises `respawn`.
+void Menu::_on_respawn_pressed() {
+    if (services_.ads) services_.ads->sdk().show(AdKind::Rewarded);
+}
 
 void Menu::_on_back_pause_pressed() {
     play_->refresh_pbs();

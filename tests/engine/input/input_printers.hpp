@@ -29,6 +29,8 @@ inline void PrintTo(const CharacterEvent& e, std::ostream* os) {
     *os << "CharacterEvent{U+" << std::hex << static_cast<uint32_t>(e.character) << std::dec << "}";
 }
 
+inline void PrintTo(const CueEvent& e, std::ostream* os) { *os << "CueEvent{" << e.text << "}"; }
+
 inline void PrintTo(const InputEvent& e, std::ostream* os) {
     std::visit([os](const auto& alt) { PrintTo(alt, os); }, e);
 }

@@ -37,7 +37,9 @@ TEST(ParseInputScript, ReadsAGoodScript) {
         "10 mouse 5 up -0.25 1e2\n"
         "12 touch 0 down 0 0\n"
         "12 touch 31 move 1151.75 647\n"
-        "13 touch 0 up 100000 -100000";  // no final newline
+        "13 touch 0 up 100000 -100000\n"
+        "14 cue ad  rewarded\tdismiss # spaces and tabs become one space\n"
+        "14 CUE Banner";  // no final newline
     const Events expected{
         {0, key(Key::Space)},
         {0, key(Key::Space, false)},
@@ -47,6 +49,8 @@ TEST(ParseInputScript, ReadsAGoodScript) {
         {12, touch(0, TouchPhase::Down, {0, 0})},
         {12, touch(31, TouchPhase::Move, {1151.75, 647})},
         {13, touch(0, TouchPhase::Up, {100000, -100000})},
+        {14, CueEvent{"ad rewarded dismiss"}},
+        {14, CueEvent{"Banner"}},
     };
     EXPECT_EQ(parsed(text), expected);
 }
@@ -85,6 +89,8 @@ TEST(ParseInputScript, RejectsBadLinesWithTheirLineNumber) {
         {"5 key S", "missing verb"},
         {"5 mouse 1 down 10", "missing y coordinate"},
         {"5 touch", "missing touch id"},
+        {"5 cue", "missing the cue's words"},
+        {"5 cue # only a comment", "missing the cue's words"},
         {"5 key S down now", "unexpected extra field 'now'"},
         {"5 touch 1 up 1 2 3", "unexpected extra field '3'"},
         {"-1 key S down", "invalid frame '-1'"},
@@ -167,6 +173,7 @@ TEST(FormatInputScript, RoundTripsThroughParse) {
         events.push_back({frame, mouse(MOUSE_BUTTON_EXTRA2, false, {v, -v})});
         events.push_back({++frame, touch(7, TouchPhase::Down, {-v, v})});
     }
+    events.push_back({frame, CueEvent{"ad rewarded dismiss"}});
     events.push_back({std::numeric_limits<uint64_t>::max(), touch(0, TouchPhase::Up, {1, 2})});
 
     const std::string text = format_input_script(events);
@@ -185,6 +192,11 @@ TEST(FormatInputScript, LeavesOutWhatCannotBeParsedBack) {
         {2, touch(0, static_cast<TouchPhase>(3), {1, 1})},
         {2, touch(0, TouchPhase::Down, {1, 2e6})},
         {2, CharacterEvent{U'x'}},
+        {2, CueEvent{""}},
+        {2, CueEvent{"ad # not a comment"}},
+        {2, CueEvent{"ad\nbanner load"}},
+        {2, CueEvent{" ad"}},
+        {2, CueEvent{"ad  init"}},
         {5, key(Key::B)},
         {3, key(Key::C)},  // would make frames decrease
         {6, key(Key::D)},

@@ -17,10 +17,12 @@ shoot() {  # NAME-OR-EMPTY OUT.png
   grep -q "Captura: guardada" "$tmp/out.txt" || { cat "$tmp/out.txt"; echo "FAIL: no screenshot of '$1'"; exit 1; }
 }
 
-run_shot() {  # FRAMES OUT.png
+# The splash screen's frames before the run starts (5.5 s of 1/60 s frames and the play field's first).
+splash_frames=331
+run_shot() {  # FRAMES-OF-THE-RUN OUT.png
   rm -rf "$tmp/run"
   ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x720x24" \
-    "$game" --start timer --bot --seed 7 --fixed-delta 0.0166666667 --frames "$1" --screenshot "$2" \
+    "$game" --start timer --bot --seed 7 --fixed-delta 0.0166666667 --frames "$(($1 + splash_frames))" --screenshot "$2" \
     --data-dir "$tmp/run" >"$tmp/out.txt" 2>&1 || {
     cat "$tmp/out.txt"; echo "FAIL: the bot run of $1 frames exited with an error"; exit 1; }
   grep -q "Captura: guardada" "$tmp/out.txt" || { cat "$tmp/out.txt"; echo "FAIL: no screenshot at frame $1"; exit 1; }

@@ -31,6 +31,12 @@ void show_running() {
     EM_ASM({ if (typeof lkShowRunning === 'function') lkShowRunning(); });
 }
 
+void show_failure(std::string_view kind, std::string_view detail) {
+    const std::string k(kind), d(detail);
+    EM_ASM({ if (typeof lkShowFailure === 'function') lkShowFailure(UTF8ToString($0), UTF8ToString($1)); }, k.c_str(),
+           d.c_str());
+}
+
 void mark_first_frame() {
     EM_ASM({ if (typeof lkFirstFrame === 'function') lkFirstFrame(); });
 }

@@ -11,6 +11,10 @@ namespace engine::web {
 void show_loading(double fraction, std::string_view text);
 // Hides the loading bar and the title once the game draws.
 void show_running();
+// The game cannot start or go on: the page replaces its loading bar by a message for `kind`
+// ("option": the address holds an option the game refuses; "webgl": no WebGL 2; "start": the
+// game stopped), in the player's language; `detail` goes to the browser's console.
+void show_failure(std::string_view kind, std::string_view detail);
 // Tells the page that the first frame was drawn (the page notes the time).
 void mark_first_frame();
 

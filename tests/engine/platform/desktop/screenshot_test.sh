@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the game in a real window under Xvfb for 30 frames and checks its screenshot.
+# Runs the game in a real window under Xvfb for 90 frames (the splash screen's logo fading in)
+# and checks its screenshot.
 #   screenshot_test.sh LANEKEEPER PNG_CHECK
 set -euo pipefail
 game=$1
@@ -7,7 +8,7 @@ check=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x800x24" \
-  "$game" --frames 30 --seed 1 --screenshot "$tmp/shot.png" --data-dir "$tmp/data" >"$tmp/out.txt" 2>&1 || {
+  "$game" --frames 90 --fixed-delta 0.0166666667 --seed 1 --screenshot "$tmp/shot.png" --data-dir "$tmp/data" >"$tmp/out.txt" 2>&1 || {
   cat "$tmp/out.txt"; echo "FAIL: the game exited with an error"; exit 1; }
 grep -q "Captura: guardada" "$tmp/out.txt" || { cat "$tmp/out.txt"; echo "FAIL: no screenshot line"; exit 1; }
 "$check" "$tmp/shot.png" 1152 648

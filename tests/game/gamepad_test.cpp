@@ -23,7 +23,9 @@ using testing::Harness;
 using testing::MenuFixture;
 using Names = std::vector<std::string>;
 
-GamepadButton button_of(std::string_view action) { return *default_gamepad_button(action); }
+GamepadButton button_of(std::string_view action) {
+    return *default_gamepad_button(action);
+}
 
 std::vector<GamepadButton> pad_bindings(const engine::InputMap& map, std::string_view action) {
     std::vector<GamepadButton> out;
@@ -133,12 +135,12 @@ struct PadRemap {
 TEST(GamepadRemap, AButtonReplacesTheActionsButtonAndKeepsItsKey) {
     PadRemap r;
     Harness& h = r.f.harness;
-    h.tap_pad(GamepadButton::West);          // TOP_LEFT
-    h.tap(engine::Key::Q);                   // MID_LEFT, by key
-    h.tap_pad(GamepadButton::DpadUp);        // BOT_LEFT: the d-pad binds, it moves no focus
+    h.tap_pad(GamepadButton::West);    // TOP_LEFT
+    h.tap(engine::Key::Q);             // MID_LEFT, by key
+    h.tap_pad(GamepadButton::DpadUp);  // BOT_LEFT: the d-pad binds, it moves no focus
     EXPECT_EQ(r.f.focused(), nullptr);
-    h.tap_pad(GamepadButton::LeftTrigger);   // BOT_RIGHT
-    h.tap_pad(GamepadButton::Start);         // stops; the rest keep theirs
+    h.tap_pad(GamepadButton::LeftTrigger);  // BOT_RIGHT
+    h.tap_pad(GamepadButton::Start);        // stops; the rest keep theirs
     EXPECT_EQ(r.f.shown(), Names{"OptionsMenu"});
     EXPECT_FALSE(r.f.menu->remapping()->isEditingDirections);
 
@@ -148,10 +150,8 @@ TEST(GamepadRemap, AButtonReplacesTheActionsButtonAndKeepsItsKey) {
         engine::Key key;
     };
     const Row rows[] = {
-        {"TOP_LEFT", GamepadButton::West, engine::Key::S},
-        {"MID_LEFT", GamepadButton::DpadLeft, engine::Key::Q},
-        {"BOT_LEFT", GamepadButton::DpadUp, engine::Key::F},
-        {"BOT_RIGHT", GamepadButton::LeftTrigger, engine::Key::J},
+        {"TOP_LEFT", GamepadButton::West, engine::Key::S},   {"MID_LEFT", GamepadButton::DpadLeft, engine::Key::Q},
+        {"BOT_LEFT", GamepadButton::DpadUp, engine::Key::F}, {"BOT_RIGHT", GamepadButton::LeftTrigger, engine::Key::J},
         {"MID_RIGHT", GamepadButton::East, engine::Key::K},
     };
     const engine::ConfigFile file = r.file();
@@ -172,7 +172,8 @@ TEST(GamepadRemap, AButtonReplacesTheActionsButtonAndKeepsItsKey) {
     again.boot();
     again.gamepads().connect(0, "Test pad");
     for (const Row& row : rows)
-        EXPECT_EQ(pad_bindings(again.tree().input_map(), row.action), std::vector<GamepadButton>{row.pad}) << row.action;
+        EXPECT_EQ(pad_bindings(again.tree().input_map(), row.action), std::vector<GamepadButton>{row.pad})
+            << row.action;
     again.pad(GamepadButton::West, true);
     again.step();
     EXPECT_TRUE(again.tree().input().is_action_just_pressed("TOP_LEFT"));
@@ -237,17 +238,14 @@ TEST(GamepadSettings, BadStoredButtonsAreNamedReplacedAndKeptAside) {
         bool bad;
     };
     const Case cases[] = {
-        {"\"x\"", GamepadButton::West, false},
-        {"\" RT \"", GamepadButton::RightTrigger, false},
-        {"\"Banana\"", GamepadButton::DpadUp, true},
-        {"\"\"", GamepadButton::DpadUp, true},
-        {"7", GamepadButton::DpadUp, true},
-        {"[1, 2]", GamepadButton::DpadUp, true},
+        {"\"x\"", GamepadButton::West, false},       {"\" RT \"", GamepadButton::RightTrigger, false},
+        {"\"Banana\"", GamepadButton::DpadUp, true}, {"\"\"", GamepadButton::DpadUp, true},
+        {"7", GamepadButton::DpadUp, true},          {"[1, 2]", GamepadButton::DpadUp, true},
     };
     for (const Case& c : cases) {
         Harness h;
-        const std::string text = std::string("[keybinding]\nTOP_LEFT=\"S\"\n[gamepad]\nTOP_LEFT=") + c.stored +
-                                 "\nJUMP=\"A\"\n";
+        const std::string text =
+            std::string("[keybinding]\nTOP_LEFT=\"S\"\n[gamepad]\nTOP_LEFT=") + c.stored + "\nJUMP=\"A\"\n";
         h.data().write("settings.ini", text);
         h.boot();
         EXPECT_EQ(pad_bindings(h.tree().input_map(), "TOP_LEFT"), std::vector<GamepadButton>{c.expected}) << c.stored;

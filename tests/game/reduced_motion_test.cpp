@@ -89,8 +89,8 @@ TEST(ReducedMotion, NoCameraShakeAtAllNotEvenOnDeath) {
         bool shakes;
     };
     const Case cases[] = {
-        {false, true, false, true},  {false, false, false, false}, {false, false, true, true},
-        {true, true, false, false},  {true, true, true, false},
+        {false, true, false, true}, {false, false, false, false}, {false, false, true, true},
+        {true, true, false, false}, {true, true, true, false},
     };
     for (const Case& c : cases) {
         Harness h;
@@ -154,8 +154,8 @@ TEST(ReducedMotion, HintsAreASteadyHighlightInsteadOfABlink) {
                 highest = std::max(highest, now);
                 previous = now;
             }
-            const std::string what = std::string(c.os) + (c.power_up ? " power-up" : " lane") +
-                                     (reduced ? " reduced" : " normal");
+            const std::string what =
+                std::string(c.os) + (c.power_up ? " power-up" : " lane") + (reduced ? " reduced" : " normal");
             EXPECT_GT(highest, 0.99) << what;
             EXPECT_EQ(only_brighter, reduced) << what;
             if (reduced)

@@ -7,14 +7,16 @@ namespace engine {
 namespace {
 
 constexpr std::array<std::string_view, GAMEPAD_BUTTON_COUNT> BUTTON_NAMES = {
-    "A",  "B",  "X",      "Y",         "LB",       "RB",      "Back", "Start", "Guide",
+    "A",  "B",  "X",      "Y",         "LB",       "RB",       "Back", "Start", "Guide",
     "LS", "RS", "DpadUp", "DpadRight", "DpadDown", "DpadLeft", "LT",   "RT",
 };
 
-constexpr std::array<std::string_view, GAMEPAD_AXIS_COUNT> AXIS_NAMES = {"LeftX", "LeftY", "RightX",
+constexpr std::array<std::string_view, GAMEPAD_AXIS_COUNT> AXIS_NAMES = {"LeftX",  "LeftY", "RightX",
                                                                          "RightY", "LT",    "RT"};
 
-constexpr char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);

@@ -62,7 +62,9 @@ constexpr bool is_gamepad_axis(GamepadAxis a) {
     const auto v = static_cast<int32_t>(a);
     return v >= 0 && v < GAMEPAD_AXIS_COUNT;
 }
-constexpr bool is_gamepad_id(int id) { return id >= 0 && id <= MAX_GAMEPAD_ID; }
+constexpr bool is_gamepad_id(int id) {
+    return id >= 0 && id <= MAX_GAMEPAD_ID;
+}
 
 // "" for values outside the enum.
 std::string_view gamepad_button_name(GamepadButton button);

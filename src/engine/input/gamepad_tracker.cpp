@@ -8,7 +8,9 @@
 namespace engine {
 namespace {
 
-bool is_trigger(GamepadAxis axis) { return axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger; }
+bool is_trigger(GamepadAxis axis) {
+    return axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger;
+}
 
 double usable(GamepadAxis axis, double value) {
     if (!std::isfinite(value)) return 0.0;
@@ -50,7 +52,9 @@ bool GamepadTracker::disconnect(int id) {
     return true;
 }
 
-bool GamepadTracker::connected(int id) const { return is_gamepad_id(id) && pads_[static_cast<std::size_t>(id)].connected; }
+bool GamepadTracker::connected(int id) const {
+    return is_gamepad_id(id) && pads_[static_cast<std::size_t>(id)].connected;
+}
 
 void GamepadTracker::set_button(int id, Pad& pad, GamepadButton button, bool down) {
     const auto b = static_cast<std::size_t>(button);
@@ -83,7 +87,8 @@ void GamepadTracker::update(int id, const GamepadSnapshot& now) {
         if (!is_trigger(axis)) continue;
         const GamepadButton button =
             axis == GamepadAxis::LeftTrigger ? GamepadButton::LeftTrigger : GamepadButton::RightTrigger;
-        const bool was = pad.held[static_cast<std::size_t>(button)] || pad.wait_release[static_cast<std::size_t>(button)];
+        const bool was =
+            pad.held[static_cast<std::size_t>(button)] || pad.wait_release[static_cast<std::size_t>(button)];
         set_button(id, pad, button, was ? value > TRIGGER_RELEASE : value >= TRIGGER_PRESS);
     }
 }

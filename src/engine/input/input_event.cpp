@@ -95,7 +95,8 @@ InputEvent binding_of(const InputEvent& event) {
 }
 
 BindingDevice binding_device(const InputEvent& event) {
-    const bool pad = std::holds_alternative<GamepadButtonEvent>(event) || std::holds_alternative<GamepadAxisEvent>(event);
+    const bool pad =
+        std::holds_alternative<GamepadButtonEvent>(event) || std::holds_alternative<GamepadAxisEvent>(event);
     return pad ? BindingDevice::Gamepad : BindingDevice::KeyboardMouse;
 }
 

@@ -171,7 +171,9 @@ std::string parse_pad_event(const std::vector<std::string_view>& fields, InputEv
     return {};
 }
 
-bool is_sane_axis_value(double value) { return std::isfinite(value) && value >= -1.0 && value <= 1.0; }
+bool is_sane_axis_value(double value) {
+    return std::isfinite(value) && value >= -1.0 && value <= 1.0;
+}
 
 std::string parse_pad_axis_event(const std::vector<std::string_view>& fields, InputEvent& out) {
     const Layout layout{"padaxis", {"pad id", "axis", "value"}};
@@ -182,7 +184,8 @@ std::string parse_pad_axis_event(const std::vector<std::string_view>& fields, In
     const char* end = fields[4].data() + fields[4].size();
     const auto [ptr, ec] = std::from_chars(fields[4].data(), end, e.value);
     if (ec == std::errc::invalid_argument || ptr != end) return "invalid axis value " + quoted(fields[4]);
-    if (ec != std::errc{} || !is_sane_axis_value(e.value)) return "axis value " + quoted(fields[4]) + " is outside -1..1";
+    if (ec != std::errc{} || !is_sane_axis_value(e.value))
+        return "axis value " + quoted(fields[4]) + " is outside -1..1";
     if (auto error = check_extra(fields, layout); !error.empty()) return error;
     out = e;
     return {};
@@ -230,7 +233,9 @@ struct ScriptableVisitor {
                is_sane_coordinate(e.position.x) && is_sane_coordinate(e.position.y);
     }
     bool operator()(const CharacterEvent&) const { return false; }
-    bool operator()(const GamepadButtonEvent& e) const { return is_gamepad_id(e.device) && is_gamepad_button(e.button); }
+    bool operator()(const GamepadButtonEvent& e) const {
+        return is_gamepad_id(e.device) && is_gamepad_button(e.button);
+    }
     bool operator()(const GamepadAxisEvent& e) const {
         return is_gamepad_id(e.device) && is_gamepad_axis(e.axis) && is_sane_axis_value(e.value);
     }

@@ -172,12 +172,18 @@ Key FocusManager::gamepad_key(const InputEvent& event, const InputState& input) 
     if (const auto* pad = std::get_if<GamepadButtonEvent>(&event)) {
         if (!pad->pressed) return Key::Unknown;
         switch (pad->button) {
-            case GamepadButton::DpadUp: return Key::Up;
-            case GamepadButton::DpadDown: return Key::Down;
-            case GamepadButton::DpadLeft: return Key::Left;
-            case GamepadButton::DpadRight: return Key::Right;
-            case GamepadButton::South: return Key::Enter;
-            default: return Key::Unknown;
+            case GamepadButton::DpadUp:
+                return Key::Up;
+            case GamepadButton::DpadDown:
+                return Key::Down;
+            case GamepadButton::DpadLeft:
+                return Key::Left;
+            case GamepadButton::DpadRight:
+                return Key::Right;
+            case GamepadButton::South:
+                return Key::Enter;
+            default:
+                return Key::Unknown;
         }
     }
     const auto* axis = std::get_if<GamepadAxisEvent>(&event);

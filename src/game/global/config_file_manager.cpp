@@ -57,7 +57,9 @@ std::optional<engine::GamepadButton> stored_button(const Value& value) {
     return button;
 }
 
-std::string shown(const Value& value) { return engine::excerpt(value.is_text() ? value.as_text() : engine::to_text(value)); }
+std::string shown(const Value& value) {
+    return engine::excerpt(value.is_text() ? value.as_text() : engine::to_text(value));
+}
 
 }  // namespace
 
@@ -71,8 +73,8 @@ void ConfigFileManager::replace_bad_added_settings() {
     for (const auto& [action, value] : config_.section(GAMEPAD_SECTION)) {
         const auto fallback = default_gamepad_button(action);
         if (!fallback || stored_button(value)) continue;  // keys of no action are kept as they are
-        engine::print("ConfigFileManager: botón de mando desconocido \"", shown(value), "\" para ", engine::excerpt(action),
-                      "; se usa ", engine::gamepad_button_name(*fallback));
+        engine::print("ConfigFileManager: botón de mando desconocido \"", shown(value), "\" para ",
+                      engine::excerpt(action), "; se usa ", engine::gamepad_button_name(*fallback));
         fixes.push_back({GAMEPAD_SECTION, action, Value(std::string(engine::gamepad_button_name(*fallback)))});
     }
     if (config_.has_section_key(ACCESSIBILITY_SECTION, REDUCED_MOTION_KEY)) {
@@ -188,7 +190,9 @@ void ConfigFileManager::save_gamepad_binding(std::string_view action, engine::Ga
     save(GAMEPAD_SECTION, action, Value(std::string(name)));
 }
 
-void ConfigFileManager::save_reduced_motion(bool on) { save(ACCESSIBILITY_SECTION, REDUCED_MOTION_KEY, Value(on)); }
+void ConfigFileManager::save_reduced_motion(bool on) {
+    save(ACCESSIBILITY_SECTION, REDUCED_MOTION_KEY, Value(on));
+}
 
 KeyBindings ConfigFileManager::load_keybindings() const {
     KeyBindings out;

@@ -4,11 +4,17 @@
 
 namespace game {
 
-bool reduced_motion(const ConfigFileManager* config) { return config && config->load_reduced_motion(); }
+bool reduced_motion(const ConfigFileManager* config) {
+    return config && config->load_reduced_motion();
+}
 
-bool reduced_motion(const Services& services) { return reduced_motion(services.config.get()); }
+bool reduced_motion(const Services& services) {
+    return reduced_motion(services.config.get());
+}
 
-bool reduced_motion(const engine::Node& node) { return reduced_motion(ConfigFileManager::of(node)); }
+bool reduced_motion(const engine::Node& node) {
+    return reduced_motion(ConfigFileManager::of(node));
+}
 
 double zoom_duration(const Services& services, double normal) {
     return reduced_motion(services) ? normal * REDUCED_ZOOM_SHARE : normal;

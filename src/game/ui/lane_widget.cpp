@@ -14,7 +14,9 @@ bool LaneWidget::world_allows_tilt(const engine::Node& widget, bool power_up) {
     return field && field->allows_hints();
 }
 
-bool LaneWidget::calm_hints(const engine::Node& widget) { return reduced_motion(widget); }
+bool LaneWidget::calm_hints(const engine::Node& widget) {
+    return reduced_motion(widget);
+}
 
 void LaneWidget::drop_tilt_tween() {
     if (tilt_tween) tilt_tween->kill();

@@ -20,9 +20,15 @@ using B = GamepadButton;
 using A = GamepadAxis;
 using Events = std::vector<InputEvent>;
 
-GamepadButtonEvent down(B b, int id = 0) { return GamepadButtonEvent{id, b, true}; }
-GamepadButtonEvent up(B b, int id = 0) { return GamepadButtonEvent{id, b, false}; }
-GamepadAxisEvent axis(A a, double v, int id = 0) { return GamepadAxisEvent{id, a, v}; }
+GamepadButtonEvent down(B b, int id = 0) {
+    return GamepadButtonEvent{id, b, true};
+}
+GamepadButtonEvent up(B b, int id = 0) {
+    return GamepadButtonEvent{id, b, false};
+}
+GamepadAxisEvent axis(A a, double v, int id = 0) {
+    return GamepadAxisEvent{id, a, v};
+}
 
 TEST(GamepadNames, EveryButtonAndAxisRoundTripsInAnyCase) {
     for (int32_t i = 0; i < GAMEPAD_BUTTON_COUNT; ++i) {
@@ -165,10 +171,10 @@ TEST(StandardMapping, BrowserButtonsAndAxesLandOnTheEnginesButtons) {
         int index;  // in the browser's standard order
         B button;
     };
-    const Case cases[] = {{0, B::South},       {1, B::East},      {2, B::West},       {3, B::North},
-                          {4, B::LeftShoulder}, {5, B::RightShoulder}, {8, B::Back},   {9, B::Start},
-                          {10, B::LeftStick},  {11, B::RightStick}, {12, B::DpadUp},  {13, B::DpadDown},
-                          {14, B::DpadLeft},   {15, B::DpadRight}, {16, B::Guide}};
+    const Case cases[] = {{0, B::South},        {1, B::East},          {2, B::West},    {3, B::North},
+                          {4, B::LeftShoulder}, {5, B::RightShoulder}, {8, B::Back},    {9, B::Start},
+                          {10, B::LeftStick},   {11, B::RightStick},   {12, B::DpadUp}, {13, B::DpadDown},
+                          {14, B::DpadLeft},    {15, B::DpadRight},    {16, B::Guide}};
     for (const Case& c : cases) {
         std::vector<double> values(17, 0.0);
         values[static_cast<std::size_t>(c.index)] = 1.0;

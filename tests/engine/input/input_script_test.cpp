@@ -15,8 +15,12 @@ using Events = std::vector<ScriptedEvent>;
 KeyEvent key(Key k, bool pressed = true) { return KeyEvent{k, pressed, false}; }
 MouseButtonEvent mouse(int button, bool pressed, Vec2 at) { return MouseButtonEvent{button, pressed, at}; }
 TouchEvent touch(int id, TouchPhase phase, Vec2 at) { return TouchEvent{id, phase, at}; }
-GamepadButtonEvent pad(int id, GamepadButton b, bool pressed = true) { return GamepadButtonEvent{id, b, pressed}; }
-GamepadAxisEvent pad_axis(int id, GamepadAxis a, double v) { return GamepadAxisEvent{id, a, v}; }
+GamepadButtonEvent pad(int id, GamepadButton b, bool pressed = true) {
+    return GamepadButtonEvent{id, b, pressed};
+}
+GamepadAxisEvent pad_axis(int id, GamepadAxis a, double v) {
+    return GamepadAxisEvent{id, a, v};
+}
 
 // The parsed events, or a test failure naming the error.
 Events parsed(std::string_view text) {
@@ -165,8 +169,9 @@ TEST(FormatInputScript, WritesOneLinePerEvent) {
               "4 key LeftShift up\n"
               "4 mouse 4 down 576 324.5\n"
               "9 touch 3 move -0.125 1e-07\n");
-    EXPECT_EQ(format_input_script({{1, pad(2, GamepadButton::DpadLeft)}, {2, pad_axis(0, GamepadAxis::RightTrigger, 0.25)}}),
-              "1 pad 2 DpadLeft down\n2 padaxis 0 RT 0.25\n");
+    EXPECT_EQ(
+        format_input_script({{1, pad(2, GamepadButton::DpadLeft)}, {2, pad_axis(0, GamepadAxis::RightTrigger, 0.25)}}),
+        "1 pad 2 DpadLeft down\n2 padaxis 0 RT 0.25\n");
     // Button and axis names are read in any case.
     EXPECT_EQ(parsed("3 PAD 1 dpadup Up\n3 padaxis 0 lefty -0.5\n"),
               (Events{{3, pad(1, GamepadButton::DpadUp, false)}, {3, pad_axis(0, GamepadAxis::LeftY, -0.5)}}));
@@ -187,7 +192,8 @@ TEST(FormatInputScript, RoundTripsThroughParse) {
     for (int32_t b = 0; b < GAMEPAD_BUTTON_COUNT; ++b)
         events.push_back({++frame, pad(b % (MAX_GAMEPAD_ID + 1), static_cast<GamepadButton>(b), b % 2 == 0)});
     for (int32_t a = 0; a < GAMEPAD_AXIS_COUNT; ++a)
-        for (double v : {-1.0, -1.0 / 3.0, 0.0, 0.7, 1.0}) events.push_back({frame, pad_axis(a, static_cast<GamepadAxis>(a), v)});
+        for (double v : {-1.0, -1.0 / 3.0, 0.0, 0.7, 1.0})
+            events.push_back({frame, pad_axis(a, static_cast<GamepadAxis>(a), v)});
     events.push_back({std::numeric_limits<uint64_t>::max(), touch(0, TouchPhase::Up, {1, 2})});
 
     const std::string text = format_input_script(events);

@@ -1,8 +1,9 @@
 // HeadlessBackend: no window, no drawing and no sound device. Events come from the caller (tests,
 // input scripts, bots) and from synthetic gamepads that tests connect and set through gamepads(),
-// read through the same tracker as the real back ends'; every frame lasts a fixed time; presenting counts frames. Only when asked
-// (tests, statistics) does presenting build the frame's draw list exactly as a window would, so
-// draw calls and quads are measured without a GPU; otherwise nothing would read it.
+// read through the same tracker as the real back ends'; every frame lasts a fixed time;
+// presenting counts frames. Only when asked (tests, statistics) does presenting build the frame's
+// draw list exactly as a window would, so draw calls and quads are measured without a GPU;
+// otherwise nothing would read it.
 #pragma once
 
 #include <deque>

@@ -49,7 +49,9 @@ void WebGamepads::on_connected(int index, const char* id, const char* mapping) {
     tracker_.connect(index, id);
 }
 
-void WebGamepads::on_disconnected(int index) { tracker_.disconnect(index); }
+void WebGamepads::on_disconnected(int index) {
+    tracker_.disconnect(index);
+}
 
 void WebGamepads::poll() {
     if (!listening_ || emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;

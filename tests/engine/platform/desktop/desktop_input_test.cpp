@@ -397,8 +397,8 @@ TEST(GlfwGamepadState, ButtonsKeepTheirPlacesAndTriggersRestAtZero) {
     const GamepadSnapshot s = snapshot_from_glfw(state.buttons, state.axes);
     for (int32_t b = 0; b < GAMEPAD_DIGITAL_BUTTON_COUNT; ++b) {
         const auto button = static_cast<GamepadButton>(b);
-        const bool pressed = button == GamepadButton::South || button == GamepadButton::Start ||
-                             button == GamepadButton::DpadLeft;
+        const bool pressed =
+            button == GamepadButton::South || button == GamepadButton::Start || button == GamepadButton::DpadLeft;
         EXPECT_EQ(s.buttons[static_cast<std::size_t>(b)], pressed) << gamepad_button_name(button);
     }
     EXPECT_EQ(s.axes, (std::array<double, GAMEPAD_AXIS_COUNT>{-0.5, 0.0, 0.0, 1.0, 0.0, 0.5}));

@@ -89,6 +89,7 @@ void declare_input_actions(engine::InputMap& map) {
     map.add_action("ui_accept");
     map.action_add_event("ui_accept", engine::KeyEvent{engine::Key::Enter});
     map.action_add_event("ui_accept", engine::KeyEvent{engine::Key::KpEnter});
+    map.action_add_event("ui_accept", engine::GamepadButtonEvent{0, engine::GamepadButton::South, true});
 }
 
 }  // namespace game

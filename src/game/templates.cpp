@@ -5,6 +5,7 @@
 #include "game/actors/player/player.hpp"
 #include "game/art/actor_art.hpp"
 #include "game/art/arena_art.hpp"
+#include "game/common/gamepad_layout.hpp"
 #include "game/common/lanes.hpp"
 #include "game/levels/arena.hpp"
 #include "game/levels/start_timer.hpp"
@@ -79,12 +80,18 @@ void declare_input_actions(engine::InputMap& map) {
     }
     map.add_action(std::string(POWERUP_ACTION));
     map.action_add_event(std::string(POWERUP_ACTION), engine::KeyEvent{engine::Key::Space});
+    for (const GamepadDefault& d : GAMEPAD_DEFAULTS)
+        map.action_add_event(d.action, engine::GamepadButtonEvent{0, d.button, true});
     // The cancel key pauses and resumes a run and leaves key remapping.
     map.add_action("ui_cancel");
     map.action_add_event("ui_cancel", engine::KeyEvent{engine::Key::Escape});
+    map.action_add_event("ui_cancel", engine::GamepadButtonEvent{0, GAMEPAD_CANCEL, true});
+    map.add_action("ui_back");
+    map.action_add_event("ui_back", engine::GamepadButtonEvent{0, GAMEPAD_BACK, true});
     map.add_action("ui_accept");
     map.action_add_event("ui_accept", engine::KeyEvent{engine::Key::Enter});
     map.action_add_event("ui_accept", engine::KeyEvent{engine::Key::KpEnter});
+    map.action_add_event("ui_accept", engine::GamepadButtonEvent{0, engine::GamepadButton::South, true});
 }
 
 }  // namespace game

@@ -37,4 +37,34 @@ void Harness::click(engine::Vec2 at) {
     step();
 }
 
+void Harness::pad(engine::GamepadButton button, bool down, int id) {
+    engine::GamepadSnapshot& s = pads_.at(static_cast<std::size_t>(id));
+    if (button == engine::GamepadButton::LeftTrigger || button == engine::GamepadButton::RightTrigger) {
+        s.axis(button == engine::GamepadButton::LeftTrigger ? engine::GamepadAxis::LeftTrigger
+                                                            : engine::GamepadAxis::RightTrigger,
+               down ? 1.0 : 0.0);
+    } else {
+        s.buttons.at(static_cast<std::size_t>(button)) = down;
+    }
+    backend_.gamepads().update(id, s);
+}
+
+void Harness::pad_axis(engine::GamepadAxis axis, double value, int id) {
+    engine::GamepadSnapshot& s = pads_.at(static_cast<std::size_t>(id));
+    s.axis(axis, value);
+    backend_.gamepads().update(id, s);
+}
+
+void Harness::unplug_pad(int id) {
+    backend_.gamepads().disconnect(id);
+    pads_.at(static_cast<std::size_t>(id)) = {};
+}
+
+void Harness::tap_pad(engine::GamepadButton button, int id) {
+    pad(button, true, id);
+    step();
+    pad(button, false, id);
+    step();
+}
+
 }  // namespace game::testing

@@ -2,6 +2,7 @@
 // the same frame function the program uses, with key events injected like a player's.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,6 +60,17 @@ public:
     // As if the window lost the focus before the next frame.
     void lose_focus() { backend_.lose_focus(); }
 
+    // Synthetic pads, read by the back end at the next step as a real pad is polled.
+    engine::GamepadTracker& gamepads() { return backend_.gamepads(); }
+    // Holds or lets go of one button of pad `id` (which must be connected to count).
+    void pad(engine::GamepadButton button, bool down, int id = 0);
+    // Moves one axis of pad `id`.
+    void pad_axis(engine::GamepadAxis axis, double value, int id = 0);
+    // Press in one frame, release in the next.
+    void tap_pad(engine::GamepadButton button, int id = 0);
+    // The pad goes away (its held buttons are let go); plugged in again it starts at rest.
+    void unplug_pad(int id = 0);
+
 private:
     HarnessOptions options_;
     engine::ConsoleCapture console_;
@@ -66,6 +78,7 @@ private:
     std::unique_ptr<Game> game_;
     engine::HeadlessBackend backend_;
     engine::MainLoopOptions loop_;
+    std::array<engine::GamepadSnapshot, engine::MAX_GAMEPAD_ID + 1> pads_{};
     uint64_t frame_ = 0;
 };
 

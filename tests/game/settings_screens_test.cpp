@@ -229,8 +229,13 @@ struct Remap {
             if (name == action) return std::string(engine::key_name(std::get<engine::KeyEvent>(event).key));
         return {};
     }
-    std::vector<engine::InputEvent> live(std::string_view action) {
-        return f.harness.tree().input_map().action_get_events(action);
+    // The live bindings of `action` from one kind of device.
+    std::vector<engine::InputEvent> live(std::string_view action,
+                                         engine::BindingDevice device = engine::BindingDevice::KeyboardMouse) {
+        std::vector<engine::InputEvent> out;
+        for (const engine::InputEvent& e : f.harness.tree().input_map().action_get_events(action))
+            if (engine::binding_device(e) == device) out.push_back(e);
+        return out;
     }
 };
 
@@ -269,6 +274,10 @@ TEST(KeyRemapping, BindsTheActionsInOrderAndStoresEachAtOnce) {
         {"a mouse button binds nothing",
          {engine::MouseButtonEvent{2, true, {10.0, 10.0}}, down(Key::Q)},
          {"Q", "D", "F", "J", "K", "L", "Space"},
+         {"ControlsMenu"}},
+        {"the arrows and Tab bind like any key and move no focus",
+         {down(Key::Up), down(Key::Down), down(Key::Tab), down(Key::Left)},
+         {"Up", "Down", "Tab", "Left", "K", "L", "Space"},
          {"ControlsMenu"}},
         {"the same key twice binds two actions",
          {down(Key::Q), up(Key::Q), down(Key::Q)},

@@ -45,22 +45,30 @@ TEST(WorldStartUp, BackdropsArePaintedOnTheirFirstDraw) {
         std::any_of(list.textures.begin(), list.textures.end(), [&](const auto& t) { return t == castle->texture(); }));
 }
 
-TEST(WorldStartUp, BindsEachActionToExactlyItsStoredKey) {
+TEST(WorldStartUp, BindsEachActionToExactlyItsStoredKeyAndGamepadButton) {
     Harness h;
     h.boot();
     const engine::InputMap& map = h.tree().input_map();
+    using engine::GamepadButton;
     struct Case {
         const char* action;
         engine::Key key;
+        GamepadButton button;
     };
-    const Case cases[] = {{"TOP_LEFT", engine::Key::S},   {"MID_LEFT", engine::Key::D},  {"BOT_LEFT", engine::Key::F},
-                          {"BOT_RIGHT", engine::Key::J},  {"MID_RIGHT", engine::Key::K}, {"TOP_RIGHT", engine::Key::L},
-                          {"POWERUP", engine::Key::Space}};
+    const Case cases[] = {{"TOP_LEFT", engine::Key::S, GamepadButton::DpadUp},
+                          {"MID_LEFT", engine::Key::D, GamepadButton::DpadLeft},
+                          {"BOT_LEFT", engine::Key::F, GamepadButton::DpadDown},
+                          {"BOT_RIGHT", engine::Key::J, GamepadButton::South},
+                          {"MID_RIGHT", engine::Key::K, GamepadButton::East},
+                          {"TOP_RIGHT", engine::Key::L, GamepadButton::North},
+                          {"POWERUP", engine::Key::Space, GamepadButton::RightShoulder}};
     for (const Case& c : cases) {
         const auto& events = map.action_get_events(c.action);
-        ASSERT_EQ(events.size(), 1u) << c.action;
+        ASSERT_EQ(events.size(), 2u) << c.action;
         ASSERT_TRUE(std::holds_alternative<engine::KeyEvent>(events[0])) << c.action;
         EXPECT_EQ(std::get<engine::KeyEvent>(events[0]).key, c.key) << c.action;
+        ASSERT_TRUE(std::holds_alternative<engine::GamepadButtonEvent>(events[1])) << c.action;
+        EXPECT_EQ(std::get<engine::GamepadButtonEvent>(events[1]).button, c.button) << c.action;
     }
 }
 
@@ -69,8 +77,10 @@ TEST(WorldStartUp, StoredBindingsReplaceTheDefaultsAndReachTheActions) {
     h.data().write("settings.ini", "[keybinding]\nTOP_LEFT=\"Q\"\nMID_LEFT=\"mouse_2\"\nJUMP=\"W\"\n");
     h.boot();
     const engine::InputMap& map = h.tree().input_map();
-    ASSERT_EQ(map.action_get_events("TOP_LEFT").size(), 1u);
+    // The stored key replaces the default key; the gamepad's button stays beside it.
+    ASSERT_EQ(map.action_get_events("TOP_LEFT").size(), 2u);
     EXPECT_EQ(std::get<engine::KeyEvent>(map.action_get_events("TOP_LEFT")[0]).key, engine::Key::Q);
+    EXPECT_TRUE(std::holds_alternative<engine::GamepadButtonEvent>(map.action_get_events("TOP_LEFT")[1]));
     EXPECT_TRUE(std::holds_alternative<engine::MouseButtonEvent>(map.action_get_events("MID_LEFT")[0]));
     // Actions not in the file keep their declared binding.
     EXPECT_EQ(std::get<engine::KeyEvent>(map.action_get_events("BOT_LEFT")[0]).key, engine::Key::F);

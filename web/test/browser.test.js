@@ -237,3 +237,43 @@ test('a bad option in the address, a missing download and a missing WebGL 2 show
     await context.close();
   }
 });
+
+// A pad the page is handed as the browser hands one over: the Gamepad API's list and events.
+test('a gamepad is announced, walks the menus and binds a lane on the controls screen', async () => {
+  const context = await launch();
+  try {
+    const { page, log } = await open(context);
+    await waitForLine(log, /^Menu: avatar en /);
+    await page.evaluate(() => {
+      const pad = { id: 'Fake pad', index: 0, mapping: 'standard', connected: true, timestamp: 0,
+                    axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+      window.lkPad = pad;
+      navigator.getGamepads = () => [pad];
+      const e = new Event('gamepadconnected');
+      e.gamepad = pad;
+      window.dispatchEvent(e);
+    });
+    await waitForLine(log, /^Mando 0 conectado: Fake pad$/);
+    // Standard button indices: 0 A, 2 X, 13 d-pad down.
+    const tap = async index => {
+      await page.evaluate(i => { lkPad.buttons[i] = { pressed: true, value: 1 }; lkPad.timestamp++; }, index);
+      await page.waitForTimeout(150);
+      await page.evaluate(i => { lkPad.buttons[i] = { pressed: false, value: 0 }; lkPad.timestamp++; }, index);
+      await page.waitForTimeout(150);
+    };
+    for (const index of [13, 0, 13, 0, 2]) await tap(index);  // Options, Controls, then X for the first lane
+    await page.waitForFunction(dir => {
+      try { return /\[gamepad\][^[]*TOP_LEFT="X"/.test(Module.FS.readFile(dir + '/settings.ini', { encoding: 'utf8' })); }
+      catch (e) { return false; }
+    }, DATA, { timeout: 5000 });
+    await page.evaluate(() => {
+      const e = new Event('gamepaddisconnected');
+      e.gamepad = Object.assign({}, lkPad, { connected: false });
+      window.dispatchEvent(e);
+    });
+    await waitForLine(log, /^Mando 0 desconectado$/);
+    assert.deepEqual(log.errors, []);
+  } finally {
+    await context.close();
+  }
+});

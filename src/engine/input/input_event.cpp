@@ -49,6 +49,15 @@ struct TextVisitor {
     }
     std::string operator()(const CharacterEvent&) const { return "Typed Character"; }
     std::string operator()(const CueEvent& e) const { return "Cue " + e.text; }
+    std::string operator()(const GamepadButtonEvent& e) const {
+        const std::string_view name = gamepad_button_name(e.button);
+        return name.empty() ? "Gamepad Unknown Button" : "Gamepad " + std::string(name);
+    }
+    std::string operator()(const GamepadAxisEvent& e) const {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, " %g", e.value);
+        return "Gamepad Axis " + std::string(gamepad_axis_name(e.axis)) + buffer;
+    }
 };
 
 }  // namespace
@@ -60,6 +69,7 @@ bool is_bindable(const InputEvent& event) {
     if (const auto* mouse = std::get_if<MouseButtonEvent>(&event)) {
         return mouse->button >= 1 && mouse->button <= MAX_MOUSE_BUTTON;
     }
+    if (const auto* pad = std::get_if<GamepadButtonEvent>(&event)) return is_gamepad_button(pad->button);
     return false;
 }
 
@@ -69,6 +79,10 @@ bool same_binding(const InputEvent& binding, const InputEvent& event) {
         const auto* key = std::get_if<KeyEvent>(&event);
         return key != nullptr && key->key == bound_key->key;
     }
+    if (const auto* bound_pad = std::get_if<GamepadButtonEvent>(&binding)) {
+        const auto* pad = std::get_if<GamepadButtonEvent>(&event);
+        return pad != nullptr && pad->button == bound_pad->button;
+    }
     const auto& bound_button = std::get<MouseButtonEvent>(binding);
     const auto* button = std::get_if<MouseButtonEvent>(&event);
     return button != nullptr && button->button == bound_button.button;
@@ -77,7 +91,14 @@ bool same_binding(const InputEvent& binding, const InputEvent& event) {
 InputEvent binding_of(const InputEvent& event) {
     if (!is_bindable(event)) return event;
     if (const auto* key = std::get_if<KeyEvent>(&event)) return KeyEvent{key->key, true, false};
+    if (const auto* pad = std::get_if<GamepadButtonEvent>(&event)) return GamepadButtonEvent{0, pad->button, true};
     return MouseButtonEvent{std::get<MouseButtonEvent>(event).button, true, {}};
+}
+
+BindingDevice binding_device(const InputEvent& event) {
+    const bool pad =
+        std::holds_alternative<GamepadButtonEvent>(event) || std::holds_alternative<GamepadAxisEvent>(event);
+    return pad ? BindingDevice::Gamepad : BindingDevice::KeyboardMouse;
 }
 
 }  // namespace engine

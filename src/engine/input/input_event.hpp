@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "engine/base/math.hpp"
+#include "engine/input/gamepad.hpp"
 #include "engine/input/key.hpp"
 
 namespace engine {
@@ -71,22 +72,46 @@ struct CueEvent {
     bool operator==(const CueEvent&) const = default;
 };
 
-using InputEvent = std::variant<KeyEvent, MouseButtonEvent, MouseMotionEvent, TouchEvent, CharacterEvent, CueEvent>;
+// A gamepad button going down or up on pad `device`. Back ends report changes only: no repeats.
+struct GamepadButtonEvent {
+    int device = 0;
+    GamepadButton button = GamepadButton::South;
+    bool pressed = true;
+    bool operator==(const GamepadButtonEvent&) const = default;
+};
+
+// A stick or trigger of pad `device` moved to value (see GamepadAxis for the ranges).
+struct GamepadAxisEvent {
+    int device = 0;
+    GamepadAxis axis = GamepadAxis::LeftX;
+    double value = 0.0;
+    bool operator==(const GamepadAxisEvent&) const = default;
+};
+
+using InputEvent = std::variant<KeyEvent, MouseButtonEvent, MouseMotionEvent, TouchEvent, CharacterEvent, CueEvent,
+                                GamepadButtonEvent, GamepadAxisEvent>;
 
 // Text for menus and logs: "S", "Space", "Left Mouse Button", "Mouse Wheel Up",
-// "Mouse Button 8", "Mouse Motion (x, y)", "Touch 0 Down (x, y)", "Typed Character", "Cue ad init".
+// "Mouse Button 8", "Mouse Motion (x, y)", "Touch 0 Down (x, y)", "Typed Character", "Cue ad init",
+// "Gamepad A", "Gamepad Axis LeftX 0.5".
 std::string event_text(const InputEvent& event);
 
-// Whether the event can serve as a binding: a known key, or a mouse button in
-// 1..MAX_MOUSE_BUTTON. Pressed state, echo and position do not matter.
+// Whether the event can serve as a binding: a known key, a mouse button in
+// 1..MAX_MOUSE_BUTTON, or a gamepad button. Pressed state, echo, position and pad do not matter.
 bool is_bindable(const InputEvent& event);
 
-// Whether event triggers binding: the same physical key (pressed and echo ignored)
-// or the same mouse button. A binding that is not bindable matches nothing.
+// Whether event triggers binding: the same physical key (pressed and echo ignored), the same
+// mouse button, or the same gamepad button on any pad. A binding that is not bindable matches
+// nothing.
 bool same_binding(const InputEvent& binding, const InputEvent& event);
 
 // The event reduced to what a binding keeps: key or button, pressed, no echo, no
-// position. Only meaningful for bindable events; others come back unchanged.
+// position, pad 0. Only meaningful for bindable events; others come back unchanged.
 InputEvent binding_of(const InputEvent& event);
+
+// Bindings come from two kinds of device, remapped separately: the keyboard with the mouse, and
+// gamepads.
+enum class BindingDevice { KeyboardMouse, Gamepad };
+BindingDevice binding_device(const InputEvent& event);
 
 }  // namespace engine

@@ -61,6 +61,13 @@ bool InputMap::action_erase_events(std::string_view action) {
     return true;
 }
 
+bool InputMap::action_erase_events(std::string_view action, BindingDevice device) {
+    Action* a = find(action);
+    if (a == nullptr) return false;
+    std::erase_if(a->events, [&](const InputEvent& binding) { return binding_device(binding) == device; });
+    return true;
+}
+
 bool InputMap::action_erase_event(std::string_view action, const InputEvent& event) {
     Action* a = find(action);
     if (a == nullptr) return false;

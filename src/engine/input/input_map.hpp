@@ -27,6 +27,8 @@ public:
     bool action_add_event(std::string_view action, const InputEvent& event);
     // False if the action does not exist.
     bool action_erase_events(std::string_view action);
+    // Only the bindings of one kind of device, so remapping the keys keeps the gamepad's and back.
+    bool action_erase_events(std::string_view action, BindingDevice device);
     // Removes the binding that event matches; false if there was none.
     bool action_erase_event(std::string_view action, const InputEvent& event);
     // Empty for an unknown action. The reference lasts until the map next changes.

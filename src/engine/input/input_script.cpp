@@ -171,6 +171,38 @@ std::string parse_cue_event(const std::vector<std::string_view>& fields, InputEv
     return {};
 }
 
+std::string parse_pad_event(const std::vector<std::string_view>& fields, InputEvent& out) {
+    const Layout layout{"pad", {"pad id", "button", "verb"}};
+    if (auto error = check_missing(fields, layout); !error.empty()) return error;
+    GamepadButtonEvent e;
+    if (auto error = parse_index(fields[2], "pad id", 0, MAX_GAMEPAD_ID, e.device); !error.empty()) return error;
+    if (!gamepad_button_from_name(fields[3], e.button)) return "unknown gamepad button " + quoted(fields[3]);
+    if (auto error = parse_press(fields[4], e.pressed); !error.empty()) return error;
+    if (auto error = check_extra(fields, layout); !error.empty()) return error;
+    out = e;
+    return {};
+}
+
+bool is_sane_axis_value(double value) {
+    return std::isfinite(value) && value >= -1.0 && value <= 1.0;
+}
+
+std::string parse_pad_axis_event(const std::vector<std::string_view>& fields, InputEvent& out) {
+    const Layout layout{"padaxis", {"pad id", "axis", "value"}};
+    if (auto error = check_missing(fields, layout); !error.empty()) return error;
+    GamepadAxisEvent e;
+    if (auto error = parse_index(fields[2], "pad id", 0, MAX_GAMEPAD_ID, e.device); !error.empty()) return error;
+    if (!gamepad_axis_from_name(fields[3], e.axis)) return "unknown gamepad axis " + quoted(fields[3]);
+    const char* end = fields[4].data() + fields[4].size();
+    const auto [ptr, ec] = std::from_chars(fields[4].data(), end, e.value);
+    if (ec == std::errc::invalid_argument || ptr != end) return "invalid axis value " + quoted(fields[4]);
+    if (ec != std::errc{} || !is_sane_axis_value(e.value))
+        return "axis value " + quoted(fields[4]) + " is outside -1..1";
+    if (auto error = check_extra(fields, layout); !error.empty()) return error;
+    out = e;
+    return {};
+}
+
 std::string parse_event(const std::vector<std::string_view>& fields, InputEvent& out) {
     if (fields.size() < 2) return "missing event type after the frame";
     const std::string_view type = fields[1];
@@ -178,7 +210,9 @@ std::string parse_event(const std::vector<std::string_view>& fields, InputEvent&
     if (is_word(type, "mouse")) return parse_mouse_event(fields, out);
     if (is_word(type, "touch")) return parse_touch_event(fields, out);
     if (is_word(type, "cue")) return parse_cue_event(fields, out);
-    return "unknown event type " + quoted(type) + " (expected key, mouse, touch or cue)";
+    if (is_word(type, "pad")) return parse_pad_event(fields, out);
+    if (is_word(type, "padaxis")) return parse_pad_axis_event(fields, out);
+    return "unknown event type " + quoted(type) + " (expected key, mouse, touch, cue, pad or padaxis)";
 }
 
 std::string number_text(double value) {
@@ -221,6 +255,12 @@ struct ScriptableVisitor {
         }
         return true;
     }
+    bool operator()(const GamepadButtonEvent& e) const {
+        return is_gamepad_id(e.device) && is_gamepad_button(e.button);
+    }
+    bool operator()(const GamepadAxisEvent& e) const {
+        return is_gamepad_id(e.device) && is_gamepad_axis(e.axis) && is_sane_axis_value(e.value);
+    }
 };
 
 // Only called for scriptable events.
@@ -239,6 +279,14 @@ struct LineVisitor {
     }
     std::string operator()(const CharacterEvent&) const { return {}; }
     std::string operator()(const CueEvent& e) const { return "cue " + e.text; }
+    std::string operator()(const GamepadButtonEvent& e) const {
+        return "pad " + std::to_string(e.device) + " " + std::string(gamepad_button_name(e.button)) + " " +
+               std::string(press_text(e.pressed));
+    }
+    std::string operator()(const GamepadAxisEvent& e) const {
+        return "padaxis " + std::to_string(e.device) + " " + std::string(gamepad_axis_name(e.axis)) + " " +
+               number_text(e.value);
+    }
 };
 
 }  // namespace

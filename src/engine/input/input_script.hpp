@@ -5,6 +5,8 @@
 //   <frame> mouse <button> down|up <x> <y> button 1..MAX_MOUSE_BUTTON
 //   <frame> touch <id> down|move|up <x> <y> id 0..MAX_TOUCH_ID
 //   <frame> cue <word> [<word>...]          a CueEvent with the words joined by single spaces
+//   <frame> pad <id> <button> down|up       id 0..MAX_GAMEPAD_ID, button as gamepad_button_name()
+//   <frame> padaxis <id> <axis> <value>     axis as gamepad_axis_name(), value -1..1
 // '#' starts a comment, blank lines are ignored, keywords are read in any case.
 // Frames are whole numbers that never decrease; x and y are in the visible area,
 // and anything beyond +-SCRIPT_COORD_LIMIT is taken for garbage.
@@ -42,7 +44,7 @@ using InputScriptResult = std::variant<std::vector<ScriptedEvent>, InputScriptEr
 InputScriptResult parse_input_script(std::string_view text);
 
 // Whether format_input_script can write the event: a non-echo key event with a
-// known key, a mouse button event or a touch event with values the parser accepts.
+// known key, a mouse button, touch or gamepad event with values the parser accepts.
 bool is_scriptable(const ScriptedEvent& event);
 
 // Writes events in the script form, one a line. Events that are not scriptable,

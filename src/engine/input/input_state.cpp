@@ -41,6 +41,21 @@ void InputState::feed(const InputEvent& event, const InputMap& map) {
         down = mouse->pressed;
         source = {Source::Kind::MouseButton, mouse->button};
         pressed = mouse->pressed;
+    } else if (const auto* pad = std::get_if<GamepadButtonEvent>(&event)) {
+        if (!is_gamepad_id(pad->device) || !is_gamepad_button(pad->button)) return;
+        const auto button = static_cast<int32_t>(pad->button);
+        bool& down = pads_[static_cast<std::size_t>(pad->device)][static_cast<std::size_t>(button)];
+        if (down == pad->pressed) return;
+        down = pad->pressed;
+        // Each pad's buttons are sources of their own: two pads may hold the same action.
+        source = {Source::Kind::GamepadButton, pad->device * GAMEPAD_BUTTON_COUNT + button};
+        pressed = pad->pressed;
+    } else if (const auto* axis = std::get_if<GamepadAxisEvent>(&event)) {
+        if (!is_gamepad_id(axis->device) || !is_gamepad_axis(axis->axis)) return;
+        AxisValue& v = axes_[static_cast<std::size_t>(axis->device)][static_cast<std::size_t>(axis->axis)];
+        v.before = v.now;
+        v.now = axis->value;
+        return;
     } else {
         return;
     }
@@ -95,6 +110,21 @@ bool InputState::is_mouse_button_pressed(int button) const {
     return button >= 1 && button <= MAX_MOUSE_BUTTON && buttons_[static_cast<std::size_t>(button)];
 }
 
+bool InputState::is_gamepad_button_pressed(int device, GamepadButton button) const {
+    return is_gamepad_id(device) && is_gamepad_button(button) &&
+           pads_[static_cast<std::size_t>(device)][static_cast<std::size_t>(button)];
+}
+
+double InputState::gamepad_axis(int device, GamepadAxis axis) const {
+    if (!is_gamepad_id(device) || !is_gamepad_axis(axis)) return 0.0;
+    return axes_[static_cast<std::size_t>(device)][static_cast<std::size_t>(axis)].now;
+}
+
+double InputState::gamepad_axis_before(int device, GamepadAxis axis) const {
+    if (!is_gamepad_id(device) || !is_gamepad_axis(axis)) return 0.0;
+    return axes_[static_cast<std::size_t>(device)][static_cast<std::size_t>(axis)].before;
+}
+
 void InputState::release_all() {
     for (auto& [name, state] : actions_) {
         if (state.held.empty()) continue;
@@ -103,6 +133,7 @@ void InputState::release_all() {
     }
     keys_.fill(false);
     buttons_.fill(false);
+    for (auto& pad : pads_) pad.fill(false);
 }
 
 }  // namespace engine

@@ -24,9 +24,9 @@ public:
     void begin_frame(uint64_t frame);
     uint64_t frame() const { return frame_; }
 
-    // Key and mouse-button events press or release every action they match in map.
-    // Echo events, repeated presses of a held input, and releases of inputs that
-    // are not held change nothing; motion and touch are not handled here.
+    // Key, mouse-button and gamepad-button events press or release every action they match in
+    // map. Echo events, repeated presses of a held input, and releases of inputs that are not
+    // held change nothing; motion, touch and gamepad axes are not handled here.
     void feed(const InputEvent& event, const InputMap& map);
 
     // A direct hold for touch zones and bots; it begins in the current frame. The
@@ -40,6 +40,11 @@ public:
 
     bool is_key_pressed(Key key) const;
     bool is_mouse_button_pressed(int button) const;
+    bool is_gamepad_button_pressed(int device, GamepadButton button) const;
+    // An axis' value after the last event fed for it, and its value before that event (so a
+    // reader of the event can tell a crossing from a move). 0 for pads never heard of.
+    double gamepad_axis(int device, GamepadAxis axis) const;
+    double gamepad_axis_before(int device, GamepadAxis axis) const;
 
     // Lets go of everything, e.g. on focus loss, when the releases will never come.
     // Held actions become just-released; nothing becomes just-pressed.
@@ -48,7 +53,7 @@ public:
 private:
     // What holds an action down.
     struct Source {
-        enum class Kind { Key, MouseButton, Direct };
+        enum class Kind { Key, MouseButton, GamepadButton, Direct };
         Kind kind = Kind::Direct;
         int32_t code = 0;
         bool operator==(const Source&) const = default;
@@ -70,6 +75,12 @@ private:
     std::map<std::string, ActionState, std::less<>> actions_;
     std::array<bool, KEY_COUNT> keys_{};
     std::array<bool, MAX_MOUSE_BUTTON + 1> buttons_{};
+    std::array<std::array<bool, GAMEPAD_BUTTON_COUNT>, MAX_GAMEPAD_ID + 1> pads_{};
+    struct AxisValue {
+        double now = 0.0;
+        double before = 0.0;
+    };
+    std::array<std::array<AxisValue, GAMEPAD_AXIS_COUNT>, MAX_GAMEPAD_ID + 1> axes_{};
     uint64_t frame_ = 0;
 };
 

@@ -91,7 +91,7 @@ bool FocusManager::focus_toward(SceneTree& tree, Vec2 direction) {
 }
 
 bool FocusManager::navigate(SceneTree& tree, const KeyEvent& key) {
-    if (!key.pressed) return false;
+    if (!key.pressed || navigation_held_) return false;
     switch (key.key) {
         case Key::Tab: {
             const bool shift = tree.input().is_key_pressed(Key::LeftShift) ||
@@ -168,8 +168,43 @@ bool FocusManager::route_pointer(Control& control, PointerEvent event) {
     return false;
 }
 
+Key FocusManager::gamepad_key(const InputEvent& event, const InputState& input) {
+    if (const auto* pad = std::get_if<GamepadButtonEvent>(&event)) {
+        if (!pad->pressed) return Key::Unknown;
+        switch (pad->button) {
+            case GamepadButton::DpadUp:
+                return Key::Up;
+            case GamepadButton::DpadDown:
+                return Key::Down;
+            case GamepadButton::DpadLeft:
+                return Key::Left;
+            case GamepadButton::DpadRight:
+                return Key::Right;
+            case GamepadButton::South:
+                return Key::Enter;
+            default:
+                return Key::Unknown;
+        }
+    }
+    const auto* axis = std::get_if<GamepadAxisEvent>(&event);
+    if (!axis || (axis->axis != GamepadAxis::LeftX && axis->axis != GamepadAxis::LeftY)) return Key::Unknown;
+    // One step per push: only the event that carries the stick past the mark, or across to the
+    // other side, moves the focus.
+    const double before = input.gamepad_axis_before(axis->device, axis->axis);
+    const int was = before >= STICK_NAVIGATION ? 1 : before <= -STICK_NAVIGATION ? -1 : 0;
+    const int now = axis->value >= STICK_NAVIGATION ? 1 : axis->value <= -STICK_NAVIGATION ? -1 : 0;
+    if (now == 0 || now == was) return Key::Unknown;
+    if (axis->axis == GamepadAxis::LeftX) return now > 0 ? Key::Right : Key::Left;
+    return now > 0 ? Key::Down : Key::Up;
+}
+
 bool FocusManager::route(Control& control, const InputEvent& event) {
     if (const auto* key = std::get_if<KeyEvent>(&event)) return route_key(control, *key);
+    if (std::holds_alternative<GamepadButtonEvent>(event) || std::holds_alternative<GamepadAxisEvent>(event)) {
+        if (!control.tree()) return false;
+        const Key key = gamepad_key(event, control.tree()->input());
+        return key != Key::Unknown && route_key(control, KeyEvent{key, true, false});
+    }
     if (const auto* typed = std::get_if<CharacterEvent>(&event)) return route_character(control, *typed);
     PointerEvent p;
     if (const auto* b = std::get_if<MouseButtonEvent>(&event)) {

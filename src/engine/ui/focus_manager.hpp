@@ -2,8 +2,9 @@
 // control has the keyboard focus, which one the pointer is over, and which one holds the pointer
 // after a press (so a drag or a release outside still reaches it). Controls hand every event to
 // route(); keys go to the focused control first, then drive navigation: Tab / Shift+Tab through
-// focusable controls in tree order, the arrow keys by position on screen. Typed text goes to the
-// focused control only.
+// focusable controls in tree order, the arrow keys by position on screen. A gamepad drives the
+// same keys: the d-pad and the left stick are the arrows, the south button (A) is Enter. Typed
+// text goes to the focused control only.
 #pragma once
 
 #include <vector>
@@ -31,6 +32,14 @@ public:
     // tab order when nothing lies that way.
     bool focus_toward(SceneTree& tree, Vec2 direction);
 
+    // While held (a screen that takes every key for itself), keys and pad buttons that reach no
+    // focused control move no focus.
+    void hold_navigation(bool held) { navigation_held_ = held; }
+    bool navigation_held() const { return navigation_held_; }
+
+    // How far the left stick must be pushed to move the focus, once per push.
+    static constexpr double STICK_NAVIGATION = 0.5;
+
     // Called by Control::input for each control the tree offers the event to, top-most first.
     bool route(Control& control, const InputEvent& event);
 
@@ -39,6 +48,8 @@ public:
 
 private:
     bool route_key(Control& control, const KeyEvent& key);
+    // The arrow or Enter key a pad event stands for; Key::Unknown for none.
+    static Key gamepad_key(const InputEvent& event, const InputState& input);
     bool route_character(Control& control, const CharacterEvent& typed);
     bool route_pointer(Control& control, PointerEvent event);
     bool navigate(SceneTree& tree, const KeyEvent& key);
@@ -49,6 +60,7 @@ private:
     Handle<Control> focused_;
     Handle<Control> hovered_;
     Handle<Control> holder_;
+    bool navigation_held_ = false;
 };
 
 }  // namespace engine

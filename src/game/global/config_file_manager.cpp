@@ -5,8 +5,11 @@
 #include <system_error>
 
 #include "engine/base/console.hpp"
+#include "engine/core/scene_tree.hpp"
 #include "engine/input/key.hpp"
+#include "engine/io/atomic_file.hpp"
 #include "engine/io/checked_read.hpp"
+#include "game/common/gamepad_layout.hpp"
 #include "game/global/settings_rules.hpp"
 
 namespace game {
@@ -16,6 +19,11 @@ using engine::ValueMap;
 
 ConfigFileManager::ConfigFileManager(std::filesystem::path data_dir)
     : Node("ConfigFileManager"), path_(std::move(data_dir) / FILE_NAME), file_(path_, "ConfigFileManager") {}
+
+ConfigFileManager* ConfigFileManager::of(const engine::Node& node) {
+    engine::SceneTree* tree = node.tree();
+    return tree ? dynamic_cast<ConfigFileManager*>(tree->root().find_child("ConfigFileManager")) : nullptr;
+}
 
 void ConfigFileManager::set_defaults() {
     config_.clear();
@@ -36,7 +44,54 @@ void ConfigFileManager::start() {
             set_defaults();
             break;
     }
+    replace_bad_added_settings();
     write();
+}
+
+namespace {
+
+// The stored button of a gamepad key, or none when the value names no button.
+std::optional<engine::GamepadButton> stored_button(const Value& value) {
+    engine::GamepadButton button{};
+    if (!value.is_text() || !engine::gamepad_button_from_name(value.as_text(), button)) return std::nullopt;
+    return button;
+}
+
+std::string shown(const Value& value) {
+    return engine::excerpt(value.is_text() ? value.as_text() : engine::to_text(value));
+}
+
+}  // namespace
+
+void ConfigFileManager::replace_bad_added_settings() {
+    struct Fix {
+        std::string_view section;
+        std::string key;
+        Value fallback;
+    };
+    std::vector<Fix> fixes;
+    for (const auto& [action, value] : config_.section(GAMEPAD_SECTION)) {
+        const auto fallback = default_gamepad_button(action);
+        if (!fallback || stored_button(value)) continue;  // keys of no action are kept as they are
+        engine::print("ConfigFileManager: botón de mando desconocido \"", shown(value), "\" para ",
+                      engine::excerpt(action), "; se usa ", engine::gamepad_button_name(*fallback));
+        fixes.push_back({GAMEPAD_SECTION, action, Value(std::string(engine::gamepad_button_name(*fallback)))});
+    }
+    if (config_.has_section_key(ACCESSIBILITY_SECTION, REDUCED_MOTION_KEY)) {
+        const Value value = config_.get_value(ACCESSIBILITY_SECTION, REDUCED_MOTION_KEY);
+        if (!value.is_bool()) {
+            engine::print("ConfigFileManager: valor no válido \"", shown(value), "\" para ", ACCESSIBILITY_SECTION, "/",
+                          REDUCED_MOTION_KEY, "; se usa false");
+            fixes.push_back({ACCESSIBILITY_SECTION, std::string(REDUCED_MOTION_KEY), Value(false)});
+        }
+    }
+    if (fixes.empty()) return;
+    // What the player had stays on disk beside the corrected file.
+    const auto copy = engine::copy_file_aside(path_, config_.to_text(), "unreadable");
+    engine::print("ConfigFileManager: copia de settings.ini tal como estaba: ",
+                  copy ? copy->filename().string() : std::string("(no se pudo copiar)"));
+    if (!copy) return;  // without the copy the values stay, unread, and readers use the defaults
+    for (const Fix& f : fixes) config_.set_value(f.section, f.key, f.fallback);
 }
 
 void ConfigFileManager::write() {
@@ -110,6 +165,33 @@ bool ConfigFileManager::event_from_binding_text(std::string_view text, engine::I
     if (key == engine::Key::Unknown) return false;
     out = engine::KeyEvent{key, true, false};
     return true;
+}
+
+GamepadBindings ConfigFileManager::load_gamepad_bindings() const {
+    GamepadBindings out;
+    for (const GamepadDefault& d : GAMEPAD_DEFAULTS) {
+        std::optional<engine::GamepadButton> button;
+        if (config_.has_section_key(GAMEPAD_SECTION, d.action))
+            button = stored_button(config_.get_value(GAMEPAD_SECTION, d.action));
+        out.emplace_back(std::string(d.action), button.value_or(d.button));
+    }
+    return out;
+}
+
+bool ConfigFileManager::load_reduced_motion() const {
+    if (!config_.has_section_key(ACCESSIBILITY_SECTION, REDUCED_MOTION_KEY)) return false;
+    const Value value = config_.get_value(ACCESSIBILITY_SECTION, REDUCED_MOTION_KEY);
+    return value.is_bool() && value.as_bool(false);
+}
+
+void ConfigFileManager::save_gamepad_binding(std::string_view action, engine::GamepadButton button) {
+    const std::string_view name = engine::gamepad_button_name(button);
+    if (name.empty()) return;
+    save(GAMEPAD_SECTION, action, Value(std::string(name)));
+}
+
+void ConfigFileManager::save_reduced_motion(bool on) {
+    save(ACCESSIBILITY_SECTION, REDUCED_MOTION_KEY, Value(on));
 }
 
 KeyBindings ConfigFileManager::load_keybindings() const {

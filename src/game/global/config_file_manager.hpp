@@ -1,6 +1,6 @@
 // ConfigFileManager: owns settings.ini (bindings, lane layout, training pace, screen shake,
-// volumes). Read once at start-up; every later read is answered from memory and every change is
-// written through at once.
+// volumes, and in sections of their own the gamepad's buttons and reduced motion). Read once at
+// start-up; every later read is answered from memory and every change is written through at once.
 #pragma once
 
 #include <filesystem>
@@ -20,6 +20,7 @@ namespace game {
 // The map of the section "enemy": whole numbers "speed" and "spawnrate".
 using EnemySettings = engine::ValueMap;
 using KeyBindings = std::vector<std::pair<std::string, engine::InputEvent>>;
+using GamepadBindings = std::vector<std::pair<std::string, engine::GamepadButton>>;
 
 class ConfigFileManager : public engine::Node {
 public:
@@ -32,8 +33,17 @@ public:
     static constexpr int MAX_SPEED = 2000;
     static constexpr int MIN_SPAWN_RATE = 1;
     static constexpr int MAX_SPAWN_RATE = 10;
+    // Sections a new file does not hold: absent keys read as their defaults, and a section is
+    // written once something in it is changed.
+    static constexpr std::string_view GAMEPAD_SECTION = "gamepad";
+    static constexpr std::string_view ACCESSIBILITY_SECTION = "accessibility";
+    static constexpr std::string_view REDUCED_MOTION_KEY = "reduced_motion";
 
     explicit ConfigFileManager(std::filesystem::path data_dir);
+
+    // The service of the tree `node` is in, found by name under the root as every service is; for
+    // nodes that hold no Services. Null outside a tree or before the service exists.
+    static ConfigFileManager* of(const engine::Node& node);
 
     // Loads settings.ini, or creates it with the defaults on first start.
     void start();
@@ -47,11 +57,17 @@ public:
     engine::ValueMap load_video_settings() const;
     engine::ValueMap load_audio_settings() const;
     KeyBindings load_keybindings() const;
+    // The button of each of the seven game actions, in lane-table order then the power-up.
+    GamepadBindings load_gamepad_bindings() const;
+    // Off unless the player turned it on.
+    bool load_reduced_motion() const;
 
     void save_enemy_settings(std::string_view key, const engine::Value& value);
     void save_video_settings(std::string_view key, const engine::Value& value);
     void save_audio_settings(std::string_view key, const engine::Value& value);
     void save_keybinding(std::string_view action, const engine::InputEvent& event);
+    void save_gamepad_binding(std::string_view action, engine::GamepadButton button);
+    void save_reduced_motion(bool on);
 
     // The value a reader should use for one key: the stored one corrected, or the default when absent.
     engine::Value setting(std::string_view section, std::string_view key) const;
@@ -66,6 +82,9 @@ private:
     void save(std::string_view section, std::string_view key, const engine::Value& value);
     void write();
     void set_defaults();
+    // Values of the gamepad and accessibility sections that mean nothing: each is named on the
+    // console and replaced by its default, after a copy of the file as read is put aside.
+    void replace_bad_added_settings();
 
     std::filesystem::path path_;
     StoredFile file_;

@@ -10,6 +10,7 @@
 #include "game/actors/player/player.hpp"
 #include "game/global/config_file_manager.hpp"
 #include "game/global/global.hpp"
+#include "game/global/reduced_motion.hpp"
 #include "game/global/mission_manager.hpp"
 #include "game/global/save_load.hpp"
 #include "game/global/score_manager.hpp"
@@ -144,7 +145,9 @@ void RunLifecycle::tween_zoom_out(engine::Tween& tween) {
     Player* who = world_.avatar();
     engine::Camera2D* camera = who ? who->camera.get() : nullptr;
     if (!global || !camera) return;
-    tween.tween_property(camera_zoom(camera), camera->zoom() - global->OS_camera_zoom, ZOOM_OUT_SECONDS)
+    tween
+        .tween_property(camera_zoom(camera), camera->zoom() - global->OS_camera_zoom,
+                        zoom_duration(world_.services(), ZOOM_OUT_SECONDS))
         .set_trans(engine::Trans::Quint)
         .set_ease(engine::Ease::Out);
 }
@@ -252,7 +255,10 @@ void RunLifecycle::camera_zoom_in(std::string_view where) {
     Menu* menu = world_.menu();
     auto zoom = engine::create_tween(world_);
     zoom->set_parallel(true);
-    if (camera) zoom->tween_property(camera_zoom(camera), engine::Vec2{1.0, 1.0}, ZOOM_IN_SECONDS);
+    // Reduced motion shortens the camera's travel only: the darkening and the end keep their time.
+    if (camera)
+        zoom->tween_property(camera_zoom(camera), engine::Vec2{1.0, 1.0},
+                             zoom_duration(world_.services(), ZOOM_IN_SECONDS));
     // The play field disappears behind the menu layer's black.
     if (menu && menu->background())
         zoom->tween_property(engine::props::opacity(menu->background()), 1.0, ZOOM_IN_SECONDS);

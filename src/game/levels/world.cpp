@@ -6,6 +6,7 @@
 #include "game/actors/enemies/enemy.hpp"
 #include "game/actors/player/player.hpp"
 #include "game/global/config_file_manager.hpp"
+#include "game/global/gamepad_bindings.hpp"
 #include "game/global/global.hpp"
 #include "game/global/mission_manager.hpp"
 #include "game/global/save_load.hpp"
@@ -139,6 +140,7 @@ void World::_load_keybindings_from_settings() {
         map.action_erase_events(action);
         map.action_add_event(action, event);
     }
+    bind_gamepad_buttons(map, *services_.config);
 }
 
 void World::_load_tilesets_menu_thread() {

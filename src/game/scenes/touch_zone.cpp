@@ -52,10 +52,7 @@ void TouchZone::tilt() {
     is_tilting = true;
     drop_tilt_tween();
     if (!color) return;
-    tilt_tween = engine::create_tween(*this);
-    tilt_tween->set_loops(0);
-    tilt_tween->tween_property(rect_color(color.get()), HIDDEN, BLINK_STEP);
-    tilt_tween->tween_property(rect_color(color.get()), LIT, BLINK_STEP);
+    start_blink(*this, rect_color(color.get()), HIDDEN, LIT);
 }
 
 void TouchZone::stop_tilt() {

@@ -17,7 +17,6 @@ class TouchZone : public engine::Node2D, public LaneWidget {
 public:
     static constexpr engine::Color HIDDEN{0.0, 1.0, 1.0, 0.0};
     static constexpr engine::Color LIT{0.0, 1.0, 1.0, 0.51};
-    static constexpr double BLINK_STEP = 0.3;
     // Pointer id of the mouse when it stands in for a finger.
     static constexpr int MOUSE_FINGER = -1;
 

@@ -21,10 +21,7 @@ void KeyLabel::tilt() {
     if (is_tilting) return;
     is_tilting = true;
     drop_tilt_tween();
-    tilt_tween = engine::create_tween(*this);
-    tilt_tween->set_loops(0);
-    tilt_tween->tween_property(engine::props::opacity(this), 0.0, BLINK_STEP);
-    tilt_tween->tween_property(engine::props::opacity(this), 1.0, BLINK_STEP);
+    start_blink(*this, engine::props::opacity(this), 0.0, 1.0);
 }
 
 void KeyLabel::stop_tilt() {

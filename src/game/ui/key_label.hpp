@@ -12,7 +12,6 @@ namespace game {
 class KeyLabel : public engine::Label, public LaneWidget {
 public:
     static constexpr double SIDE = 100.0;
-    static constexpr double BLINK_STEP = 0.3;
 
     // Centred text, 100 by 100 at least, the "KeyLabel" look, fully transparent.
     explicit KeyLabel(std::string name = "KeyLabel", std::string text = {});

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/scene_tree.hpp"
+#include "engine/ui/focus_manager.hpp"
 #include "game/global/config_file_manager.hpp"
 #include "game/ui/screens/screen_kit.hpp"
 
@@ -39,6 +40,13 @@ void KeyRemapping::start() {
     index = 0;
     show_clash(false);
     show_current();
+    // The arrows and the d-pad are bindable: they must not move the focus meanwhile.
+    if (tree()) tree()->system<engine::FocusManager>().hold_navigation(true);
+}
+
+void KeyRemapping::stop() {
+    isEditingDirections = false;
+    if (tree()) tree()->system<engine::FocusManager>().hold_navigation(false);
 }
 
 void KeyRemapping::show_current() {
@@ -47,17 +55,30 @@ void KeyRemapping::show_current() {
 
 bool KeyRemapping::take(const engine::KeyEvent& key) {
     if (!isEditingDirections || !key.pressed || key.echo) return false;
+    return bind(engine::KeyEvent{key.key});
+}
+
+bool KeyRemapping::take_gamepad(const engine::GamepadButtonEvent& pad) {
+    if (!isEditingDirections || !pad.pressed) return false;
+    return bind(engine::binding_of(pad));
+}
+
+bool KeyRemapping::bind(const engine::InputEvent& binding) {
     const std::string action(order[static_cast<std::size_t>(index)]);
-    const engine::KeyEvent binding{key.key};
     engine::InputMap& map = tree()->input_map();
     // Only the game's own actions count as a clash, not the menu's.
     std::string before;
     for (const std::string& other : map.actions_for(binding))
         for (std::string_view o : order)
             if (other == o && before.empty()) before = other;
-    map.action_erase_events(action);
+    map.action_erase_events(action, engine::binding_device(binding));
     map.action_add_event(action, binding);
-    if (services_.config) services_.config->save_keybinding(action, binding);
+    if (services_.config) {
+        if (const auto* pad = std::get_if<engine::GamepadButtonEvent>(&binding))
+            services_.config->save_gamepad_binding(action, pad->button);
+        else
+            services_.config->save_keybinding(action, binding);
+    }
 
     show_clash(!before.empty() && before != action);
     if (!before.empty()) previous_->set_text(action_key(before));
@@ -66,7 +87,7 @@ bool KeyRemapping::take(const engine::KeyEvent& key) {
         show_current();
         return false;
     }
-    isEditingDirections = false;
+    stop();
     return true;
 }
 

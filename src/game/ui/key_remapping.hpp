@@ -1,6 +1,8 @@
 // KeyRemapping: the content of the controls screen. It binds the six lane actions and the
-// power-up one after the other to the next fresh key press, stores each binding at once, and
-// names the action the pressed key answered to before, so a clash is seen (it is still accepted).
+// power-up one after the other to the next fresh key or gamepad button press, stores each binding
+// at once, and names the action the pressed key or button answered to before, so a clash is seen
+// (it is still accepted). A key replaces the action's key and a button its button: the keyboard
+// and the gamepad keep a binding each.
 #pragma once
 
 #include <array>
@@ -28,12 +30,16 @@ public:
     bool clash_shown() const { return previous_->opacity() > 0.0; }
 
     void start();
-    void stop() { isEditingDirections = false; }
+    void stop();
     // A key press binds the current action; releases and repeats bind nothing. True when the
     // seventh action was just bound.
     bool take(const engine::KeyEvent& key);
+    // The same for a gamepad button press (never the cancel button, which the menu keeps).
+    bool take_gamepad(const engine::GamepadButtonEvent& pad);
 
 private:
+    // Binds `binding` in place of the action's binding of the same device, stores it, moves on.
+    bool bind(const engine::InputEvent& binding);
     void show_current();
     void show_clash(bool on);
 

@@ -1,6 +1,7 @@
 #include "game/ui/lane_widget.hpp"
 
 #include "game/common/play_field_hooks.hpp"
+#include "game/global/reduced_motion.hpp"
 
 namespace game {
 
@@ -11,6 +12,10 @@ bool LaneWidget::world_allows_tilt(const engine::Node& widget, bool power_up) {
     for (int i = 0; i < levels && at; ++i) at = at->parent();
     const auto* field = dynamic_cast<const PlayFieldHooks*>(at);
     return field && field->allows_hints();
+}
+
+bool LaneWidget::calm_hints(const engine::Node& widget) {
+    return reduced_motion(widget);
 }
 
 void LaneWidget::drop_tilt_tween() {

@@ -166,6 +166,7 @@ void Menu::show_pending_banner(MenuScreen& screen) {
 }
 
 bool Menu::input(const engine::InputEvent& event) {
+    if (const auto* pad = std::get_if<engine::GamepadButtonEvent>(&event)) return _on_gamepad_button(*pad);
     const auto* key = std::get_if<engine::KeyEvent>(&event);
     // While remapping every key belongs to the remapping, the cancel key excepted.
     if (key && remapping_->isEditingDirections) {
@@ -176,6 +177,10 @@ bool Menu::input(const engine::InputEvent& event) {
         return true;
     }
     if (!key || !key->pressed || !tree()->input().is_action_just_pressed("ui_cancel")) return false;
+    return _on_cancel();
+}
+
+bool Menu::_on_cancel() {
     if (world_ && world_->run_clock_running() && !world_->is_zooming()) {
         if (!world_->is_paused())
             _on_pause_pressed();

@@ -122,6 +122,10 @@ private:
     void connect_handlers();
     // The cancel key outside a run in play: the shown screen's Back, where it has one.
     void go_back();
+    // The cancel key (or the pad's cancel or back button) was pressed: pause, resume or go back.
+    bool _on_cancel();
+    // A pad button: remapping takes it, Start cancels, B goes back outside a run in play.
+    bool _on_gamepad_button(const engine::GamepadButtonEvent& pad);
     void _on_back_to_options();
     bool shown(const engine::Control* c) const { return c && c->visible(); }
     engine::Vec2 visible_size() const;

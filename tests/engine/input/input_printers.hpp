@@ -31,6 +31,14 @@ inline void PrintTo(const CharacterEvent& e, std::ostream* os) {
 
 inline void PrintTo(const CueEvent& e, std::ostream* os) { *os << "CueEvent{" << e.text << "}"; }
 
+inline void PrintTo(const GamepadButtonEvent& e, std::ostream* os) {
+    *os << "GamepadButtonEvent{" << e.device << " " << event_text(e) << (e.pressed ? " down" : " up") << "}";
+}
+
+inline void PrintTo(const GamepadAxisEvent& e, std::ostream* os) {
+    *os << "GamepadAxisEvent{" << e.device << " " << event_text(e) << "}";
+}
+
 inline void PrintTo(const InputEvent& e, std::ostream* os) {
     std::visit([os](const auto& alt) { PrintTo(alt, os); }, e);
 }

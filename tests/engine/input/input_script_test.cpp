@@ -15,6 +15,12 @@ using Events = std::vector<ScriptedEvent>;
 KeyEvent key(Key k, bool pressed = true) { return KeyEvent{k, pressed, false}; }
 MouseButtonEvent mouse(int button, bool pressed, Vec2 at) { return MouseButtonEvent{button, pressed, at}; }
 TouchEvent touch(int id, TouchPhase phase, Vec2 at) { return TouchEvent{id, phase, at}; }
+GamepadButtonEvent pad(int id, GamepadButton b, bool pressed = true) {
+    return GamepadButtonEvent{id, b, pressed};
+}
+GamepadAxisEvent pad_axis(int id, GamepadAxis a, double v) {
+    return GamepadAxisEvent{id, a, v};
+}
 
 // The parsed events, or a test failure naming the error.
 Events parsed(std::string_view text) {
@@ -116,6 +122,16 @@ TEST(ParseInputScript, RejectsBadLinesWithTheirLineNumber) {
         {"5 mouse 1 down 1,5 2", "invalid x coordinate '1,5'"},
         {"5 touch 0 move 1 y", "invalid y coordinate 'y'"},
         {"5 mouse 1 down 0x10 2", "invalid x coordinate '0x10'"},
+        {"5 pad 0 Z down", "unknown gamepad button 'Z'"},
+        {"5 pad 16 A down", "pad id '16' is outside 0..15"},
+        {"5 pad 0 A held", "unknown verb 'held'"},
+        {"5 pad 0 A", "missing verb"},
+        {"5 pad 0 A down twice", "unexpected extra field 'twice'"},
+        {"5 padaxis 0 LeftZ 0.5", "unknown gamepad axis 'LeftZ'"},
+        {"5 padaxis 0 LeftX 1.5", "axis value '1.5' is outside -1..1"},
+        {"5 padaxis 0 LeftX nan", "axis value 'nan' is outside"},
+        {"5 padaxis 0 LeftX half", "invalid axis value 'half'"},
+        {"5 padaxis -1 LeftX 0", "pad id '-1' is outside"},
     };
     for (const auto& c : cases) {
         const std::string text = std::string(prefix) + std::string(c.line) + "\n9 key S up\n";
@@ -159,6 +175,12 @@ TEST(FormatInputScript, WritesOneLinePerEvent) {
               "4 key LeftShift up\n"
               "4 mouse 4 down 576 324.5\n"
               "9 touch 3 move -0.125 1e-07\n");
+    EXPECT_EQ(
+        format_input_script({{1, pad(2, GamepadButton::DpadLeft)}, {2, pad_axis(0, GamepadAxis::RightTrigger, 0.25)}}),
+        "1 pad 2 DpadLeft down\n2 padaxis 0 RT 0.25\n");
+    // Button and axis names are read in any case.
+    EXPECT_EQ(parsed("3 PAD 1 dpadup Up\n3 padaxis 0 lefty -0.5\n"),
+              (Events{{3, pad(1, GamepadButton::DpadUp, false)}, {3, pad_axis(0, GamepadAxis::LeftY, -0.5)}}));
 }
 
 TEST(FormatInputScript, RoundTripsThroughParse) {
@@ -174,6 +196,11 @@ TEST(FormatInputScript, RoundTripsThroughParse) {
         events.push_back({++frame, touch(7, TouchPhase::Down, {-v, v})});
     }
     events.push_back({frame, CueEvent{"ad rewarded dismiss"}});
+    for (int32_t b = 0; b < GAMEPAD_BUTTON_COUNT; ++b)
+        events.push_back({++frame, pad(b % (MAX_GAMEPAD_ID + 1), static_cast<GamepadButton>(b), b % 2 == 0)});
+    for (int32_t a = 0; a < GAMEPAD_AXIS_COUNT; ++a)
+        for (double v : {-1.0, -1.0 / 3.0, 0.0, 0.7, 1.0})
+            events.push_back({frame, pad_axis(a, static_cast<GamepadAxis>(a), v)});
     events.push_back({std::numeric_limits<uint64_t>::max(), touch(0, TouchPhase::Up, {1, 2})});
 
     const std::string text = format_input_script(events);
@@ -197,6 +224,10 @@ TEST(FormatInputScript, LeavesOutWhatCannotBeParsedBack) {
         {2, CueEvent{"ad\nbanner load"}},
         {2, CueEvent{" ad"}},
         {2, CueEvent{"ad  init"}},
+        {2, pad(16, GamepadButton::South)},
+        {2, pad(0, static_cast<GamepadButton>(GAMEPAD_BUTTON_COUNT))},
+        {2, pad_axis(0, GamepadAxis::LeftX, 2.0)},
+        {2, pad_axis(0, GamepadAxis::LeftX, std::numeric_limits<double>::quiet_NaN())},
         {5, key(Key::B)},
         {3, key(Key::C)},  // would make frames decrease
         {6, key(Key::D)},

@@ -120,6 +120,44 @@ TEST_F(Menu, EnterActivatesTheFocusedButtonOnly) {
     EXPECT_EQ(exits, 0);
 }
 
+TEST_F(Menu, APadMovesWithTheDpadOrTheStickAndChoosesWithA) {
+    int exits = 0;
+    exit->pressed.connect([&] { ++exits; });
+    auto pad = [&](GamepadButton b) {
+        tree.push_input(GamepadButtonEvent{1, b, true});
+        tree.push_input(GamepadButtonEvent{1, b, false});
+    };
+    auto stick = [&](GamepadAxis a, double v) { tree.push_input(GamepadAxisEvent{0, a, v}); };
+    pad(GamepadButton::DpadDown);  // from nothing: the first, as the arrows do
+    EXPECT_EQ(focused(), "Play");
+    pad(GamepadButton::DpadDown);
+    EXPECT_EQ(focused(), "Options");
+    // The stick moves once per push past the mark, whatever it does on the way.
+    for (double v : {0.3, 0.6, 0.8, 1.0, 0.55}) stick(GamepadAxis::LeftY, v);
+    EXPECT_EQ(focused(), "Exit");
+    stick(GamepadAxis::LeftY, 0.0);
+    stick(GamepadAxis::LeftY, -1.0);
+    EXPECT_EQ(focused(), "Options");
+    stick(GamepadAxis::LeftY, 1.0);  // straight across: the other way at once
+    EXPECT_EQ(focused(), "Exit");
+    stick(GamepadAxis::RightY, 1.0);  // the right stick does not navigate
+    EXPECT_EQ(focused(), "Exit");
+    pad(GamepadButton::South);
+    EXPECT_EQ(exits, 1);
+    pad(GamepadButton::East);  // going back is the screen's, not the focus manager's
+    EXPECT_EQ(focused(), "Exit");
+
+    // Held (a screen taking every key), nothing moves the focus from nothing.
+    tree.system<FocusManager>().set_focus(nullptr);
+    tree.system<FocusManager>().hold_navigation(true);
+    pad(GamepadButton::DpadDown);
+    key(tree, Key::Down);
+    EXPECT_EQ(focused(), "none");
+    tree.system<FocusManager>().hold_navigation(false);
+    pad(GamepadButton::DpadUp);
+    EXPECT_EQ(focused(), "Right");
+}
+
 TEST(FocusManager, NonInteractiveControlsLetPointerEventsThrough) {
     SceneTree tree;
     auto* button = tree.root().emplace_child<Button>("Under");

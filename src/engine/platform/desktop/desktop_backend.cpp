@@ -135,6 +135,8 @@ bool DesktopBackend::open(const DesktopOptions& options, std::string& problem) {
     glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned int codepoint) { self(w)->events_.text(codepoint); });
     glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) { self(w)->on_focus(focused == GLFW_TRUE); });
 
+    gamepads_.open();
+
     glfwGetWindowPos(window_, &windowed_rect_[0], &windowed_rect_[1]);
     glfwGetWindowSize(window_, &windowed_rect_[2], &windowed_rect_[3]);
     if (options.fullscreen) set_fullscreen(true);
@@ -145,6 +147,7 @@ DesktopBackend::~DesktopBackend() {
     if (!window_) return;
     glfwMakeContextCurrent(window_);
     renderer_.release();
+    gamepads_.close();
     glfwDestroyWindow(window_);
     glfwTerminate();
 }
@@ -156,6 +159,8 @@ void DesktopBackend::poll_events(std::vector<InputEvent>& out) {
         set_fullscreen(!fullscreen_);
     }
     events_.take(out);
+    gamepads_.poll(glfwGetWindowAttrib(window_, GLFW_FOCUSED) == GLFW_TRUE);
+    gamepads_.take(out);
 }
 
 double DesktopBackend::frame_delta() {
@@ -301,6 +306,7 @@ void DesktopBackend::on_scroll(double dx, double dy) { events_.scroll(dx, dy, cu
 void DesktopBackend::on_focus(bool focused) {
     if (focused) return;
     events_.release_all_held();
+    gamepads_.release_all_held();
     focus_lost_ = true;
 }
 

@@ -1,8 +1,8 @@
 // DesktopBackend: a GLFW window with an OpenGL 3.3 core context (OpenGL ES 3.0 when core is not
 // available), drawn by GlRenderer. Keys are reported by physical position; pointer positions are
 // brought through the letterbox into the visible area. F11 and Alt+Enter toggle
-// fullscreen and are not passed on. When the window loses focus every held key and button is
-// released, so nothing stays stuck.
+// fullscreen and are not passed on. Gamepads are read once a frame (see GlfwGamepads). When the
+// window loses focus every held key and button is released, so nothing stays stuck.
 #pragma once
 
 #include <array>
@@ -13,6 +13,7 @@
 
 #include "engine/platform/backend.hpp"
 #include "engine/platform/desktop/glfw_event_queue.hpp"
+#include "engine/platform/desktop/glfw_gamepads.hpp"
 #include "engine/render/gl/gl_renderer.hpp"
 #include "engine/scene2d/draw_list_builder.hpp"
 
@@ -103,6 +104,7 @@ private:
     bool has_frame_ = false;
 
     GlfwEventQueue events_;
+    GlfwGamepads gamepads_;
 
     bool fullscreen_ = false;
     bool focus_lost_ = false;

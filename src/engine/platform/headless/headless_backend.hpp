@@ -1,7 +1,9 @@
 // HeadlessBackend: no window, no drawing and no sound device. Events come from the caller (tests,
-// input scripts, bots); every frame lasts a fixed time; presenting counts frames. Only when asked
-// (tests, statistics) does presenting build the frame's draw list exactly as a window would, so
-// draw calls and quads are measured without a GPU; otherwise nothing would read it.
+// input scripts, bots) and from synthetic gamepads that tests connect and set through gamepads(),
+// read through the same tracker as the real back ends'; every frame lasts a fixed time;
+// presenting counts frames. Only when asked (tests, statistics) does presenting build the frame's
+// draw list exactly as a window would, so draw calls and quads are measured without a GPU;
+// otherwise nothing would read it.
 #pragma once
 
 #include <deque>
@@ -9,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/input/gamepad_tracker.hpp"
 #include "engine/platform/backend.hpp"
 #include "engine/scene2d/draw_list_builder.hpp"
 
@@ -24,9 +27,14 @@ public:
 
     void inject(const InputEvent& event) { pending_.push_back(event); }
     void inject_text(std::u32string_view text) { typed_ += text; }
+    // Pads as a test sets them: connect, update with a state, disconnect. Read at the next poll.
+    GamepadTracker& gamepads() { return pads_; }
     void request_close() { close_ = true; }
     // As if the window lost the focus before the next frame.
-    void lose_focus() { focus_lost_ = true; }
+    void lose_focus() {
+        focus_lost_ = true;
+        pads_.release_all_held();
+    }
     bool take_focus_lost() override { return std::exchange(focus_lost_, false); }
     std::size_t presented_frames() const { return presented_; }
     // Of the last frame presented while draw lists were built: what a GPU back end would have
@@ -38,6 +46,7 @@ public:
     void poll_events(std::vector<InputEvent>& out) override {
         out.insert(out.end(), pending_.begin(), pending_.end());
         pending_.clear();
+        pads_.take(out);
     }
     void poll_text(std::u32string& out) override {
         out += typed_;
@@ -54,6 +63,7 @@ private:
     double delta_;
     std::deque<InputEvent> pending_;
     std::u32string typed_;
+    GamepadTracker pads_;
     bool close_ = false;
     bool focus_lost_ = false;
     bool build_lists_ = false;

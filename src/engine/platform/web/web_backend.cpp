@@ -83,12 +83,14 @@ bool WebBackend::open(const WebOptions& options, std::string& problem) {
     glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned int codepoint) { self(w)->events_.text(codepoint); });
     // The page losing focus (another tab, a click outside an iframe) sends no key releases.
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, on_blur);
+    gamepads_.open();
     fit_canvas();
     return true;
 }
 
 WebBackend::~WebBackend() {
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+    gamepads_.close();
     if (!window_) return;
     renderer_.release();
     glfwDestroyWindow(window_);
@@ -97,6 +99,7 @@ WebBackend::~WebBackend() {
 
 void WebBackend::on_page_blur() {
     events_.release_all_held();
+    gamepads_.release_all_held();
     focus_lost_ = true;
 }
 
@@ -116,6 +119,8 @@ void WebBackend::fit_canvas() {
 void WebBackend::poll_events(std::vector<InputEvent>& out) {
     // The browser delivers events between frames; GLFW's callbacks have already queued them.
     events_.take(out);
+    gamepads_.poll();
+    gamepads_.take(out);
 }
 
 double WebBackend::frame_delta() {

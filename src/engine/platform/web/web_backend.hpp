@@ -3,7 +3,8 @@
 // follows its size on the page times the device pixel ratio, and the renderer letterboxes the
 // visible area inside it. Keys are reported by physical position as on the desktop;
 // F11 is the browser's (fullscreen) and reaches the game like any other key it does not use.
-// When the page loses focus every held key and button is released.
+// Gamepads come through the browser's Gamepad API (see WebGamepads). When the page loses focus
+// every held key and button is released.
 #pragma once
 
 #include <array>
@@ -14,6 +15,7 @@
 
 #include "engine/platform/backend.hpp"
 #include "engine/platform/desktop/glfw_event_queue.hpp"
+#include "engine/platform/web/web_gamepads.hpp"
 #include "engine/render/gl/gl_renderer.hpp"
 #include "engine/scene2d/draw_list_builder.hpp"
 
@@ -79,6 +81,7 @@ private:
     bool first_key_reported_ = false;
 
     GlfwEventQueue events_;
+    WebGamepads gamepads_;
     double last_time_ = -1.0;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/scene_tree.hpp"
 #include "game/global/config_file_manager.hpp"
 #include "game/global/global.hpp"
+#include "game/global/reduced_motion.hpp"
 
 namespace game {
 
@@ -20,6 +21,8 @@ void PlayerCamera::enter_tree() {
 }
 
 bool PlayerCamera::shake_allowed() const {
+    // Reduced motion means no shake at all, the death's included.
+    if (reduced_motion(services_)) return false;
     if (services_.global && services_.global->playerDying) return true;
     // The stored default is on, so a missing store shakes like a fresh install.
     if (!services_.config) return true;

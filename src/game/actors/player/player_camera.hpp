@@ -17,7 +17,8 @@ public:
 
     explicit PlayerCamera(Services& services);
 
-    // Starts a shake at full strength when the screen-shake setting is on or the avatar is dying.
+    // Starts a shake at full strength when the screen-shake setting is on or the avatar is dying,
+    // and never with reduced motion.
     void trigger_shake();
     void set_shake_values(double _max, double _fade);
     // Whether a trigger now would shake.

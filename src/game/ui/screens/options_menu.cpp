@@ -1,5 +1,7 @@
 #include "game/ui/screens/options_menu.hpp"
 
+#include "game/global/config_file_manager.hpp"
+
 namespace game {
 
 OptionsMenu::OptionsMenu() : MenuScreen("OptionsMenu") {
@@ -11,6 +13,8 @@ OptionsMenu::OptionsMenu() : MenuScreen("OptionsMenu") {
     add_menu_button(*column_, "MusicOptions", "options_audio");
     auto* shake = column_->emplace_child<engine::CheckBox>("CheckBox", "options_screen_shake");
     shake->set_custom_minimum_size({340.0, 60.0});
+    auto* calm = column_->emplace_child<engine::CheckBox>("ReducedMotion", "options_reduced_motion");
+    calm->set_custom_minimum_size({340.0, 60.0});
     add_space(*column_, "Space", 8.0);
     add_menu_button(*column_, "BackOptions", "back")->set_theme_type_variation("DangerButton");
 }
@@ -21,6 +25,17 @@ engine::Control* OptionsMenu::first_focus() const {
           static_cast<engine::Control*>(music_options())})
         if (c && c->visible()) return c;
     return back_options();
+}
+
+void OptionsMenu::ready() {
+    MenuScreen::ready();
+    if (const ConfigFileManager* config = ConfigFileManager::of(*this))
+        reduced_motion_box()->set_pressed_no_signal(config->load_reduced_motion());
+    reduced_motion_box()->toggled.connect(this, &OptionsMenu::_on_reduced_motion_toggled);
+}
+
+void OptionsMenu::_on_reduced_motion_toggled(bool on) {
+    if (ConfigFileManager* config = ConfigFileManager::of(*this)) config->save_reduced_motion(on);
 }
 
 }  // namespace game

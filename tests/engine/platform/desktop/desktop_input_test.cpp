@@ -1,5 +1,5 @@
-// Desktop back end pieces that need no display: key and button tables, the letterbox, PNG encoding,
-// and the headless back end's draw-list counts.
+// Desktop back end pieces that need no display: key and button tables, the gamepad state, the
+// letterbox, PNG encoding, and the headless back end's draw-list counts.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -18,6 +18,7 @@
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/input/input_event.hpp"
+#include "engine/platform/desktop/glfw_gamepads.hpp"
 #include "engine/platform/desktop/glfw_input.hpp"
 #include "engine/platform/desktop/png_file.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
@@ -376,6 +377,31 @@ TEST(HeadlessBackend, BuildsNoDrawListUnlessAsked) {
         EXPECT_EQ(quiet.last_draw_list().vertices[i].x, always.last_draw_list().vertices[i].x);
         EXPECT_EQ(quiet.last_draw_list().vertices[i].y, always.last_draw_list().vertices[i].y);
     }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(GlfwGamepadState, ButtonsKeepTheirPlacesAndTriggersRestAtZero) {
+    GLFWgamepadstate state{};
+    state.buttons[GLFW_GAMEPAD_BUTTON_A] = GLFW_PRESS;
+    state.buttons[GLFW_GAMEPAD_BUTTON_START] = GLFW_PRESS;
+    state.buttons[GLFW_GAMEPAD_BUTTON_DPAD_LEFT] = GLFW_PRESS;
+    state.axes[GLFW_GAMEPAD_AXIS_LEFT_X] = -0.5f;
+    state.axes[GLFW_GAMEPAD_AXIS_RIGHT_Y] = 1.0f;
+    state.axes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] = -1.0f;  // released
+    state.axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] = 0.0f;  // half way
+    const GamepadSnapshot s = snapshot_from_glfw(state.buttons, state.axes);
+    for (int32_t b = 0; b < GAMEPAD_DIGITAL_BUTTON_COUNT; ++b) {
+        const auto button = static_cast<GamepadButton>(b);
+        const bool pressed =
+            button == GamepadButton::South || button == GamepadButton::Start || button == GamepadButton::DpadLeft;
+        EXPECT_EQ(s.buttons[static_cast<std::size_t>(b)], pressed) << gamepad_button_name(button);
+    }
+    EXPECT_EQ(s.axes, (std::array<double, GAMEPAD_AXIS_COUNT>{-0.5, 0.0, 0.0, 1.0, 0.0, 0.5}));
 }
 
 }  // namespace

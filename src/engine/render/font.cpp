@@ -96,6 +96,47 @@ std::vector<int> shelf_pack(std::vector<PackBox>& boxes, int width) {
 
 }  // namespace
 
+struct FontSize::Atlases {
+    const stbtt_fontinfo* info = nullptr;
+    float raster_scale = 0.0f;
+    int width = 0;
+    std::vector<int> heights;
+    std::vector<PackBox> boxes;
+    std::vector<int> glyph_ids;  // per box
+    std::once_flag painted;
+    std::vector<std::shared_ptr<const Texture>> pages;
+
+    void paint() {
+        std::vector<Texture> images;
+        for (int h : heights) images.push_back(make_image(width, page_height(h), {1.0, 1.0, 1.0, 0.0}));
+        std::vector<unsigned char> coverage;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const PackBox& b = boxes[i];
+            coverage.assign(static_cast<std::size_t>(b.w) * static_cast<std::size_t>(b.h), 0);
+            stbtt_MakeGlyphBitmap(info, coverage.data(), b.w, b.h, b.w, raster_scale, raster_scale, glyph_ids[i]);
+            Texture& page = images[static_cast<std::size_t>(b.page)];
+            for (int y = 0; y < b.h; ++y)
+                for (int x = 0; x < b.w; ++x) {
+                    const std::size_t at = (static_cast<std::size_t>(b.y + y) * static_cast<std::size_t>(page.width) +
+                                            static_cast<std::size_t>(b.x + x)) *
+                                           4;
+                    page.rgba[at + 3] =
+                        coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(b.w) + static_cast<std::size_t>(x)];
+                }
+        }
+        for (Texture& image : images) pages.push_back(std::make_shared<const Texture>(std::move(image)));
+        boxes = {};
+        glyph_ids = {};
+    }
+};
+
+const std::vector<std::shared_ptr<const Texture>>& FontSize::atlases() const {
+    static const std::vector<std::shared_ptr<const Texture>> none;
+    if (!atlases_) return none;
+    std::call_once(atlases_->painted, [this] { atlases_->paint(); });
+    return atlases_->pages;
+}
+
 struct Font::Impl {
     std::vector<uint8_t> data;
     stbtt_fontinfo info{};
@@ -292,25 +333,19 @@ std::unique_ptr<FontSize> Font::bake(int size) const {
         }
     const std::vector<int> heights = shelf_pack(boxes, best_width);
 
-    std::vector<Texture> pages;
-    for (int h : heights) pages.push_back(make_image(best_width, page_height(h), {1.0, 1.0, 1.0, 0.0}));
-    std::vector<unsigned char> coverage;
+    auto atlases = std::make_shared<FontSize::Atlases>();
+    atlases->info = &info;
+    atlases->raster_scale = raster_scale;
+    atlases->width = best_width;
+    atlases->heights = heights;
     for (const PackBox& b : boxes) {
         FontGlyph& g = fs->glyphs_[static_cast<std::size_t>(b.glyph)];
         g.atlas = b.page;
         g.region = {{double(b.x), double(b.y)}, {double(b.w), double(b.h)}};
-        coverage.assign(static_cast<std::size_t>(b.w) * static_cast<std::size_t>(b.h), 0);
-        stbtt_MakeGlyphBitmap(&info, coverage.data(), b.w, b.h, b.w, raster_scale, raster_scale,
-                              fs->glyph_ids_[static_cast<std::size_t>(b.glyph)]);
-        Texture& page = pages[static_cast<std::size_t>(b.page)];
-        for (int y = 0; y < b.h; ++y)
-            for (int x = 0; x < b.w; ++x) {
-                const std::size_t at =
-                    (static_cast<std::size_t>(b.y + y) * static_cast<std::size_t>(page.width) + static_cast<std::size_t>(b.x + x)) * 4;
-                page.rgba[at + 3] = coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(b.w) + static_cast<std::size_t>(x)];
-            }
+        atlases->glyph_ids.push_back(fs->glyph_ids_[static_cast<std::size_t>(b.glyph)]);
     }
-    for (Texture& page : pages) fs->atlases_.push_back(std::make_shared<const Texture>(std::move(page)));
+    atlases->boxes = std::move(boxes);
+    fs->atlases_ = std::move(atlases);
     return fs;
 }
 

@@ -7,7 +7,7 @@ namespace engine {
 
 bool TextBlock::set_text(std::string_view text) {
     if (text == text_) return false;
-    text_ = std::string(text);
+    text_.assign(text);
     dirty_ = true;
     return true;
 }

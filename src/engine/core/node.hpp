@@ -28,7 +28,8 @@ enum class ProcessMode : uint8_t {
 
 // What a node is, as far as the per-frame paths (drawing, visibility) need to know, so they can
 // tell without a dynamic_cast on every node. Set by the node types themselves.
-enum class NodeKind : uint8_t { Plain = 0, CanvasItem = 1, CanvasLayer = 2 };
+// A Control is also a CanvasItem.
+enum class NodeKind : uint8_t { Plain = 0, CanvasItem = 1, CanvasLayer = 2, Control = 3 };
 
 class Node : public Anchored {
 public:

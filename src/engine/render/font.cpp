@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <mutex>
 #include <system_error>
 #include <utility>
@@ -157,6 +158,42 @@ bool Font::is_bundled_face(const std::vector<uint8_t>& data) {
 #endif
 }
 
+namespace {
+
+// The bytes of the file is_bundled_file last accepted, kept for load() of the same path while the
+// file looks unchanged: the face is read and hashed once, and what was checked is what is used.
+struct VerifiedFile {
+    std::mutex mutex;
+    std::filesystem::path path;
+    std::filesystem::file_time_type written{};
+    std::vector<uint8_t> data;
+};
+
+std::optional<std::filesystem::file_time_type> written_at(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto t = std::filesystem::last_write_time(path, ec);
+    if (ec) return std::nullopt;
+    return t;
+}
+
+VerifiedFile& verified_file() {
+    static VerifiedFile v;
+    return v;
+}
+
+std::optional<std::vector<uint8_t>> take_verified(const std::filesystem::path& path) {
+    VerifiedFile& v = verified_file();
+    std::lock_guard lock(v.mutex);
+    if (v.path.empty() || v.path != path) return std::nullopt;
+    v.path.clear();
+    std::vector<uint8_t> data = std::move(v.data);
+    std::error_code ec;
+    if (written_at(path) != v.written || std::filesystem::file_size(path, ec) != data.size() || ec) return std::nullopt;
+    return data;
+}
+
+}  // namespace
+
 bool Font::is_bundled_file(const std::filesystem::path& path) {
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(path, ec);
@@ -164,10 +201,18 @@ bool Font::is_bundled_file(const std::filesystem::path& path) {
     if (bytes != static_cast<std::uintmax_t>(LK_FONT_BYTES)) return false;
 #endif
     if (ec || bytes > MAX_FILE_BYTES) return false;
+    const auto written = written_at(path);
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> data(static_cast<std::size_t>(bytes));
-    return in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size())) &&
-           is_bundled_face(data);
+    if (!written || !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size())) ||
+        !is_bundled_face(data))
+        return false;
+    VerifiedFile& v = verified_file();
+    std::lock_guard lock(v.mutex);
+    v.path = path;
+    v.written = *written;
+    v.data = std::move(data);
+    return true;
 }
 
 std::shared_ptr<const Font> Font::from_bytes(std::vector<uint8_t> data, std::string name) {
@@ -177,6 +222,10 @@ std::shared_ptr<const Font> Font::from_bytes(std::vector<uint8_t> data, std::str
                      " no es la fuente con la que se construyó el juego (tamaño o huella distintos); no se usa");
         return nullptr;
     }
+    return from_checked_bytes(std::move(data), std::move(name));
+}
+
+std::shared_ptr<const Font> Font::from_checked_bytes(std::vector<uint8_t> data, std::string name) {
     auto impl = std::make_unique<Impl>();
     impl->data = std::move(data);
     const int offset = impl->data.size() >= 12 ? stbtt_GetFontOffsetForIndex(impl->data.data(), 0) : -1;
@@ -189,6 +238,7 @@ std::shared_ptr<const Font> Font::from_bytes(std::vector<uint8_t> data, std::str
 }
 
 std::shared_ptr<const Font> Font::load(const std::filesystem::path& path) {
+    if (auto checked = take_verified(path)) return from_checked_bytes(std::move(*checked), path.string());
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(path, ec);
     if (ec || bytes > MAX_FILE_BYTES) {

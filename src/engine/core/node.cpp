@@ -156,6 +156,13 @@ bool Node::is_in_group(std::string_view tag) const {
     return std::any_of(groups_.begin(), groups_.end(), [&](const std::string& g) { return g == tag; });
 }
 
+void Node::process(double) { skips_ |= SKIPS_PROCESS; }
+void Node::physics_process(double) { skips_ |= SKIPS_PHYSICS; }
+bool Node::input(const InputEvent&) {
+    skips_ |= SKIPS_INPUT;
+    return false;
+}
+
 bool Node::can_process() const {
     if (!tree_) return false;
     for (const Node* n = this; n; n = n->parent_) {

@@ -21,9 +21,10 @@ void PlayerCamera::enter_tree() {
 
 bool PlayerCamera::shake_allowed() const {
     if (services_.global && services_.global->playerDying) return true;
-    // The stored default is on, so a missing store shakes like a fresh install.
+    // The stored default is on, so a missing store shakes like a fresh install. One key is read,
+    // not the whole section: a burst of kills asks at every shot.
     if (!services_.config) return true;
-    return services_.config->load_video_settings().get("screenShake", engine::Value(true)).as_bool(true);
+    return services_.config->setting("video", "screenShake").as_bool(true);
 }
 
 void PlayerCamera::trigger_shake() {

@@ -33,7 +33,7 @@ Color RichTextLabel::default_color() const { return theme_color("default_color")
 const MarkupText& RichTextLabel::markup() const {
     const std::string_view source = auto_translate_ ? translate_view_for(*this, text_) : std::string_view(text_);
     if (!cache_valid_ || source != cache_source_) {
-        cache_ = parse_markup(source);
+        parse_markup_into(source, cache_);
         cache_source_ = source;
         cache_valid_ = true;
     }

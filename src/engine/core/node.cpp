@@ -165,6 +165,8 @@ bool Node::input(const InputEvent&) {
 
 bool Node::can_process() const {
     if (!tree_) return false;
+    // A current walk list already worked this out for every node in the tree.
+    if (!tree_->walk_dirty_) return runs_epoch_ == tree_->walk_epoch_;
     for (const Node* n = this; n; n = n->parent_) {
         switch (n->process_mode_) {
             case ProcessMode::Disabled:

@@ -146,6 +146,8 @@ private:
     // Position in the tree's current walk, so a node that leaves mid-walk is skipped.
     std::size_t walk_slot_ = SIZE_MAX;
     uint64_t walk_epoch_ = 0;
+    // The walk list's epoch when its rebuild last found this node running (hooks or not).
+    uint64_t runs_epoch_ = 0;
 };
 
 }  // namespace engine

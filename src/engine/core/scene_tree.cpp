@@ -88,6 +88,7 @@ void SceneTree::collect(Node& node, bool parent_runs) {
         case ProcessMode::Inherit:
             break;
     }
+    if (runs) node.runs_epoch_ = walk_epoch_;
     // A node whose type has none of the per-frame hooks is left out.
     if (runs && node.skips_ != Node::SKIPS_ALL) {
         node.walk_slot_ = walk_list_.size();
@@ -102,7 +103,9 @@ void SceneTree::refresh_walk_list() {
     if (!walk_dirty_ || walking_) return;
     walk_dirty_ = false;
     walk_list_.clear();
-    ++walk_epoch_;
+    // Unique across trees, so what a node learned in one tree never matches another's list.
+    static std::atomic<uint64_t> epochs{0};
+    walk_epoch_ = epochs.fetch_add(1, std::memory_order_relaxed) + 1;
     collect(*root_, !paused_);
 }
 

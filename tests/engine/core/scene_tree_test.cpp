@@ -122,6 +122,42 @@ TEST(SceneTreeWalk, NodesWithoutHooksArePassedByAndOrderHolds) {
     EXPECT_EQ(log, Names{"D"});
 }
 
+// can_process answers from the walk list once it is current; every change that moves a node in
+// or out of the walks must show at once, before the next frame rebuilds the list.
+TEST(SceneTreeWalk, CanProcessFollowsModesPauseAndMovesAtOnce) {
+    SceneTree tree;
+    SceneTree other;
+    Node* a = tree.root().emplace_child<Node>("A");
+    Node* b = a->emplace_child<Node>("B");
+    tree.step(FRAME);
+    EXPECT_TRUE(b->can_process());
+    a->set_process_mode(ProcessMode::Disabled);
+    EXPECT_FALSE(b->can_process());
+    tree.step(FRAME);
+    EXPECT_FALSE(b->can_process());
+    b->set_process_mode(ProcessMode::Always);
+    EXPECT_TRUE(b->can_process());
+    a->set_process_mode(ProcessMode::Inherit);
+    b->set_process_mode(ProcessMode::Inherit);
+    tree.set_paused(true);
+    EXPECT_FALSE(b->can_process());
+    tree.step(FRAME);
+    EXPECT_FALSE(b->can_process());
+    b->set_process_mode(ProcessMode::Always);
+    tree.step(FRAME);
+    EXPECT_TRUE(b->can_process());
+    std::unique_ptr<Node> taken = a->remove_child(b);
+    EXPECT_FALSE(taken->can_process());
+    taken->set_process_mode(ProcessMode::Inherit);
+    other.step(FRAME);
+    Node* moved = other.root().add_child(std::move(taken));
+    EXPECT_TRUE(moved->can_process());
+    other.step(FRAME);
+    EXPECT_TRUE(moved->can_process());
+    other.set_paused(true);
+    EXPECT_FALSE(moved->can_process());
+}
+
 TEST(SceneTreeStep, FixedStepFollowsGameTimeWithBoundedCatchUp) {
     struct Case {
         double frame_delta;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,8 +100,10 @@ int main() {
         const char* name;
         std::function<void()> work;
     };
-    // The backdrops are painted when an arena is first drawn; the rest before the first frame.
-    // The avatar's template makes the four sound effects; music is made only when played.
+    // The backdrops, the lights panels and a font size's atlases are painted when first drawn
+    // (headless runs never draw them); the rest before the first frame. The avatar's template
+    // makes the four sound effects; music is rendered only when heard.
+    std::shared_ptr<const engine::Font> font;
     const Piece pieces[] = {
         {"castle backdrop", [] { game::castle_arena_texture(); }},
         {"dark backdrop", [] { game::dark_arena_texture(); }},
@@ -116,7 +119,19 @@ int main() {
          [] {
              for (const char* name : {"Shot", "PowerUp", "Death", "Error"}) game::sound::make_stream(name);
          }},
-        {"font (size 32)", [] { engine::Font::load_default()->at(32); }},
+        {"font (size 32)",
+         [&] {
+             font = engine::Font::load_default();
+             if (font) font->at(32);
+         }},
+        {"font atlas (32)",
+         [&] {
+             if (font) font->at(32).atlases();
+         }},
+        {"music (both)",
+         [] {
+             for (const char* name : {"Menu", "Game"}) game::sound::make_stream(name)->int16_samples();
+         }},
         {"boot to play",
          [&] {
              std::filesystem::remove_all(dir);

@@ -46,10 +46,8 @@ const std::vector<std::string_view>& critical_resources() {
 
 void register_templates(engine::ResourceRegistry& registry, Services& services) {
     Services* s = &services;
-    // The lights overlay's panels are painted with the rest of the preloaded art, on a loader
-    // thread, rather than when the play field is made.
+    // The lights overlay's panels are painted when first drawn, not with the preloaded art.
     registry.register_loader(std::string(WORLD_SCENE), [s](engine::LoadProgress&) {
-        lights_panel_textures();
         return std::make_shared<const engine::Template>(std::string(WORLD_SCENE), [s] { return make_world(*s); });
     });
     // The arenas' backdrops are painted once per process, when an arena is first drawn.

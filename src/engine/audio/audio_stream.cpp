@@ -60,11 +60,38 @@ std::shared_ptr<AudioStream> AudioStream::from_int16(std::vector<int16_t> sample
     return s;
 }
 
+std::shared_ptr<AudioStream> AudioStream::deferred_int16(std::size_t frames, int channels, int sample_rate,
+                                                         std::function<std::vector<int16_t>()> make) {
+    auto s = std::make_shared<AudioStream>();
+    if (!make || !shape_ok(0, channels, sample_rate)) return s;
+    s->format_ = SampleFormat::Int16;
+    s->channels_ = channels;
+    s->sample_rate_ = sample_rate;
+    s->frames_ = frames;
+    s->loop_end_ = frames;
+    s->make_ = std::move(make);
+    s->deferred_ = true;
+    return s;
+}
+
+void AudioStream::make_samples() const {
+    std::vector<int16_t> samples = make_();
+    make_ = nullptr;
+    const std::size_t want = frames_ * static_cast<std::size_t>(channels_);
+    if (samples.size() != want) {
+        report_warning("Audio: flujo diferido con ", samples.size(), " muestras en lugar de ", want);
+        samples.resize(want, 0);
+    }
+    ints_ = std::move(samples);
+}
+
 std::size_t AudioStream::byte_size() const {
+    made();
     return floats_.size() * sizeof(float) + ints_.size() * sizeof(int16_t);
 }
 
 float AudioStream::sample(std::size_t frame, int channel) const {
+    made();
     if (frame >= frames_ || channel < 0 || channel >= channels_) return 0.0f;
     const std::size_t i = frame * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(channel);
     if (format_ == SampleFormat::Float32) return floats_[i];
@@ -72,6 +99,7 @@ float AudioStream::sample(std::size_t frame, int channel) const {
 }
 
 std::vector<int16_t> AudioStream::to_int16() const {
+    made();
     if (format_ == SampleFormat::Int16) return ints_;
     std::vector<int16_t> out(floats_.size());
     for (std::size_t i = 0; i < floats_.size(); ++i)

@@ -1,9 +1,13 @@
 // AudioStream: a whole sound held in memory as PCM frames (mono or stereo, 16-bit or float), with
-// its rate and optional loop points. Streams are immutable once shared with players.
+// its rate and optional loop points. Streams are immutable once shared with players. A deferred
+// stream knows its length up front and makes its samples on their first read, so a program that
+// only keeps time (headless) never pays for them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <memory>
 #include <span>
 #include <string>
@@ -26,6 +30,10 @@ public:
     // with non-finite ones made 0.
     static std::shared_ptr<AudioStream> from_float(std::vector<float> samples, int channels, int sample_rate);
     static std::shared_ptr<AudioStream> from_int16(std::vector<int16_t> samples, int channels, int sample_rate);
+    // `frames` frames of 16-bit samples that `make` returns on the first read. A shape the other
+    // makers refuse gives an empty stream; samples beyond `frames` are dropped, missing ones are 0.
+    static std::shared_ptr<AudioStream> deferred_int16(std::size_t frames, int channels, int sample_rate,
+                                                       std::function<std::vector<int16_t>()> make);
 
     // Stable identity for caches that outlive a stream (device buffers).
     uint64_t id() const { return id_; }
@@ -37,8 +45,14 @@ public:
     bool empty() const { return frames_ == 0; }
     std::size_t byte_size() const;
 
-    std::span<const float> float_samples() const { return floats_; }
-    std::span<const int16_t> int16_samples() const { return ints_; }
+    std::span<const float> float_samples() const {
+        made();
+        return floats_;
+    }
+    std::span<const int16_t> int16_samples() const {
+        made();
+        return ints_;
+    }
     // One sample in [-1, 1]; out of range reads 0.
     float sample(std::size_t frame, int channel) const;
     // All frames as interleaved 16-bit samples (converted for float streams).
@@ -53,16 +67,25 @@ public:
     bool loops_whole() const { return loop_begin_ == 0 && loop_end_ == frames_; }
 
 private:
+    // Makes a deferred stream's samples once, whichever thread reads first.
+    void made() const {
+        if (deferred_) std::call_once(made_once_, [this] { make_samples(); });
+    }
+    void make_samples() const;
+
     uint64_t id_;
     SampleFormat format_ = SampleFormat::Float32;
     int channels_ = 1;
     int sample_rate_ = 44100;
     std::size_t frames_ = 0;
     std::vector<float> floats_;
-    std::vector<int16_t> ints_;
+    mutable std::vector<int16_t> ints_;
     bool loop_ = false;
     std::size_t loop_begin_ = 0;
     std::size_t loop_end_ = 0;
+    bool deferred_ = false;
+    mutable std::function<std::vector<int16_t>()> make_;
+    mutable std::once_flag made_once_;
 };
 
 }  // namespace engine

@@ -156,8 +156,17 @@ bool Node::is_in_group(std::string_view tag) const {
     return std::any_of(groups_.begin(), groups_.end(), [&](const std::string& g) { return g == tag; });
 }
 
+void Node::process(double) { skips_ |= SKIPS_PROCESS; }
+void Node::physics_process(double) { skips_ |= SKIPS_PHYSICS; }
+bool Node::input(const InputEvent&) {
+    skips_ |= SKIPS_INPUT;
+    return false;
+}
+
 bool Node::can_process() const {
     if (!tree_) return false;
+    // A current walk list already worked this out for every node in the tree.
+    if (!tree_->walk_dirty_) return runs_epoch_ == tree_->walk_epoch_;
     for (const Node* n = this; n; n = n->parent_) {
         switch (n->process_mode_) {
             case ProcessMode::Disabled:

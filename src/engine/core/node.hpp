@@ -28,7 +28,8 @@ enum class ProcessMode : uint8_t {
 
 // What a node is, as far as the per-frame paths (drawing, visibility) need to know, so they can
 // tell without a dynamic_cast on every node. Set by the node types themselves.
-enum class NodeKind : uint8_t { Plain = 0, CanvasItem = 1, CanvasLayer = 2 };
+// A Control is also a CanvasItem.
+enum class NodeKind : uint8_t { Plain = 0, CanvasItem = 1, CanvasLayer = 2, Control = 3 };
 
 class Node : public Anchored {
 public:
@@ -105,10 +106,13 @@ public:
     virtual void enter_tree() {}
     virtual void ready() {}
     virtual void exit_tree() {}
-    virtual void process(double /*delta*/) {}
-    virtual void physics_process(double /*delta*/) {}
+    // The base versions of the three per-frame hooks do nothing but note that the node's type
+    // does not override them, so the tree's walks pass the node by from then on. Overrides never
+    // call them.
+    virtual void process(double delta);
+    virtual void physics_process(double delta);
     // Return true to stop the event from reaching further nodes.
-    virtual bool input(const InputEvent& /*event*/) { return false; }
+    virtual bool input(const InputEvent& event);
 
     NodeKind kind() const { return kind_; }
 
@@ -134,11 +138,16 @@ private:
     SceneTree* tree_ = nullptr;
     ProcessMode process_mode_ = ProcessMode::Inherit;
     NodeKind kind_ = NodeKind::Plain;
+    // Hooks the node's type leaves to the base (SKIPS_* bits), learned on their first call.
+    static constexpr uint8_t SKIPS_PROCESS = 1, SKIPS_PHYSICS = 2, SKIPS_INPUT = 4, SKIPS_ALL = 7;
+    uint8_t skips_ = 0;
     bool ready_done_ = false;
     bool queued_free_ = false;
     // Position in the tree's current walk, so a node that leaves mid-walk is skipped.
     std::size_t walk_slot_ = SIZE_MAX;
     uint64_t walk_epoch_ = 0;
+    // The walk list's epoch when its rebuild last found this node running (hooks or not).
+    uint64_t runs_epoch_ = 0;
 };
 
 }  // namespace engine

@@ -34,7 +34,7 @@ void SceneTree::push_input(const InputEvent& event) {
     walking_ = true;
     for (std::size_t i = walk_list_.size(); i-- > 0;) {
         Node* n = walk_list_[i];
-        if (n && n->tree_ == this && n->input(event)) break;
+        if (n && n->tree_ == this && !(n->skips_ & Node::SKIPS_INPUT) && n->input(event)) break;
     }
     walking_ = outer;
 }
@@ -88,7 +88,9 @@ void SceneTree::collect(Node& node, bool parent_runs) {
         case ProcessMode::Inherit:
             break;
     }
-    if (runs) {
+    if (runs) node.runs_epoch_ = walk_epoch_;
+    // A node whose type has none of the per-frame hooks is left out.
+    if (runs && node.skips_ != Node::SKIPS_ALL) {
         node.walk_slot_ = walk_list_.size();
         node.walk_epoch_ = walk_epoch_;
         walk_list_.push_back(&node);
@@ -101,7 +103,9 @@ void SceneTree::refresh_walk_list() {
     if (!walk_dirty_ || walking_) return;
     walk_dirty_ = false;
     walk_list_.clear();
-    ++walk_epoch_;
+    // Unique across trees, so what a node learned in one tree never matches another's list.
+    static std::atomic<uint64_t> epochs{0};
+    walk_epoch_ = epochs.fetch_add(1, std::memory_order_relaxed) + 1;
     collect(*root_, !paused_);
 }
 
@@ -109,9 +113,10 @@ void SceneTree::walk(Walk kind, double delta) {
     refresh_walk_list();
     const bool outer = walking_;
     walking_ = true;
+    const uint8_t skip = kind == Walk::Process ? Node::SKIPS_PROCESS : Node::SKIPS_PHYSICS;
     for (std::size_t i = 0; i < walk_list_.size(); ++i) {
         Node* n = walk_list_[i];
-        if (!n || n->tree_ != this) continue;
+        if (!n || n->tree_ != this || (n->skips_ & skip)) continue;
         if (kind == Walk::Process)
             n->process(delta);
         else

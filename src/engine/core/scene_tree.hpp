@@ -83,13 +83,16 @@ public:
     InputMap& input_map() { return input_map_; }
     InputState& input() { return input_state_; }
 
+    // Looked up by exact type: the interface asks for its systems on every event.
     template <class T>
     T& system() {
-        for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+        const void* key = system_key<T>();
+        for (std::size_t i = 0; i < system_keys_.size(); ++i)
+            if (system_keys_[i] == key) return static_cast<T&>(*systems_[i]);
         auto owned = std::make_unique<T>();
         T& ref = *owned;
         systems_.push_back(std::move(owned));
+        system_keys_.push_back(key);
         return ref;
     }
 
@@ -155,6 +158,12 @@ private:
     std::vector<Handle<Node>> doomed_;                     // scratch for flush_end_of_frame
     bool flushing_ = false;
     std::vector<std::shared_ptr<SceneTreeTimer>> timers_;
+    template <class T>
+    static const void* system_key() {
+        static const char key = 0;
+        return &key;
+    }
+    std::vector<const void*> system_keys_;  // one per system, its type's key
     std::vector<std::unique_ptr<TreeSystem>> systems_;
 
     Random random_;

@@ -158,7 +158,9 @@ public:
         ++core->emitting;
         const std::size_t count = core->slots.size();
         for (std::size_t i = 0; i < count; ++i) {
-            std::shared_ptr<Slot> slot = core->slots[i];
+            // Slots are only erased outside emits, so this one outlives its call even if a
+            // handler grows the list.
+            Slot* slot = core->slots[i].get();
             if (!slot->active) continue;
             if (!slot->alive()) {
                 slot->active = false;

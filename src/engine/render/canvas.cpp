@@ -1,5 +1,6 @@
 #include "engine/render/canvas.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace engine {
@@ -33,21 +34,23 @@ void Canvas::quad(const Texture* texture, const Vec2 (&corners)[4], const Vec2 (
     if (list_.batches.empty() || list_.batches.back().texture != texture)
         list_.batches.push_back({texture, list_.vertices.size(), 0});
     // Each corner is transformed once though two of them are written twice.
-    float x[4], y[4];
+    float x[4], y[4], u[4], v[4];
     for (int i = 0; i < 4; ++i) {
         const Vec2 s = transform_.xform(corners[i]);
         x[i] = static_cast<float>(s.x);
         y[i] = static_cast<float>(s.y);
+        u[i] = static_cast<float>(uv[i].x);
+        v[i] = static_cast<float>(uv[i].y);
     }
     const float r = static_cast<float>(c.r), g = static_cast<float>(c.g), b = static_cast<float>(c.b),
                 a = static_cast<float>(c.a);
     static constexpr int ORDER[6] = {0, 1, 2, 0, 2, 3};
-    const std::size_t at = list_.vertices.size();
-    list_.vertices.resize(at + 6);
-    DrawVertex* out = list_.vertices.data() + at;
+    // Appended one by one into room made first: growing by resize would clear them before.
+    std::vector<DrawVertex>& out = list_.vertices;
+    if (out.capacity() - out.size() < 6) out.reserve(std::max(out.capacity() * 2, out.size() + 6));
     for (int k = 0; k < 6; ++k) {
         const int i = ORDER[k];
-        out[k] = {x[i], y[i], static_cast<float>(uv[i].x), static_cast<float>(uv[i].y), r, g, b, a, effect_};
+        out.push_back({x[i], y[i], u[i], v[i], r, g, b, a, effect_});
     }
     list_.batches.back().vertex_count += 6;
 }

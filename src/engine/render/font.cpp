@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <mutex>
 #include <system_error>
 #include <utility>
@@ -96,6 +97,47 @@ std::vector<int> shelf_pack(std::vector<PackBox>& boxes, int width) {
 
 }  // namespace
 
+struct FontSize::Atlases {
+    const stbtt_fontinfo* info = nullptr;
+    float raster_scale = 0.0f;
+    int width = 0;
+    std::vector<int> heights;
+    std::vector<PackBox> boxes;
+    std::vector<int> glyph_ids;  // per box
+    std::once_flag painted;
+    std::vector<std::shared_ptr<const Texture>> pages;
+
+    void paint() {
+        std::vector<Texture> images;
+        for (int h : heights) images.push_back(make_image(width, page_height(h), {1.0, 1.0, 1.0, 0.0}));
+        std::vector<unsigned char> coverage;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const PackBox& b = boxes[i];
+            coverage.assign(static_cast<std::size_t>(b.w) * static_cast<std::size_t>(b.h), 0);
+            stbtt_MakeGlyphBitmap(info, coverage.data(), b.w, b.h, b.w, raster_scale, raster_scale, glyph_ids[i]);
+            Texture& page = images[static_cast<std::size_t>(b.page)];
+            for (int y = 0; y < b.h; ++y)
+                for (int x = 0; x < b.w; ++x) {
+                    const std::size_t at = (static_cast<std::size_t>(b.y + y) * static_cast<std::size_t>(page.width) +
+                                            static_cast<std::size_t>(b.x + x)) *
+                                           4;
+                    page.rgba[at + 3] =
+                        coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(b.w) + static_cast<std::size_t>(x)];
+                }
+        }
+        for (Texture& image : images) pages.push_back(std::make_shared<const Texture>(std::move(image)));
+        boxes = {};
+        glyph_ids = {};
+    }
+};
+
+const std::vector<std::shared_ptr<const Texture>>& FontSize::atlases() const {
+    static const std::vector<std::shared_ptr<const Texture>> none;
+    if (!atlases_) return none;
+    std::call_once(atlases_->painted, [this] { atlases_->paint(); });
+    return atlases_->pages;
+}
+
 struct Font::Impl {
     std::vector<uint8_t> data;
     stbtt_fontinfo info{};
@@ -116,6 +158,42 @@ bool Font::is_bundled_face(const std::vector<uint8_t>& data) {
 #endif
 }
 
+namespace {
+
+// The bytes of the file is_bundled_file last accepted, kept for load() of the same path while the
+// file looks unchanged: the face is read and hashed once, and what was checked is what is used.
+struct VerifiedFile {
+    std::mutex mutex;
+    std::filesystem::path path;
+    std::filesystem::file_time_type written{};
+    std::vector<uint8_t> data;
+};
+
+std::optional<std::filesystem::file_time_type> written_at(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto t = std::filesystem::last_write_time(path, ec);
+    if (ec) return std::nullopt;
+    return t;
+}
+
+VerifiedFile& verified_file() {
+    static VerifiedFile v;
+    return v;
+}
+
+std::optional<std::vector<uint8_t>> take_verified(const std::filesystem::path& path) {
+    VerifiedFile& v = verified_file();
+    std::lock_guard lock(v.mutex);
+    if (v.path.empty() || v.path != path) return std::nullopt;
+    v.path.clear();
+    std::vector<uint8_t> data = std::move(v.data);
+    std::error_code ec;
+    if (written_at(path) != v.written || std::filesystem::file_size(path, ec) != data.size() || ec) return std::nullopt;
+    return data;
+}
+
+}  // namespace
+
 bool Font::is_bundled_file(const std::filesystem::path& path) {
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(path, ec);
@@ -123,10 +201,18 @@ bool Font::is_bundled_file(const std::filesystem::path& path) {
     if (bytes != static_cast<std::uintmax_t>(LK_FONT_BYTES)) return false;
 #endif
     if (ec || bytes > MAX_FILE_BYTES) return false;
+    const auto written = written_at(path);
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> data(static_cast<std::size_t>(bytes));
-    return in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size())) &&
-           is_bundled_face(data);
+    if (!written || !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size())) ||
+        !is_bundled_face(data))
+        return false;
+    VerifiedFile& v = verified_file();
+    std::lock_guard lock(v.mutex);
+    v.path = path;
+    v.written = *written;
+    v.data = std::move(data);
+    return true;
 }
 
 std::shared_ptr<const Font> Font::from_bytes(std::vector<uint8_t> data, std::string name) {
@@ -136,6 +222,10 @@ std::shared_ptr<const Font> Font::from_bytes(std::vector<uint8_t> data, std::str
                      " no es la fuente con la que se construyó el juego (tamaño o huella distintos); no se usa");
         return nullptr;
     }
+    return from_checked_bytes(std::move(data), std::move(name));
+}
+
+std::shared_ptr<const Font> Font::from_checked_bytes(std::vector<uint8_t> data, std::string name) {
     auto impl = std::make_unique<Impl>();
     impl->data = std::move(data);
     const int offset = impl->data.size() >= 12 ? stbtt_GetFontOffsetForIndex(impl->data.data(), 0) : -1;
@@ -148,6 +238,7 @@ std::shared_ptr<const Font> Font::from_bytes(std::vector<uint8_t> data, std::str
 }
 
 std::shared_ptr<const Font> Font::load(const std::filesystem::path& path) {
+    if (auto checked = take_verified(path)) return from_checked_bytes(std::move(*checked), path.string());
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(path, ec);
     if (ec || bytes > MAX_FILE_BYTES) {
@@ -292,25 +383,19 @@ std::unique_ptr<FontSize> Font::bake(int size) const {
         }
     const std::vector<int> heights = shelf_pack(boxes, best_width);
 
-    std::vector<Texture> pages;
-    for (int h : heights) pages.push_back(make_image(best_width, page_height(h), {1.0, 1.0, 1.0, 0.0}));
-    std::vector<unsigned char> coverage;
+    auto atlases = std::make_shared<FontSize::Atlases>();
+    atlases->info = &info;
+    atlases->raster_scale = raster_scale;
+    atlases->width = best_width;
+    atlases->heights = heights;
     for (const PackBox& b : boxes) {
         FontGlyph& g = fs->glyphs_[static_cast<std::size_t>(b.glyph)];
         g.atlas = b.page;
         g.region = {{double(b.x), double(b.y)}, {double(b.w), double(b.h)}};
-        coverage.assign(static_cast<std::size_t>(b.w) * static_cast<std::size_t>(b.h), 0);
-        stbtt_MakeGlyphBitmap(&info, coverage.data(), b.w, b.h, b.w, raster_scale, raster_scale,
-                              fs->glyph_ids_[static_cast<std::size_t>(b.glyph)]);
-        Texture& page = pages[static_cast<std::size_t>(b.page)];
-        for (int y = 0; y < b.h; ++y)
-            for (int x = 0; x < b.w; ++x) {
-                const std::size_t at =
-                    (static_cast<std::size_t>(b.y + y) * static_cast<std::size_t>(page.width) + static_cast<std::size_t>(b.x + x)) * 4;
-                page.rgba[at + 3] = coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(b.w) + static_cast<std::size_t>(x)];
-            }
+        atlases->glyph_ids.push_back(fs->glyph_ids_[static_cast<std::size_t>(b.glyph)]);
     }
-    for (Texture& page : pages) fs->atlases_.push_back(std::make_shared<const Texture>(std::move(page)));
+    atlases->boxes = std::move(boxes);
+    fs->atlases_ = std::move(atlases);
     return fs;
 }
 

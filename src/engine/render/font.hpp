@@ -3,7 +3,8 @@
 //
 // Each size covers printable ASCII, U+00A0-U+00FF, a few common punctuation marks (dashes, curly
 // quotes, ellipsis, bullet, euro) and U+FFFD; any other code point, or one the face lacks, is drawn
-// as U+FFFD. A size is baked on first use and kept until the Font goes, so a program should use a
+// as U+FFFD. A size is measured on first use and kept until the Font goes; its atlases are
+// painted when first asked for, so text that is only measured (headless) never rasterises. Sizes are kept; a program should use a
 // handful of sizes (scale nodes for effects). Sizes above MAX_BAKED_SIZE share the atlases of that
 // size with their boxes scaled up, so a huge label cannot ask for hundreds of megabytes; they look
 // softer, which suits what such sizes are used for (a pop-up blown up for effect).
@@ -60,7 +61,8 @@ public:
     // Pen adjustment in pixels between two neighbours (usually zero or negative).
     double kerning(char32_t left, char32_t right) const;
 
-    const std::vector<std::shared_ptr<const Texture>>& atlases() const { return atlases_; }
+    // Painted on the first call (from any thread); the same pages afterwards.
+    const std::vector<std::shared_ptr<const Texture>>& atlases() const;
     // Every code point that has a glyph of its own, ascending.
     std::vector<char32_t> covered_code_points() const;
 
@@ -77,7 +79,9 @@ private:
     std::vector<FontGlyph> glyphs_;
     std::vector<std::pair<char32_t, int>> high_;  // sorted, the rest
     std::vector<int> glyph_ids_;              // the face's glyph index per glyphs_ entry
-    std::vector<std::shared_ptr<const Texture>> atlases_;
+    // The packed pages and how to paint them; shared with the sizes scaled up from this one.
+    struct Atlases;
+    std::shared_ptr<Atlases> atlases_;
 };
 
 class Font final : public FontMetrics {
@@ -120,6 +124,8 @@ public:
     double ascent(int size) const override { return at(size).ascent(); }
 
 private:
+    // from_bytes once the bytes are known to be the bundled face.
+    static std::shared_ptr<const Font> from_checked_bytes(std::vector<uint8_t> data, std::string name);
     const FontSize& at_locked(int size) const;
     std::unique_ptr<FontSize> bake(int size) const;
     std::unique_ptr<FontSize> scale_up(const FontSize& base, int size) const;

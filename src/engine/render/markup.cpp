@@ -105,8 +105,18 @@ std::optional<Color> parse_hex_color(std::string_view text) {
 }
 
 MarkupText parse_markup(std::string_view source) {
-    const std::u32string cps = utf8_decode(source);
     MarkupText out;
+    parse_markup_into(source, out);
+    return out;
+}
+
+void parse_markup_into(std::string_view source, MarkupText& out) {
+    // Scratch kept between calls: text that changes every frame parses without allocating.
+    thread_local std::u32string cps;
+    cps.clear();
+    for (std::size_t i = 0; i < source.size();) cps.push_back(utf8_next(source, i));
+    out.text.clear();
+    out.styles.clear();
     Parser parser;
     for (std::size_t i = 0; i < cps.size();) {
         if (cps[i] == U'[') {
@@ -124,7 +134,6 @@ MarkupText parse_markup(std::string_view source) {
         parser.emit(out, cps[i]);
         ++i;
     }
-    return out;
 }
 
 double wave_offset(double amp, double freq, double time, int glyph_index) {

@@ -34,6 +34,8 @@ struct MarkupText {
 };
 
 MarkupText parse_markup(std::string_view source);
+// parse_markup into `out`, reusing its storage.
+void parse_markup_into(std::string_view source, MarkupText& out);
 // The visible text alone, as stored values want it.
 inline std::string strip_markup(std::string_view source) { return parse_markup(source).text; }
 

@@ -7,7 +7,7 @@ namespace engine {
 
 bool TextBlock::set_text(std::string_view text) {
     if (text == text_) return false;
-    text_ = std::string(text);
+    text_.assign(text);
     dirty_ = true;
     return true;
 }
@@ -28,7 +28,7 @@ void TextBlock::set_wrap_width(double width) {
 
 const TextLayout& TextBlock::layout(const TextFace& face) const {
     if (dirty_ || face.metrics != laid_out_with_) {
-        layout_ = TextLayout(*face.metrics, font_size_, text_, wrap_width_);
+        layout_.relayout(*face.metrics, font_size_, text_, wrap_width_);
         laid_out_with_ = face.metrics;
         dirty_ = false;
     }

@@ -86,7 +86,8 @@ void draw_text(Canvas& canvas, const Font* font, const TextLayout& layout, const
                TextStyles styles) {
     // Each line is drawn in its own space, moved to where it starts.
     const Transform2D saved = canvas.transform();
-    std::vector<GlyphQuad> quads;
+    // Kept between calls so drawing text allocates nothing once warm.
+    thread_local std::vector<GlyphQuad> quads;
     for (int line = 0; line < layout.line_count(); ++line) {
         canvas.set_transform(saved * Transform2D::make(line_origin(layout, line, placement), 0.0, {1.0, 1.0}));
         if (!font) {
@@ -97,13 +98,14 @@ void draw_text(Canvas& canvas, const Font* font, const TextLayout& layout, const
         quads.clear();
         line_quads(fs, layout, line, quads);
         // One batch per atlas page.
-        for (std::size_t page = 0; page < fs.atlases().size(); ++page)
+        const auto& pages = fs.atlases();
+        for (std::size_t page = 0; page < pages.size(); ++page)
             for (const GlyphQuad& q : quads) {
                 if (q.atlas != static_cast<int>(page)) continue;
                 const Look look = look_of(q.source_index, color, styles);
                 Rect2 rect = q.rect;
                 rect.position.y += look.lift;
-                canvas.draw_texture(fs.atlases()[page], rect, q.region, look.color);
+                canvas.draw_texture(pages[page], rect, q.region, look.color);
             }
     }
     canvas.set_transform(saved);

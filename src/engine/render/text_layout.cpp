@@ -65,11 +65,27 @@ private:
     int size_;
 };
 
+// The lines of a layout, kept between layouts so laying text out again reuses their storage.
+class Lines {
+public:
+    void clear() { count_ = 0; }
+    std::size_t size() const { return count_; }
+    const std::vector<Entry>& operator[](std::size_t i) const { return rows_[i]; }
+    void add(const std::vector<Entry>& line) {
+        if (count_ == rows_.size()) rows_.emplace_back();
+        rows_[count_++].assign(line.begin(), line.end());
+    }
+
+private:
+    std::vector<std::vector<Entry>> rows_;
+    std::size_t count_ = 0;
+};
+
 // Splits one paragraph into lines no wider than `wrap` where spaces allow; spaces at a break end
 // the earlier line and are dropped.
-void wrap_paragraph(const Measurer& m, std::vector<Entry> entries, double wrap, std::vector<std::vector<Entry>>& out) {
+void wrap_paragraph(const Measurer& m, const std::vector<Entry>& entries, double wrap, Lines& out) {
     if (wrap <= 0.0) {
-        out.push_back(std::move(entries));
+        out.add(entries);
         return;
     }
     std::vector<Entry> cur;
@@ -93,7 +109,7 @@ void wrap_paragraph(const Measurer& m, std::vector<Entry> entries, double wrap, 
                 cur.resize(word_start);
             }
             while (!cur.empty() && is_break(cur.back().cp)) cur.pop_back();
-            out.push_back(std::move(cur));
+            out.add(cur);
             cur = std::move(rest);
             word_start = 0;
             has_ink = !cur.empty();
@@ -105,7 +121,7 @@ void wrap_paragraph(const Measurer& m, std::vector<Entry> entries, double wrap, 
         prev = kern_partner(e.cp);
         has_ink = true;
     }
-    out.push_back(std::move(cur));
+    out.add(cur);
 }
 
 }  // namespace
@@ -117,6 +133,13 @@ double pen_advance(const FontMetrics& metrics, char32_t cp, int size) {
 }
 
 TextLayout::TextLayout(const FontMetrics& metrics, int size, std::string_view text, double wrap_width) {
+    relayout(metrics, size, text, wrap_width);
+}
+
+void TextLayout::relayout(const FontMetrics& metrics, int size, std::string_view text, double wrap_width) {
+    glyphs_.clear();
+    line_widths_.clear();
+    size_ = {};
     font_size_ = size;
     line_height_ = sane(metrics.line_height(size));
     ascent_ = sane(metrics.ascent(size));
@@ -124,19 +147,22 @@ TextLayout::TextLayout(const FontMetrics& metrics, int size, std::string_view te
     if (text.empty()) return;
     const Measurer m(metrics, size);
 
-    std::vector<std::vector<Entry>> lines;
-    std::vector<Entry> paragraph;
+    // Scratch kept between layouts: text laid out every frame allocates nothing once warm.
+    thread_local Lines lines;
+    thread_local std::vector<Entry> paragraph;
+    lines.clear();
+    paragraph.clear();
     std::size_t source = 0;
     for (std::size_t i = 0; i < text.size(); ++source) {
         const char32_t cp = utf8_next(text, i);
         if (cp == U'\n') {
-            wrap_paragraph(m, std::move(paragraph), wrap_width_, lines);
+            wrap_paragraph(m, paragraph, wrap_width_, lines);
             paragraph.clear();
             continue;
         }
         paragraph.push_back({cp, source});
     }
-    wrap_paragraph(m, std::move(paragraph), wrap_width_, lines);
+    wrap_paragraph(m, paragraph, wrap_width_, lines);
 
     for (std::size_t l = 0; l < lines.size(); ++l) {
         double pen = 0.0;

@@ -34,6 +34,8 @@ public:
     // wrap_width: lines longer than this break at spaces (inside a word when it alone is too long);
     // 0 or less, or not finite: no wrapping.
     TextLayout(const FontMetrics& metrics, int size, std::string_view text, double wrap_width = 0.0);
+    // The same as assigning a new layout, reusing this one's storage.
+    void relayout(const FontMetrics& metrics, int size, std::string_view text, double wrap_width = 0.0);
 
     const std::vector<LaidGlyph>& glyphs() const { return glyphs_; }
     // Widest line by the height of all lines; zero for empty text.

@@ -104,10 +104,10 @@ private:
 
 // The node as a CanvasItem, or null: a dynamic_cast by the node's kind tag.
 inline CanvasItem* as_canvas_item(Node* node) {
-    return node && node->kind() == NodeKind::CanvasItem ? static_cast<CanvasItem*>(node) : nullptr;
+    return node && (node->kind() == NodeKind::CanvasItem || node->kind() == NodeKind::Control) ? static_cast<CanvasItem*>(node) : nullptr;
 }
 inline const CanvasItem* as_canvas_item(const Node* node) {
-    return node && node->kind() == NodeKind::CanvasItem ? static_cast<const CanvasItem*>(node) : nullptr;
+    return node && (node->kind() == NodeKind::CanvasItem || node->kind() == NodeKind::Control) ? static_cast<const CanvasItem*>(node) : nullptr;
 }
 
 }  // namespace engine

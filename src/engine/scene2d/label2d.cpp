@@ -20,7 +20,7 @@ void Label2D::set_markup_enabled(bool on) {
 
 void Label2D::refresh_block() {
     if (markup_enabled_) {
-        markup_ = parse_markup(source_);
+        parse_markup_into(source_, markup_);
         block_.set_text(markup_.text);
     } else {
         markup_ = {};

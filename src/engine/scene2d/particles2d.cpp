@@ -151,6 +151,8 @@ void Particles2D::enter_tree() {
 }
 
 void Particles2D::process(double delta) {
+    // An idle emitter (a death burst waiting for its death) has nothing to do.
+    if (!emitting_ && alive_count_ == 0 && !run_started_) return;
     if (!(delta > 0.0) || !std::isfinite(delta)) return;
     const double dt = delta * speed_scale_;
     if (!(dt > 0.0)) return;

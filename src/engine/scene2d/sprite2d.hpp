@@ -1,6 +1,9 @@
-// Sprite2D: draws one texture, or one cell of a sprite sheet, or a region of it.
+// Sprite2D: draws one texture, or one cell of a sprite sheet, or a region of it. A deferred
+// texture is made when the sprite is first drawn (or its texture is asked for), so costly art a
+// headless run never draws is never painted; until then the sprite measures by its given size.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,8 +17,10 @@ class Sprite2D : public Node2D {
 public:
     explicit Sprite2D(std::string name = "Sprite2D");
 
-    const std::shared_ptr<const Texture>& texture() const { return texture_; }
-    void set_texture(std::shared_ptr<const Texture> texture) { texture_ = std::move(texture); }
+    const std::shared_ptr<const Texture>& texture() const;
+    void set_texture(std::shared_ptr<const Texture> texture);
+    // `make` returns a texture of `size` pixels (its own size counts once it is made).
+    void set_deferred_texture(Vec2 size, std::function<std::shared_ptr<const Texture>()> make);
 
     // Centred on the node's origin (default) or with its top-left corner there.
     bool centered() const { return centered_; }
@@ -49,7 +54,12 @@ public:
     void draw(Canvas& canvas) const override;
 
 private:
-    std::shared_ptr<const Texture> texture_;
+    // The texture's size, or the deferred one's before it is made; zero without either.
+    Vec2 texture_size() const;
+
+    mutable std::shared_ptr<const Texture> texture_;
+    mutable std::function<std::shared_ptr<const Texture>()> make_texture_;
+    Vec2 deferred_size_{};
     bool centered_ = true;
     Vec2 offset_{};
     bool flip_h_ = false;

@@ -17,7 +17,7 @@ Vec2 BoxContainer::content_minimum_size() const {
     Vec2 total;
     int count = 0;
     for (const auto& child : children()) {
-        const auto* c = dynamic_cast<const Control*>(child.get());
+        const auto* c = as_control(child.get());
         if (!c || !c->visible() || c == leaving_child()) continue;
         const Vec2 m = c->combined_minimum_size();
         if (vertical_) {
@@ -36,7 +36,7 @@ Vec2 BoxContainer::content_minimum_size() const {
 void BoxContainer::sort_children() {
     std::vector<Control*> items;
     for (const auto& child : children())
-        if (auto* c = dynamic_cast<Control*>(child.get()); c && c->visible() && c != leaving_child()) items.push_back(c);
+        if (auto* c = as_control(child.get()); c && c->visible() && c != leaving_child()) items.push_back(c);
     if (items.empty()) return;
 
     auto along = [this](Vec2 v) { return vertical_ ? v.y : v.x; };

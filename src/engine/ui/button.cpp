@@ -81,9 +81,15 @@ std::string_view Button::draw_state() const {
     return "normal";
 }
 
+const TextLayout& Button::caption_layout(const TextFace& face) const {
+    caption_.set_text(auto_translate_ ? translate_view_for(*this, text_) : std::string_view(text_));
+    caption_.set_font_size(theme_font_size());
+    return caption_.layout(face);
+}
+
 Vec2 Button::content_minimum_size() const {
     const StyleBox box = theme_style("normal");
-    const Vec2 text = TextLayout(*face_for(*this).metrics, theme_font_size(), displayed_text()).measure();
+    const Vec2 text = caption_layout(face_for(*this)).measure();
     return text + box.padding_size();
 }
 
@@ -95,13 +101,12 @@ void Button::draw(Canvas& canvas) const {
     theme_style(state).draw(canvas, r);
     if (has_focus()) theme_style("focus").draw(canvas, r);
 
-    const std::string shown = displayed_text();
-    if (shown.empty()) return;
+    const TextFace face = face_for(*this);
+    const TextLayout& layout = caption_layout(face);
+    if (layout.line_count() == 0) return;
     std::string color_name = "font_color";
     if (state != "normal") color_name = "font_" + std::string(state) + "_color";
     else if (has_focus()) color_name = "font_focus_color";
-    const TextFace face = face_for(*this);
-    const TextLayout layout(*face.metrics, theme_font_size(), shown);
     const Rect2 area = caption_rect();
     const Vec2 text = layout.measure();
     double x = area.position.x;

@@ -8,6 +8,7 @@
 
 #include "engine/core/signal.hpp"
 #include "engine/render/text_align.hpp"
+#include "engine/render/text_block.hpp"
 #include "engine/ui/control.hpp"
 
 namespace engine {
@@ -53,9 +54,14 @@ protected:
     void activate();
     // Where the caption goes; a check box keeps room for its box.
     virtual Rect2 caption_rect() const;
+    // The shown caption, laid out again only when its text, size or font changes; no lines when
+    // there is no caption.
+    const TextLayout& caption_layout(const TextFace& face) const;
 
 private:
+
     std::string text_;
+    mutable TextBlock caption_;
     bool auto_translate_ = true;
     HorizontalAlignment alignment_ = HorizontalAlignment::Center;
     bool disabled_ = false;

@@ -21,7 +21,7 @@ double CheckBox::box_size() const {
 }
 
 Vec2 CheckBox::content_minimum_size() const {
-    const Vec2 text = TextLayout(*face_for(*this).metrics, theme_font_size(), displayed_text()).measure();
+    const Vec2 text = caption_layout(face_for(*this)).measure();
     const double gap = text.x > 0.0 ? theme_constant("separation") : 0.0;
     return {box_size() + gap + text.x, std::max(box_size(), text.y)};
 }
@@ -49,10 +49,9 @@ void CheckBox::draw(Canvas& canvas) const {
         canvas.draw_rect({{box.position.x + inset, box.position.y + inset}, {s - 2 * inset, s - 2 * inset}}, mark);
     }
     // The caption is drawn by the button, inside caption_rect, without the button's panel.
-    const std::string shown = displayed_text();
-    if (shown.empty()) return;
     const TextFace face = face_for(*this);
-    const TextLayout layout(*face.metrics, theme_font_size(), shown);
+    const TextLayout& layout = caption_layout(face);
+    if (layout.line_count() == 0) return;
     const Rect2 area = caption_rect();
     const Vec2 text = layout.measure();
     Color color = theme_color(disabled() ? "font_disabled_color" : is_hovered() || has_focus() ? "font_hover_color"

@@ -7,7 +7,7 @@ namespace engine {
 Container::Container(std::string name) : Control(std::move(name)) {
     resized.connect(*this, [this] { sort_children(); });
     child_entered_tree.connect(*this, [this](Node* child) {
-        if (auto* c = dynamic_cast<Control*>(child)) {
+        if (auto* c = as_control(child)) {
             c->minimum_size_changed.connect(*this, [this] {
                 notify_minimum_size_changed();
                 sort_children();
@@ -33,7 +33,7 @@ void Container::fit_child_in_rect(Control& child, const Rect2& rect) {
 Vec2 Container::children_minimum_size() const {
     Vec2 m;
     for (const auto& child : children())
-        if (const auto* c = dynamic_cast<const Control*>(child.get()); c && c->visible() && c != leaving_) {
+        if (const auto* c = as_control(child.get()); c && c->visible() && c != leaving_) {
             const Vec2 s = c->combined_minimum_size();
             m = {std::max(m.x, s.x), std::max(m.y, s.y)};
         }

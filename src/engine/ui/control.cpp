@@ -75,7 +75,7 @@ void Control::set_theme(std::shared_ptr<const Theme> theme) {
 
 const Theme& Control::theme() const {
     for (const Node* n = this; n; n = n->parent())
-        if (const auto* c = dynamic_cast<const Control*>(n); c && c->theme_) return *c->theme_;
+        if (const auto* c = as_control(n); c && c->theme_) return *c->theme_;
     return tree() ? tree()->system<ThemeServer>().theme() : ThemeServer::builtin();
 }
 

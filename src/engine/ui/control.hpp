@@ -42,7 +42,7 @@ struct PointerEvent {
 
 class Control : public CanvasItem {
 public:
-    explicit Control(std::string name = "Control") : CanvasItem(std::move(name)) {}
+    explicit Control(std::string name = "Control") : CanvasItem(std::move(name)) { set_kind(NodeKind::Control); }
 
     Vec2 position() const { return position_; }
     void set_position(Vec2 p);
@@ -127,5 +127,13 @@ private:
     std::shared_ptr<const Theme> theme_;
     std::string type_variation_;
 };
+
+// The node as a Control, or null: a dynamic_cast by the node's kind tag.
+inline Control* as_control(Node* node) {
+    return node && node->kind() == NodeKind::Control ? static_cast<Control*>(node) : nullptr;
+}
+inline const Control* as_control(const Node* node) {
+    return node && node->kind() == NodeKind::Control ? static_cast<const Control*>(node) : nullptr;
+}
 
 }  // namespace engine

@@ -9,7 +9,7 @@ namespace {
 
 void collect_focusable(Node& node, std::vector<Control*>& out) {
     if (auto* item = dynamic_cast<CanvasItem*>(&node); item && !item->visible()) return;
-    if (auto* c = dynamic_cast<Control*>(&node); c && c->focus_mode == FocusMode::All && c->can_take_focus())
+    if (auto* c = as_control(&node); c && c->focus_mode == FocusMode::All && c->can_take_focus())
         out.push_back(c);
     for (const auto& child : node.children()) collect_focusable(*child, out);
 }

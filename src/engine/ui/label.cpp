@@ -58,7 +58,7 @@ void Label::exit_tree() {
 }
 
 const TextBlock& Label::block() const {
-    block_.set_text(displayed_text());
+    block_.set_text(auto_translate_ ? translate_view_for(*this, text_) : std::string_view(text_));
     block_.set_font_size(font_size());
     block_.set_wrap_width(autowrap_ ? size().x : 0.0);
     return block_;

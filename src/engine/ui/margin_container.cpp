@@ -22,7 +22,7 @@ void MarginContainer::sort_children() {
                       {std::max(0.0, size().x - margin_left - margin_right),
                        std::max(0.0, size().y - margin_top - margin_bottom)}};
     for (const auto& child : children())
-        if (auto* c = dynamic_cast<Control*>(child.get()); c && c != leaving_child()) fit_child_in_rect(*c, inner);
+        if (auto* c = as_control(child.get()); c && c != leaving_child()) fit_child_in_rect(*c, inner);
 }
 
 }  // namespace engine

@@ -15,7 +15,7 @@ Vec2 PanelContainer::content_minimum_size() const {
 void PanelContainer::sort_children() {
     const Rect2 inner = theme_style("panel").content_rect({{}, size()});
     for (const auto& child : children())
-        if (auto* c = dynamic_cast<Control*>(child.get()); c && c != leaving_child()) fit_child_in_rect(*c, inner);
+        if (auto* c = as_control(child.get()); c && c != leaving_child()) fit_child_in_rect(*c, inner);
 }
 
 }  // namespace engine

@@ -31,10 +31,10 @@ int RichTextLabel::font_size() const { return font_size_override_ > 0 ? font_siz
 Color RichTextLabel::default_color() const { return theme_color("default_color"); }
 
 const MarkupText& RichTextLabel::markup() const {
-    std::string source = auto_translate_ ? translate_for(*this, text_) : text_;
+    const std::string_view source = auto_translate_ ? translate_view_for(*this, text_) : std::string_view(text_);
     if (!cache_valid_ || source != cache_source_) {
-        cache_ = parse_markup(source);
-        cache_source_ = std::move(source);
+        parse_markup_into(source, cache_);
+        cache_source_ = source;
         cache_valid_ = true;
     }
     return cache_;

@@ -15,7 +15,7 @@ ScrollContainer::ScrollContainer(std::string name) : Container(std::move(name)) 
 
 Control* ScrollContainer::content() const {
     for (const auto& child : children())
-        if (auto* c = dynamic_cast<Control*>(child.get()); c && c != leaving_child()) return c;
+        if (auto* c = as_control(child.get()); c && c != leaving_child()) return c;
     return nullptr;
 }
 

@@ -46,11 +46,15 @@ const TranslationServer::Table* TranslationServer::table(std::string_view locale
 }
 
 std::string TranslationServer::tr(std::string_view key) const {
+    return std::string(tr_view(key));
+}
+
+std::string_view TranslationServer::tr_view(std::string_view key) const {
     for (std::string_view loc : {std::string_view(locale_), DEFAULT_LOCALE}) {
         if (const Table* t = table(loc))
             if (auto it = t->find(key); it != t->end()) return it->second;
     }
-    return std::string(key);
+    return key;
 }
 
 bool TranslationServer::has_translation(std::string_view key) const {
@@ -94,8 +98,12 @@ std::string TranslationServer::locale_from_environment() {
 }
 
 std::string translate_for(const Node& node, std::string_view key) {
-    if (!node.tree()) return std::string(key);
-    return node.tree()->system<TranslationServer>().tr(key);
+    return std::string(translate_view_for(node, key));
+}
+
+std::string_view translate_view_for(const Node& node, std::string_view key) {
+    if (!node.tree()) return key;
+    return node.tree()->system<TranslationServer>().tr_view(key);
 }
 
 }  // namespace engine

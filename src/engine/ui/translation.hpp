@@ -28,6 +28,8 @@ public:
     std::vector<std::string> loaded_locales() const;
 
     std::string tr(std::string_view key) const;
+    // tr() without a copy: a view of the table's text, or of `key`; valid while both are.
+    std::string_view tr_view(std::string_view key) const;
     bool has_translation(std::string_view key) const;
 
     // Emitted after set_locale changes the locale, and after tables change, so labels re-measure.
@@ -51,5 +53,7 @@ private:
 // tr() through the control's tree, or the text unchanged outside a tree.
 class Node;
 std::string translate_for(const Node& node, std::string_view key);
+// translate_for() without a copy, for text measured on every layout pass.
+std::string_view translate_view_for(const Node& node, std::string_view key);
 
 }  // namespace engine

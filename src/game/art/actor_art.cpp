@@ -719,7 +719,7 @@ std::array<std::shared_ptr<const engine::Texture>, LIGHTS_PANEL_COUNT> paint_lig
 }  // namespace
 
 std::array<std::shared_ptr<const engine::Texture>, LIGHTS_PANEL_COUNT> lights_panel_textures() {
-    // Painted once per process (the preload paints them on a loader thread).
+    // Painted once per process, when the lights overlay is first drawn.
     static const auto panels = paint_lights_panels();
     return panels;
 }

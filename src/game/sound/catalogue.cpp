@@ -10,16 +10,20 @@ namespace game::sound {
 
 namespace {
 
-std::shared_ptr<engine::AudioStream> music_stream(const Sequence& seq, bool loop) {
-    const StereoBuffer mix = seq.render(true);
-    // The mix is limited below full scale, so rounding cannot overflow.
-    auto to16 = [](float x) { return static_cast<int16_t>(x * 32767.0f + (x >= 0.0f ? 0.5f : -0.5f)); };
-    std::vector<int16_t> pcm(mix.frames() * 2);
-    for (std::size_t i = 0; i < mix.frames(); ++i) {
-        pcm[2 * i] = to16(mix.left[i]);
-        pcm[2 * i + 1] = to16(mix.right[i]);
-    }
-    auto s = engine::AudioStream::from_int16(std::move(pcm), 2, SAMPLE_RATE);
+// Rendered when first heard: a headless run only keeps the music's time.
+std::shared_ptr<engine::AudioStream> music_stream(Sequence seq, bool loop) {
+    const std::size_t frames = seq.frames();
+    auto s = engine::AudioStream::deferred_int16(frames, 2, SAMPLE_RATE, [seq = std::move(seq)] {
+        const StereoBuffer mix = seq.render(true);
+        // The mix is limited below full scale, so rounding cannot overflow.
+        auto to16 = [](float x) { return static_cast<int16_t>(x * 32767.0f + (x >= 0.0f ? 0.5f : -0.5f)); };
+        std::vector<int16_t> pcm(mix.frames() * 2);
+        for (std::size_t i = 0; i < mix.frames(); ++i) {
+            pcm[2 * i] = to16(mix.left[i]);
+            pcm[2 * i + 1] = to16(mix.right[i]);
+        }
+        return pcm;
+    });
     s->set_loop(loop);
     return s;
 }

@@ -35,16 +35,13 @@ void LightsPanel::fade_effect(double target) {
 }
 
 LightsOverlay::LightsOverlay(std::string name) : Node2D(std::move(name)) {
-    const auto& textures = shared_panel_textures();
     for (int i = 0; i < LIGHTS_PANEL_COUNT; ++i) {
         const Placement& at = PANELS[static_cast<std::size_t>(i)];
         auto* panel = emplace_child<LightsPanel>("Panel" + std::to_string(i + 1));
-        panel->set_texture(textures[static_cast<std::size_t>(i)]);
+        // Painted at the panel's size when first drawn: a run that never draws never paints them.
+        panel->set_deferred_texture(at.size, [i] { return shared_panel_textures()[static_cast<std::size_t>(i)]; });
         panel->set_centered(false);
         panel->set_position(at.position);
-        // The art is painted at the panel's size; a differently sized texture is stretched to it.
-        if (const auto& tex = textures[static_cast<std::size_t>(i)]; tex && !tex->empty())
-            panel->set_scale({at.size.x / tex->width, at.size.y / tex->height});
         panel->set_opacity(PANEL_OPACITY);
         panel->set_shader_intensity(START_INTENSITY);
     }

@@ -55,7 +55,7 @@ public:
         {{683.0, 416.0}, {470.0, 231.0}},
     }};
 
-    // Builds its six panels from lights_panel_textures() (drawn once and shared).
+    // Builds its six panels; lights_panel_textures() (painted once and shared) on first draw.
     explicit LightsOverlay(std::string name = "Circle");
 
     // Every panel fades to END_INTENSITY.

@@ -65,6 +65,23 @@ TEST_F(AudioPlayerTiming, EndOfTrackArrivesInTheFrameItHappensAtEachPitch) {
     }
 }
 
+// Headless play keeps a deferred stream's time from its declared length and never makes it.
+TEST_F(AudioPlayerTiming, DeferredStreamEndsOnTimeWithoutBeingMade) {
+    int made = 0;
+    auto stream = AudioStream::deferred_int16(RATE, 1, RATE, [&made] {
+        ++made;
+        return std::vector<int16_t>(RATE, 100);
+    });
+    auto* p = add_player(stream);
+    p->play();
+    for (int f = 0; f < 60; ++f) tree.step(FRAME);
+    EXPECT_EQ(finished_frames, std::vector<uint64_t>{60});
+    EXPECT_EQ(made, 0);
+    EXPECT_FLOAT_EQ(stream->sample(RATE - 1, 0), 100.0f / 32768.0f);
+    EXPECT_EQ(stream->to_int16().size(), static_cast<std::size_t>(RATE));
+    EXPECT_EQ(made, 1);
+}
+
 TEST_F(AudioPlayerTiming, TimeIsRealTimeNotGameTime) {
     auto* p = add_player(tone(1.0));
     tree.set_time_scale(0.1);

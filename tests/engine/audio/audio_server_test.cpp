@@ -206,6 +206,28 @@ TEST(AudioStreamShape, SamplesAreSanitisedAndConverted) {
     EXPECT_EQ(i->byte_size(), 4u);
 }
 
+// A deferred maker that returns the wrong amount cannot change the length players were timed by.
+TEST(AudioStreamShape, DeferredSamplesKeepTheDeclaredLength) {
+    struct Case {
+        std::vector<int16_t> made;
+        std::vector<int16_t> read;
+        std::size_t lines;
+    };
+    for (const Case& c : {Case{{1, 2, 3, 4}, {1, 2, 3, 4}, 0}, Case{{1, 2}, {1, 2, 0, 0}, 1},
+                          Case{{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4}, 1}}) {
+        ConsoleCapture console;
+        auto s = AudioStream::deferred_int16(2, 2, 8000, [&c] { return c.made; });
+        EXPECT_EQ(s->frame_count(), 2u);
+        EXPECT_TRUE(console.lines().empty());
+        EXPECT_EQ(s->to_int16(), c.read);
+        EXPECT_EQ(s->int16_samples().size(), 4u);
+        EXPECT_EQ(console.matching("Audio: ").size(), c.lines);
+    }
+    ConsoleCapture console;
+    EXPECT_TRUE(AudioStream::deferred_int16(10, 3, 8000, [] { return std::vector<int16_t>(30); })->empty());
+    EXPECT_TRUE(AudioStream::deferred_int16(10, 1, 8000, nullptr)->empty());
+}
+
 TEST(AudioStreamShape, BadLoopPointsFallBackToTheWholeStream) {
     auto s = AudioStream::from_float(std::vector<float>(1000, 0.0f), 1, 8000);
     s->set_loop(true, 200, 800);

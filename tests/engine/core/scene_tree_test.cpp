@@ -72,6 +72,92 @@ TEST(SceneTreeWalk, EachFrameSeesTheTreeAsItIsNow) {
     EXPECT_EQ(frame(), Names{});
 }
 
+// Nodes whose types have no per-frame hooks drop out of the walks; the hooks that remain keep
+// tree order, each walk reaches only the nodes that override its hook, and a hook-less parent
+// still carries its children in and out.
+TEST(SceneTreeWalk, NodesWithoutHooksArePassedByAndOrderHolds) {
+    struct Hooks : Node {
+        Hooks(std::string name, std::vector<std::string>& log) : Node(std::move(name)), log_(log) {}
+        std::vector<std::string>& log_;
+    };
+    struct Frame : Hooks {
+        using Hooks::Hooks;
+        void process(double) override { log_.push_back(name()); }
+    };
+    struct Fixed : Hooks {
+        using Hooks::Hooks;
+        void physics_process(double) override { log_.push_back(name() + ":fixed"); }
+    };
+    struct Keys : Hooks {
+        using Hooks::Hooks;
+        bool input(const InputEvent&) override {
+            log_.push_back(name() + ":input");
+            return false;
+        }
+    };
+    SceneTree tree;
+    std::vector<std::string> log;
+    using Names = std::vector<std::string>;
+    Node* group = tree.root().emplace_child<Node>("Group");
+    group->emplace_child<Frame>("A", log);
+    group->emplace_child<Node>("Idle");
+    group->emplace_child<Fixed>("B", log);
+    group->emplace_child<Keys>("K", log);
+    group->emplace_child<Frame>("C", log);
+    for (int f = 0; f < 3; ++f) {
+        log.clear();
+        tree.push_input(KeyEvent{Key::A, true});
+        tree.step(FRAME);
+        EXPECT_EQ(log, (Names{"K:input", "B:fixed", "A", "C"})) << "frame " << f;
+    }
+    Node* late = tree.root().emplace_child<Node>("Late");
+    late->emplace_child<Frame>("D", log);
+    group->move_child(group->children()[4].get(), 0);
+    log.clear();
+    tree.step(FRAME);
+    EXPECT_EQ(log, (Names{"B:fixed", "C", "A", "D"}));
+    std::unique_ptr<Node> gone = tree.root().remove_child(group);
+    log.clear();
+    tree.step(FRAME);
+    EXPECT_EQ(log, Names{"D"});
+}
+
+// can_process answers from the walk list once it is current; every change that moves a node in
+// or out of the walks must show at once, before the next frame rebuilds the list.
+TEST(SceneTreeWalk, CanProcessFollowsModesPauseAndMovesAtOnce) {
+    SceneTree tree;
+    SceneTree other;
+    Node* a = tree.root().emplace_child<Node>("A");
+    Node* b = a->emplace_child<Node>("B");
+    tree.step(FRAME);
+    EXPECT_TRUE(b->can_process());
+    a->set_process_mode(ProcessMode::Disabled);
+    EXPECT_FALSE(b->can_process());
+    tree.step(FRAME);
+    EXPECT_FALSE(b->can_process());
+    b->set_process_mode(ProcessMode::Always);
+    EXPECT_TRUE(b->can_process());
+    a->set_process_mode(ProcessMode::Inherit);
+    b->set_process_mode(ProcessMode::Inherit);
+    tree.set_paused(true);
+    EXPECT_FALSE(b->can_process());
+    tree.step(FRAME);
+    EXPECT_FALSE(b->can_process());
+    b->set_process_mode(ProcessMode::Always);
+    tree.step(FRAME);
+    EXPECT_TRUE(b->can_process());
+    std::unique_ptr<Node> taken = a->remove_child(b);
+    EXPECT_FALSE(taken->can_process());
+    taken->set_process_mode(ProcessMode::Inherit);
+    other.step(FRAME);
+    Node* moved = other.root().add_child(std::move(taken));
+    EXPECT_TRUE(moved->can_process());
+    other.step(FRAME);
+    EXPECT_TRUE(moved->can_process());
+    other.set_paused(true);
+    EXPECT_FALSE(moved->can_process());
+}
+
 TEST(SceneTreeStep, FixedStepFollowsGameTimeWithBoundedCatchUp) {
     struct Case {
         double frame_delta;

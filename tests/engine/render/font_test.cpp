@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -212,6 +213,17 @@ TEST(FontLoad, BadFilesGiveNullAndAConsoleLine) {
     ConsoleCapture console;
     EXPECT_EQ(Font::load(dir / "damaged.ttf"), nullptr);
     EXPECT_EQ(console.matching("Font: ").size(), 1u);
+
+    // A file checked and then replaced is read and checked again, not loaded from the old check.
+    dir.write("swapped.ttf", real);
+    ASSERT_TRUE(Font::is_bundled_file(dir / "swapped.ttf"));
+    dir.write("swapped.ttf", damaged);
+    std::filesystem::last_write_time(dir / "swapped.ttf",
+                                     std::filesystem::last_write_time(dir / "swapped.ttf") + std::chrono::seconds(2));
+    EXPECT_EQ(Font::load(dir / "swapped.ttf"), nullptr);
+    EXPECT_EQ(console.matching("Font: ").size(), 2u);
+    ASSERT_TRUE(Font::is_bundled_file(dir / "copy.ttf"));
+    EXPECT_TRUE(Font::load(dir / "copy.ttf"));
 }
 
 TEST(FontLoad, Sha256OfKnownTexts) {

@@ -40,6 +40,31 @@ TEST(DrawList, SixtySpritesOfOneTextureAreOneDrawCall) {
     EXPECT_EQ(list.batches.size(), 1u);
 }
 
+// A deferred texture is made by the first draw only, and measures by its given size before that.
+TEST(DrawList, DeferredSpriteTextureIsMadeOnFirstDraw) {
+    SceneTree tree;
+    int made = 0;
+    auto* s = tree.root().emplace_child<Sprite2D>("S");
+    s->set_centered(false);
+    s->set_deferred_texture({16, 8}, [&made] {
+        ++made;
+        return make_texture(16, 8, {0, 1, 0, 1});
+    });
+    EXPECT_TRUE(test::near(s->rect().size, {16, 8}));
+    test::step_frames(tree, 3);
+    EXPECT_EQ(made, 0);
+    for (int draw = 0; draw < 2; ++draw) {
+        DrawList list;
+        DrawListBuilder().build(tree, list);
+        ASSERT_EQ(list.quad_count(), 1u);
+        EXPECT_TRUE(test::near(quad_rect(list, 0).size, {16, 8}));
+    }
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(s->texture()->width, 16);
+    s->set_texture(nullptr);
+    EXPECT_EQ(s->rect().size, Vec2{});
+}
+
 TEST(DrawList, CameraMovesTheWorldButNotTheLayers) {
     SceneTree tree;
     tree.system<Viewport>().set_visible_size(test::SCREEN);

@@ -24,9 +24,10 @@ bool PlayerCamera::shake_allowed() const {
     // Reduced motion means no shake at all, the death's included.
     if (reduced_motion(services_)) return false;
     if (services_.global && services_.global->playerDying) return true;
-    // The stored default is on, so a missing store shakes like a fresh install.
+    // The stored default is on, so a missing store shakes like a fresh install. One key is read,
+    // not the whole section: a burst of kills asks at every shot.
     if (!services_.config) return true;
-    return services_.config->load_video_settings().get("screenShake", engine::Value(true)).as_bool(true);
+    return services_.config->setting("video", "screenShake").as_bool(true);
 }
 
 void PlayerCamera::trigger_shake() {

@@ -122,5 +122,41 @@ TEST(RecordGold, TheContextIsTheStoredBestOfTheModeInEffect) {
     EXPECT_FALSE(current_gold_context(h.services()).best);
 }
 
+
+// The cached context follows every change a run can meet: a new best, a tutorial done, the mode,
+// the training pair.
+TEST(RecordGold, TheCachedContextFollowsTheRecordsSettingsAndMode) {
+    testing::Harness h;
+    h.boot();
+    testing::StoreInPlace saves{h.services()};
+    Global& global = *h.services().global;
+    ConfigFileManager& config = *h.services().config;
+    GoldContextCache cache;
+    const auto best_score = [](const GoldContext& c) { return c.best ? c.best->get("score").as_int() : -1; };
+    const auto agrees = [&](const char* after) {
+        const GoldContext fresh = current_gold_context(h.services());
+        const GoldContext& cached = cache.get(h.services());
+        EXPECT_EQ(cached.survival, fresh.survival) << after;
+        EXPECT_EQ(cached.tutorial_pending, fresh.tutorial_pending) << after;
+        EXPECT_EQ(best_score(cached), best_score(fresh)) << after;
+    };
+    global.mode = "timer";
+    agrees("start");
+    saves.store().set_tutorial_completed("timer");
+    agrees("the tutorial done");
+    saves.store().set_timer_pb("02:00", "95.00%", 4000, 40);
+    agrees("a new best");
+    EXPECT_EQ(best_score(cache.get(h.services())), 4000);
+    global.mode = "constant";
+    agrees("training");
+    saves.store().set_constant_pb("00:30", 800, 3, "80.00%", 900, 9);
+    config.save_enemy_settings("speed", engine::Value(800));
+    config.save_enemy_settings("spawnrate", engine::Value(3));
+    agrees("the pair played");
+    EXPECT_EQ(best_score(cache.get(h.services())), 900);
+    config.save_enemy_settings("spawnrate", engine::Value(4));
+    agrees("another pair");
+}
+
 }  // namespace
 }  // namespace game

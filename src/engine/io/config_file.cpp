@@ -1,6 +1,7 @@
 #include "engine/io/config_file.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <new>
 #include <system_error>
@@ -56,7 +57,14 @@ ConfigFile::Section* ConfigFile::find_section(std::string_view name) {
     return const_cast<Section*>(std::as_const(*this).find_section(name));
 }
 
+// One counter for every file of the process, so two files never share a revision by chance.
+void ConfigFile::touch() {
+    static std::atomic<uint64_t> next{0};
+    revision_ = ++next;
+}
+
 ConfigFile::Section& ConfigFile::section_for_write(std::string_view name) {
+    touch();
     const auto slot = lower_slot(name);
     if (slot != by_name_.end() && sections_[*slot].name == name) return sections_[*slot];
     const auto offset = slot - by_name_.begin();
@@ -94,6 +102,7 @@ bool ConfigFile::erase_section(std::string_view section) {
     const auto slot = lower_slot(section);
     if (slot == by_name_.end() || sections_[*slot].name != section) return false;
     const std::size_t index = *slot;
+    touch();
     by_name_.erase(slot);
     sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(index));
     for (std::size_t& i : by_name_) {
@@ -104,7 +113,9 @@ bool ConfigFile::erase_section(std::string_view section) {
 
 bool ConfigFile::erase_section_key(std::string_view section, std::string_view key) {
     Section* s = find_section(section);
-    return s && s->values.erase(key);
+    if (!s) return false;
+    touch();
+    return s->values.erase(key);
 }
 
 std::vector<std::string> ConfigFile::sections() const {
@@ -125,6 +136,7 @@ ValueMap ConfigFile::section(std::string_view section) const {
 }
 
 void ConfigFile::clear() {
+    touch();
     sections_.clear();
     by_name_.clear();
 }

@@ -2,6 +2,7 @@
 // through save and load.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -46,7 +47,13 @@ public:
     // Same sections, keys and values in the same order.
     bool operator==(const ConfigFile& other) const;
 
+    // Changes with every change of the contents, and differs between files of different contents
+    // in one process: what a cache of something read from the file compares against.
+    uint64_t revision() const { return revision_; }
+
 private:
+    void touch();
+
     // One [name] block with its keys in file order.
     struct Section {
         std::string name;
@@ -60,6 +67,7 @@ private:
 
     std::vector<Section> sections_;
     std::vector<std::size_t> by_name_;  // indices into sections_, sorted by name
+    uint64_t revision_ = 0;
 };
 
 // Why a settings text was rejected, and where.

@@ -65,6 +65,17 @@ GoldContext current_gold_context(const Services& services) {
     return context;
 }
 
+const GoldContext& GoldContextCache::get(const Services& services) {
+    const Key key{services.save_load ? services.save_load->saves().revision() : 0,
+                  services.config ? services.config->config().revision() : 0,
+                  !services.global || services.global->mode != "constant"};
+    if (key_ != key) {
+        context_ = current_gold_context(services);
+        key_ = key;
+    }
+    return context_;
+}
+
 double accuracy_value(std::string_view text) {
     std::string s(text);
     if (!s.empty() && s.back() == '%') s.pop_back();

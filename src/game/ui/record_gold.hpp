@@ -1,5 +1,5 @@
 // RecordGold: when an in-run number turns gold because the run is beating the stored best of its
-// mode. The best is looked up afresh at every question: records change between runs.
+// mode. The best is looked up afresh whenever the records, the settings or the mode changed.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,23 @@ struct GoldContext {
 
 // The stored best of the mode in effect; without services, survival with the default record.
 GoldContext current_gold_context(const Services& services);
+
+// current_gold_context, read again only when the records, the settings or the mode changed: the
+// HUD asks at every frame of a count-up.
+class GoldContextCache {
+public:
+    const GoldContext& get(const Services& services);
+
+private:
+    struct Key {
+        uint64_t saves = 0;
+        uint64_t settings = 0;
+        bool survival = true;
+        bool operator==(const Key&) const = default;
+    };
+    std::optional<Key> key_;
+    GoldContext context_;
+};
 // The training record section of a speed and rate pair: "constant_800_3".
 std::string constant_section(int64_t speed, int64_t rate);
 

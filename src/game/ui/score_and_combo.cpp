@@ -97,7 +97,7 @@ double ScoreAndCombo::count_up_seconds(int64_t points) {
 void ScoreAndCombo::show_score(int64_t value) {
     current_display_score_ = value;
     if (!score_) return;
-    const bool gold = score_is_gold(current_gold_context(services_), value);
+    const bool gold = score_is_gold(gold_context_.get(services_), value);
     score_->set_text((gold ? std::string(GOLD) : std::string()) + std::to_string(value));
     fit_plates();
 }
@@ -127,7 +127,7 @@ void ScoreAndCombo::add_combo_to_label() {
     if (!combo_) return;
     combo_->set_text(plain);
     combo_->bump({combo_->size().x, 0.0}, COMBO_TILT);
-    const GoldContext context = current_gold_context(services_);
+    const GoldContext& context = gold_context_.get(services_);
     // Once the best combo is beaten the combo stays gold, through misses, until the next reset.
     if (!already_record_combo_ && context.best && combo_is_gold(context, value)) already_record_combo_ = true;
     const bool gold = already_record_combo_ || combo_is_gold(context, value);

@@ -11,6 +11,7 @@
 #include "engine/core/anchor.hpp"
 #include "engine/scene2d/canvas_layer.hpp"
 #include "game/ui/hud_label.hpp"
+#include "game/ui/record_gold.hpp"
 
 namespace game {
 
@@ -61,6 +62,7 @@ private:
     int64_t current_display_score_ = 0;
     bool already_record_combo_ = false;
     std::shared_ptr<engine::Tween> count_up_;
+    GoldContextCache gold_context_;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/io/atomic_file.hpp"
@@ -127,6 +128,36 @@ TEST(ConfigFileTest, QueriesAndEdits) {
     EXPECT_EQ(f.sections(), std::vector<std::string>{"t"});
     f.clear();
     EXPECT_TRUE(f.sections().empty());
+}
+
+TEST(ConfigFileTest, RevisionChangesWithEveryEditAndOnlyThen) {
+    ConfigFile f;
+    std::vector<uint64_t> seen{f.revision()};
+    const auto changed = [&](const char* what) {
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), f.revision()), 0) << what;
+        seen.push_back(f.revision());
+    };
+    f.set_value("a", "x", Value(1));
+    changed("set");
+    f.set_value("a", "x", Value(2));
+    changed("set again");
+    f.add_section("b");
+    changed("add section");
+    f.erase_section_key("a", "x");
+    changed("erase key");
+    f.erase_section("b");
+    changed("erase section");
+    f.clear();
+    changed("clear");
+    const uint64_t now = f.revision();
+    (void)f.get_value("a", "x");
+    (void)f.to_text();
+    EXPECT_FALSE(f.erase_section("missing"));
+    EXPECT_FALSE(f.set_value("bad section]", "k", Value(1)));
+    EXPECT_EQ(f.revision(), now) << "reads and refused edits change nothing";
+    ConfigFile other;
+    other.set_value("a", "x", Value(1));
+    EXPECT_NE(other.revision(), f.revision()) << "another file never shares a revision by chance";
 }
 
 TEST(ConfigFileTest, FindsEverySectionAfterErasingOne) {

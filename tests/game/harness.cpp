@@ -1,6 +1,20 @@
 #include "tests/game/harness.hpp"
 
+#include "game/global/global.hpp"
+#include "game/levels/world.hpp"
+#include "game/ui/menu.hpp"
+
 namespace game::testing {
+
+bool Harness::start_run(std::string_view mode) {
+    Menu* menu = world() ? world()->menu() : nullptr;
+    if (!menu || (mode != "timer" && mode != "constant")) return false;
+    if (mode == "timer")
+        menu->_on_timer_mode_pressed();
+    else
+        menu->_on_constant_mode_pressed();
+    return world()->player() && services().global && !services().global->playerFromOptions;
+}
 
 Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     engine::console::set_stdout_enabled(false);

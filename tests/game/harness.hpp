@@ -44,8 +44,10 @@ public:
     void key(engine::Key key, bool down) { backend_.inject(engine::KeyEvent{key, down, false}); }
     // Any event, delivered at the next step.
     void inject(const engine::InputEvent& event) { backend_.inject(event); }
-    // A run of `mode` as the play screen starts it (after boot()).
-    bool start_run(std::string_view mode) { return game_->start_run(mode); }
+    // A run of `mode` as the play screen's Survival or Training button starts it (after boot()),
+    // from whatever screen is shown. False when none started (Training while the survival
+    // tutorial is pending shows its notice instead).
+    bool start_run(std::string_view mode);
     // Frames of the three-second countdown and one more: the run clock is counting afterwards.
     void skip_countdown() { step(182); }
     // Press in one frame, release in the next.

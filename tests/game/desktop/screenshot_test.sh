@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Screenshots in a real window under Xvfb, with colours checked at known places. A seeded bot run
-# of survival with a fresh data folder (no record, so the HUD is gold): the arena's floor, the
+# of survival with both tutorials done and no record (so the HUD is gold): the arena's floor, the
 # avatar's robe at the centre, and the score, clock, accuracy and combo at the top, each at least
 # as tall on screen as the HUD promises; just after the 15 s tick, the speed-up badge beside the
 # clock. The gallery's review screen: a rich-text label's colour tags.
@@ -18,7 +18,9 @@ shoot() {  # NAME-OR-EMPTY OUT.png
 }
 
 run_shot() {  # FRAMES OUT.png
-  rm -rf "$tmp/run"
+  # Both tutorials done: a normal survival run from its start.
+  rm -rf "$tmp/run" && mkdir -p "$tmp/run"
+  printf '[tutorial]\ntimer_completed=true\nconstant_completed=true\n' >"$tmp/run/saves.ini"
   ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x720x24" \
     "$game" --start timer --bot --seed 7 --fixed-delta 0.0166666667 --frames "$1" --screenshot "$2" \
     --data-dir "$tmp/run" >"$tmp/out.txt" 2>&1 || {

@@ -16,6 +16,7 @@
 #include "game/ui/menu.hpp"
 #include "game/ui/mission_completed_banner.hpp"
 #include "game/ui/speed_up_notice.hpp"
+#include "game/ui/tutorial_hint.hpp"
 
 namespace game {
 
@@ -68,6 +69,7 @@ void register_templates(engine::ResourceRegistry& registry, Services& services) 
     registry.register_factory(std::string(World::newAreaScene),
                               [s] { return std::make_unique<TouchZone>(s->system.os_name == "Android"); });
     registry.register_factory(std::string(World::startTimerScene), [] { return std::make_unique<StartTimer>(); });
+    registry.register_factory(std::string(World::tutorialScene), [s] { return std::make_unique<TutorialHint>(*s); });
 }
 
 void declare_input_actions(engine::InputMap& map) {

@@ -1,9 +1,15 @@
-// What the menu layer asks of the play field to start, pause and leave runs, without knowing
-// the play field.
+// What the menu layer asks of the play field to start, pause, continue and leave runs, without
+// knowing the play field. The menu layer runs the steps of a start, a restart and a respawn in
+// their order; each step here is one of the play field's.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+namespace engine {
+class Node2D;
+class Tween;
+}  // namespace engine
 
 namespace game {
 
@@ -15,9 +21,37 @@ public:
     virtual bool is_zooming() const = 0;
     virtual bool is_paused() const = 0;
     virtual void set_paused(bool paused) = 0;
-    virtual void start_run(std::string_view mode) = 0;
     // The current animation of the run's avatar ("" without one).
     virtual std::string avatar_animation() const = 0;
+
+    // --- the play field's steps of a run's start, restart and respawn
+    // The HUD's score and combo back to zero.
+    virtual void reset_score_and_combo() = 0;
+    // The clock back to 00:00 and 100.00%, still stopped.
+    virtual void reset_timer() = 0;
+    virtual void set_all_patterns() = 0;
+    // One of the two arenas at random, shown, with its spawn points taken.
+    virtual void choose_arena() = 0;
+    // The run's hit and press counts to zero.
+    virtual void reset_counts() = 0;
+    // The next spawn draws a new pattern.
+    virtual void clear_current_pattern() = 0;
+    virtual void free_enemies() = 0;
+    // `who` becomes the avatar of the runs, its death ending them (one connection only).
+    virtual void take_player(engine::Node2D& who) = 0;
+    // The avatar's particles restart and its 30-second charge begins; `start_emitter` also lights
+    // its start emitter (the first start of a run).
+    virtual void charge_avatar(bool start_emitter) = 0;
+    // A body left on its death animation is made opaque and plays its respawn.
+    virtual void revive_avatar() = 0;
+    // The avatar moves into the play field, keeping its place on screen: the countdown and the
+    // zoom-out begin.
+    virtual void take_avatar_into_field() = 0;
+    virtual void create_input() = 0;
+    virtual void create_power_up_input() = 0;
+    // Adds to `tween` the run's zoom-out: the avatar's camera to its zoom minus the platform's
+    // step, over 1 s, ease-out quint. Nothing without an avatar.
+    virtual void tween_zoom_out(engine::Tween& tween) = 0;
 };
 
 }  // namespace game

@@ -52,17 +52,7 @@ void free_children(engine::Node* container) {
 
 }  // namespace
 
-void RunLifecycle::start_run(std::string_view mode) {
-    Global* global = world_.services().global.get();
-    ScoreManager* score = world_.services().score.get();
-    if (!global) return;
-    if (score) score->reset_all();
-    global->mode = std::string(mode);
-    global->playerFromOptions = false;
-    if (world_.timer()) world_.timer()->reset_timer();
-    world_.spawner().set_all_patterns();
-
-    // One of the two arenas at random, each with probability one half.
+void RunLifecycle::choose_arena() {
     Arena* chosen = world_.tree()->random().randf() < 0.5 ? world_.tilesetCastle() : world_.tilesetDark();
     Arena* other = chosen == world_.tilesetCastle() ? world_.tilesetDark() : world_.tilesetCastle();
     if (!chosen) std::swap(chosen, other);
@@ -71,71 +61,49 @@ void RunLifecycle::start_run(std::string_view mode) {
         world_.update_spawn_positions(*chosen);
     }
     if (other) other->hide();
+}
 
-    if (global->playerDying) {
-        restart_run();
-        return;
-    }
+void RunLifecycle::take_player(engine::Node2D& who) {
+    world_.set_player(&who);
+    Player* avatar = world_.avatar();
+    if (!avatar) return;
+    death_connection_.disconnect();
+    death_connection_ = avatar->death.connect(world_, [this] { _on_player_death(); });
+}
 
-    world_.shot_judge().reset_counts();
-    global->enemySpeed = SURVIVAL_BASE_SPEED;
-    // The avatar that the menu layer holds between runs.
-    if (!world_.player()) {
-        engine::Node* found = world_.menu() ? world_.menu()->find_child("Player") : nullptr;
-        if (!found || !found->is_in_group("player")) found = world_.tree()->get_first_node_in_group("player");
-        world_.set_player(dynamic_cast<engine::Node2D*>(found));
-    }
+void RunLifecycle::charge_avatar(bool start_emitter) {
     Player* who = world_.avatar();
+    if (!who) return;
+    who->restart_particles();
+    who->manage_particles();
+    if (!start_emitter) return;
+    if (engine::Particles2D* start = who->start_particles()) start->set_emitting(true);
+}
+
+void RunLifecycle::revive_avatar() {
+    Player* who = world_.avatar();
+    engine::AnimatedSprite2D* body = who ? who->full_body() : nullptr;
+    if (!body || body->animation() != "DEATH") return;
+    who->set_opacity(1.0);
+    body->play("RESPAWN");
+}
+
+void RunLifecycle::take_avatar_into_field() {
+    engine::Node2D* who = world_.player();
     if (!who) {
         engine::print("World: no hay avatar; la partida no empieza");
         return;
     }
-    who->restart_particles();
-    who->manage_particles();
-    if (engine::Particles2D* start = who->start_particles()) start->set_emitting(true);
-    death_connection_.disconnect();
-    death_connection_ = who->death.connect(world_, [this] { _on_player_death(); });
-    take_avatar_into_field(*who);
-    world_.lane_widgets().create_input();
-    world_.lane_widgets().create_power_up_input();
-}
-
-void RunLifecycle::restart_run() {
-    Global* global = world_.services().global.get();
-    global->playerFromOptions = false;
-    global->enemySpeed = SURVIVAL_BASE_SPEED;
-    global->spawnSpeed = SURVIVAL_BASE_INTERVAL;
-    world_.spawner().clear_current_pattern();
-    world_.shot_judge().reset_counts();
-    if (world_.services().score) world_.services().score->reset_all();
-    engine::kill_all_tweens(*world_.tree());
-    Player* who = world_.avatar();
-    if (!who) return;
-    if (engine::AnimatedSprite2D* body = who->full_body(); body && body->animation() == "DEATH") {
-        who->set_opacity(1.0);
-        body->play("RESPAWN");
-    }
-    death_connection_.disconnect();
-    death_connection_ = who->death.connect(world_, [this] { _on_player_death(); });
-    take_avatar_into_field(*who);
-    global->playerDying = false;
-    free_children(world_.enemies());
-    if (world_.timer()) world_.timer()->reset_timer();
-    world_.spawner().set_all_patterns();
-    world_.lane_widgets().create_input();
-    who->restart_particles();
-    who->manage_particles();
-    world_.lane_widgets().create_power_up_input();
-    // Algorithm of the entry has started the same zoom from the same zoom: they coincide.
-}
-
-void RunLifecycle::take_avatar_into_field(engine::Node2D& who) {
-    if (who.parent() == &world_) {
-        // Still here (a restart during the zoom-in): the entry steps run as if it came in.
-        _on_child_entered_tree(&who);
+    if (who->parent() == &world_) {
+        // Still here (key remapping left it in the field): the entry runs as if it came in.
+        _on_child_entered_tree(who);
         return;
     }
-    if (who.parent()) who.reparent(&world_, true);
+    if (who->parent()) who->reparent(&world_, true);
+}
+
+void RunLifecycle::free_enemies() {
+    free_children(world_.enemies());
 }
 
 void RunLifecycle::_on_child_entered_tree(engine::Node* child) {
@@ -158,6 +126,7 @@ void RunLifecycle::add_start_timer() {
         const Global* g = world_.services().global.get();
         if (g && g->playerDying) return;
         if (world_.timer()) world_.timer()->set_process(true);
+        if (Menu* menu = world_.menu()) menu->pauseButton()->show();
     });
 }
 
@@ -165,15 +134,19 @@ void RunLifecycle::camera_zoom_out(engine::Node2D& who) {
     is_zooming_ = true;
     if (world_.timer()) world_.timer()->hide();
     const Global* global = world_.services().global.get();
-    auto* avatar_node = dynamic_cast<Player*>(&who);
-    engine::Camera2D* camera = avatar_node ? avatar_node->camera.get() : nullptr;
-    if (global && !global->playerFromOptions && camera) {
-        auto zoom = engine::create_tween(world_);
-        zoom->tween_property(camera_zoom(camera), camera->zoom() - global->OS_camera_zoom, ZOOM_OUT_SECONDS)
-            .set_trans(engine::Trans::Quint)
-            .set_ease(engine::Ease::Out);
-    }
+    if (global && !global->playerFromOptions && &who == world_.player()) tween_zoom_out(*engine::create_tween(world_));
+    // Not held during the zoom-out: only the closing zoom keeps the cancel key away.
     is_zooming_ = false;
+}
+
+void RunLifecycle::tween_zoom_out(engine::Tween& tween) {
+    const Global* global = world_.services().global.get();
+    Player* who = world_.avatar();
+    engine::Camera2D* camera = who ? who->camera.get() : nullptr;
+    if (!global || !camera) return;
+    tween.tween_property(camera_zoom(camera), camera->zoom() - global->OS_camera_zoom, ZOOM_OUT_SECONDS)
+        .set_trans(engine::Trans::Quint)
+        .set_ease(engine::Ease::Out);
 }
 
 void RunLifecycle::mirror_enemies() {
@@ -197,22 +170,46 @@ void RunLifecycle::mirror_enemies() {
     }
 }
 
-void RunLifecycle::_on_player_death() {
-    if (ScoreAndCombo* hud = world_.scoreAndCombo()) hud->hide();
-    if (LightsOverlay* lights = world_.lights()) lights->reset_lights();
+void RunLifecycle::free_tutorial_hint() {
     if (Inputs* layer = world_.inputs())
         if (engine::Node* hint = layer->find_child("Tutorial")) hint->queue_free();
+}
+
+void RunLifecycle::_on_player_death() {
+    Menu* menu = world_.menu();
+    if (ScoreAndCombo* hud = world_.scoreAndCombo()) hud->hide();
+    free_tutorial_hint();
+    if (LightsOverlay* lights = world_.lights()) lights->reset_lights();
     if (world_.services().global) world_.services().global->playerFromOptions = true;
     if (world_.services().missions) world_.services().missions->load_progress();
     commit_run();
-    if (Menu* menu = world_.menu()) {
-        menu->restart()->update_texts(last_run_.time, last_run_.accuracy, last_run_.max_combo, last_run_.score, true,
-                                      last_run_.is_record);
+    // Again after the avatar's own call: enemies already turned back are left alone.
+    mirror_enemies();
+    camera_zoom_in("");
+    if (menu) {
         menu->pauseButton()->hide();
         menu->lower_pitch_progressively(0.0, ZOOM_IN_SECONDS);
     }
+}
+
+void RunLifecycle::_on_menu_to_menu() {
+    Global* global = world_.services().global.get();
+    if (ScoreAndCombo* hud = world_.scoreAndCombo()) hud->hide();
+    free_tutorial_hint();
+    if (global) {
+        global->playerDying = true;
+        global->playerFromOptions = true;
+    }
+    if (LightsOverlay* lights = world_.lights()) lights->reset_lights();
+    world_.shot_judge().reset_counts();
+    if (global) global->enemySpeed = SURVIVAL_BASE_SPEED;
+    if (world_.services().missions) world_.services().missions->load_progress();
+    // Committed like a death; the results are filled though the main menu is what is shown.
+    commit_run();
+    if (Menu* menu = world_.menu()) menu->pauseButton()->hide();
     mirror_enemies();
-    camera_zoom_in("");
+    // The menu music that the pause started keeps playing.
+    camera_zoom_in("menu");
 }
 
 void RunLifecycle::commit_run() {
@@ -243,18 +240,24 @@ void RunLifecycle::commit_run() {
                                                  static_cast<int>(rate));
     }
     last_run_ = EndedRun{T, A, C, S, is_record};
+    if (Menu* menu = world_.menu())
+        menu->restart()->update_texts(last_run_.time, last_run_.accuracy, last_run_.max_combo, last_run_.score, true,
+                                      last_run_.is_record);
 }
 
 void RunLifecycle::camera_zoom_in(std::string_view where) {
     is_zooming_ = true;
     Player* who = world_.avatar();
     engine::Camera2D* camera = who ? who->camera.get() : nullptr;
+    Menu* menu = world_.menu();
     auto zoom = engine::create_tween(world_);
     zoom->set_parallel(true);
     if (camera) zoom->tween_property(camera_zoom(camera), engine::Vec2{1.0, 1.0}, ZOOM_IN_SECONDS);
+    // The play field disappears behind the menu layer's black.
+    if (menu && menu->background())
+        zoom->tween_property(engine::props::opacity(menu->background()), 1.0, ZOOM_IN_SECONDS);
     zoom->tween_interval(ZOOM_IN_SECONDS);
-    // The screens shown at the end belong to the menu layer.
-    zoom->chain().tween_callback([this, to_results = where.empty()] {
+    zoom->chain().tween_callback([this, to = std::string(where)] {
         if (world_.timer()) world_.timer()->hide();
         if (Player* p = world_.avatar()) {
             if (p->particles_tween) p->particles_tween->kill();
@@ -263,8 +266,9 @@ void RunLifecycle::camera_zoom_in(std::string_view where) {
             p->stop_emitting_particles();
             if (world_.menu() && p->parent() == &world_) p->reparent(world_.menu(), true);
         }
+        // The screens shown at the end belong to the menu layer.
+        if (Menu* m = world_.menu()) m->_on_run_zoomed_in(to);
         is_zooming_ = false;
-        if (Menu* menu = world_.menu()) menu->_on_run_zoomed_in(to_results);
     });
 }
 

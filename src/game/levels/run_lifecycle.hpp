@@ -1,7 +1,7 @@
-// RunLifecycle: the play field's side of a run's start and end. It resets a run, picks its arena,
-// takes the avatar into the field with the countdown and the zoom-out, turns the enemies back at
-// the avatar's death, stores the record and checks the mission, and zooms back in. The menu side
-// of the lifecycle builds on it.
+// RunLifecycle: the play field's side of a run's start and end. It picks the arena, takes the
+// avatar into the field with the countdown and the zoom-out, turns the enemies back when a run
+// ends, stores the record and checks the mission, and zooms back in. The menu layer orders the
+// steps of a start, a restart and a respawn.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/anim/tween.hpp"
 #include "engine/core/scene_tree_timer.hpp"
 #include "engine/core/signal.hpp"
 #include "engine/scene2d/node2d.hpp"
@@ -30,17 +31,28 @@ class RunLifecycle {
 public:
     explicit RunLifecycle(World& world) : world_(world) {}
 
-    // Starts a run of `mode` ("timer" or "constant") with the avatar of the menu layer: the first
-    // start, or the restart path once a run has ended.
-    void start_run(std::string_view mode);
+    // --- the play field's steps of a start, restart and respawn (the menu layer orders them)
+    // One of the two arenas at random, each with probability one half.
+    void choose_arena();
+    void take_player(engine::Node2D& who);
+    void charge_avatar(bool start_emitter);
+    void revive_avatar();
+    void take_avatar_into_field();
+    void free_enemies();
+
     // The play field's child_entered_tree: the avatar coming in starts the countdown and the zoom.
     void _on_child_entered_tree(engine::Node* child);
     void add_start_timer();
     void camera_zoom_out(engine::Node2D& who);
+    // The zoom-out step of the avatar's camera, added to `tween`.
+    void tween_zoom_out(engine::Tween& tween);
     // Enemies turn back, lane widgets go, the clock stops.
     void mirror_enemies();
     void _on_player_death();
-    // The camera zooms back to 1 over 2 s, then the avatar returns to the menu layer.
+    // Leaving a paused run: it ends as a death ends it, and the closing zoom leads to the main menu.
+    void _on_menu_to_menu();
+    // The camera zooms back to 1 and the screen darkens over 2 s; then the avatar returns to the
+    // menu layer, which shows the main menu ("menu"), the options ("controls") or the results.
     void camera_zoom_in(std::string_view where);
 
     const EndedRun& last_run() const { return last_run_; }
@@ -51,8 +63,10 @@ public:
     void set_needsToTilt(bool allowed) { needsToTilt_ = allowed; }
 
 private:
-    void restart_run();
-    void take_avatar_into_field(engine::Node2D& who);
+    // The tutorial hint label of the run goes, if there is one.
+    void free_tutorial_hint();
+    // Stores the run when it beats the best and checks the mission, unless its tutorial is due;
+    // then hands the run's texts to the results screen.
     void commit_run();
 
     World& world_;

@@ -73,12 +73,26 @@ void Spawner::_spawn_stage(double delta) {
 }
 
 void Spawner::spawn_next_enemy() {
-    if (current_pattern_.empty() || pattern_index_ >= static_cast<int>(current_pattern_.size())) {
-        generate_new_pattern();
-        current_enemy_type_ = current_enemy_type_ == 1 ? 0 : 1;
-    }
+    renew_used_up_pattern();
     const RunClock* clock = world_.timer();
     if (!clock || !clock->is_processing()) return;
+    const Global* global = world_.services().global.get();
+    double speed = DEFAULT_TRAINING_SPEED;
+    if (!global || global->mode == "timer")
+        speed = global ? static_cast<double>(global->enemySpeed) : DEFAULT_TRAINING_SPEED;
+    else
+        speed = static_cast<double>(
+            stored_enemy_settings(world_.services()).get("speed").as_int(static_cast<int64_t>(DEFAULT_TRAINING_SPEED)));
+    spawn_at_next_lane(speed, true);
+}
+
+void Spawner::renew_used_up_pattern() {
+    if (!current_pattern_.empty() && pattern_index_ < static_cast<int>(current_pattern_.size())) return;
+    generate_new_pattern();
+    current_enemy_type_ = current_enemy_type_ == 1 ? 0 : 1;
+}
+
+void Spawner::spawn_at_next_lane(double speed, bool with_lane_key) {
     // Only a layout without patterns leaves nothing to spawn.
     if (pattern_index_ < 0 || pattern_index_ >= static_cast<int>(current_pattern_.size())) return;
 
@@ -95,18 +109,13 @@ void Spawner::spawn_next_enemy() {
     if (!enemy || !enemies) return;
 
     const engine::Vec2 point = world_.spawnPositions()[*lane_at];
-    const Global* global = world_.services().global.get();
     enemy->set_position(point);
     enemy->initialPosition = point;
     const Player* who = world_.avatar();
     enemy->targetPosition = who ? world_.to_local(who->global_position()) : engine::Vec2{};
     enemy->set_scale({point.x > 0.0 ? -1.0 : 1.0, enemy->scale().y});
-    if (!global || global->mode == "timer")
-        enemy->speed = global ? static_cast<double>(global->enemySpeed) : DEFAULT_TRAINING_SPEED;
-    else
-        enemy->speed = static_cast<double>(
-            stored_enemy_settings(world_.services()).get("speed").as_int(static_cast<int64_t>(DEFAULT_TRAINING_SPEED)));
-    enemy->positionKey = lane;
+    enemy->speed = speed;
+    if (with_lane_key) enemy->positionKey = lane;
     enemies->add_child(std::move(enemy));
     ++pattern_index_;
 }

@@ -20,6 +20,11 @@ public:
     // Accumulates the frame's time and spawns (or runs a tutorial tick) when the interval passed.
     void _spawn_stage(double delta);
     void spawn_next_enemy();
+    // An empty or used-up pattern gives way to a new one, and the other enemy kind comes.
+    void renew_used_up_pattern();
+    // One enemy of the current kind at the spawn point of the pattern's next lane, walking at
+    // `speed` toward the avatar; without `with_lane_key` it carries no lane key.
+    void spawn_at_next_lane(double speed, bool with_lane_key);
 
     // Rebuilds the pool of layout 3 from the base patterns and the unlocked extra ones.
     void set_all_patterns();

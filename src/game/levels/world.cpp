@@ -19,7 +19,9 @@
 
 namespace game {
 
-World::World(Services& services) : Node2D("World"), services_(services), resource_cache_(services.resources) {}
+World::World(Services& services) : Node2D("World"), services_(services), resource_cache_(services.resources) {
+    register_tutorial(own_tutorial_);
+}
 
 World::~World() = default;
 
@@ -52,8 +54,18 @@ bool World::run_clock_running() const {
 }
 
 void World::start_run(std::string_view mode) {
-    if (mode == "timer" && services_.global) services_.global->spawnSpeed = SURVIVAL_BASE_INTERVAL;
-    run_lifecycle_.start_run(mode);
+    if (Menu* m = menu())
+        m->begin_run(mode);
+    else
+        engine::print("World: no hay menú; la partida no empieza");
+}
+
+void World::reset_score_and_combo() {
+    if (scoreAndCombo_) scoreAndCombo_->reset_score_and_combo();
+}
+
+void World::reset_timer() {
+    if (timer_) timer_->reset_timer();
 }
 
 std::string World::avatar_animation() const {
@@ -162,21 +174,6 @@ void World::_add_tilesets_menu_to_scene() {
     if (tilesetCastle_) update_spawn_positions(*tilesetCastle_);
     // Until a run picks one, the castle is the arena in effect: the dark one waits hidden.
     if (tilesetCastle_ && tilesetDark_) tilesetDark_->hide();
-}
-
-// Leaving a paused run: the run ends as a death ends it, without a result, and the closing zoom
-// leads to the main menu.
-void World::_on_menu_to_menu() {
-    if (scoreAndCombo_) scoreAndCombo_->hide();
-    if (Global* global = services_.global.get()) {
-        global->playerDying = true;
-        global->playerFromOptions = true;
-        global->enemySpeed = SURVIVAL_BASE_SPEED;
-    }
-    shot_judge_.reset_counts();
-    if (services_.missions) services_.missions->load_progress();
-    run_lifecycle_.mirror_enemies();
-    run_lifecycle_.camera_zoom_in("menu");
 }
 
 std::unique_ptr<World> make_world(Services& services) {

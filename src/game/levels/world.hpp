@@ -23,6 +23,7 @@
 #include "game/levels/shot_judge.hpp"
 #include "game/levels/spawner.hpp"
 #include "game/levels/survival_ramp.hpp"
+#include "game/levels/tutorial.hpp"
 #include "game/levels/tutorial_hooks.hpp"
 #include "game/ui/score_and_combo.hpp"
 
@@ -62,6 +63,7 @@ public:
     RunLifecycle& run_lifecycle() { return run_lifecycle_; }
     const RunLifecycle& run_lifecycle() const { return run_lifecycle_; }
     RunClockHooks& clock_hooks() { return clock_hooks_; }
+    Tutorial& tutorial() { return own_tutorial_; }
 
     // Binds the stored keys, creates the arenas and the menu layer, builds the pattern pool.
     void ready() override;
@@ -104,15 +106,31 @@ public:
     // What the menu layer asks to start, pause and leave runs.
     bool run_clock_running() const override;
     bool is_zooming() const override { return run_lifecycle_.is_zooming(); }
-    void start_run(std::string_view mode) override;
     std::string avatar_animation() const override;
+    void reset_score_and_combo() override;
+    void reset_timer() override;
+    void set_all_patterns() override { spawner_.set_all_patterns(); }
+    void choose_arena() override { run_lifecycle_.choose_arena(); }
+    void reset_counts() override { shot_judge_.reset_counts(); }
+    void clear_current_pattern() override { spawner_.clear_current_pattern(); }
+    void free_enemies() override { run_lifecycle_.free_enemies(); }
+    void take_player(engine::Node2D& who) override { run_lifecycle_.take_player(who); }
+    void charge_avatar(bool start_emitter) override { run_lifecycle_.charge_avatar(start_emitter); }
+    void revive_avatar() override { run_lifecycle_.revive_avatar(); }
+    void take_avatar_into_field() override { run_lifecycle_.take_avatar_into_field(); }
+    void create_input() override { lane_widgets_.create_input(); }
+    void create_power_up_input() override { lane_widgets_.create_power_up_input(); }
+    void tween_zoom_out(engine::Tween& tween) override { run_lifecycle_.tween_zoom_out(tween); }
+    // A run of `mode` as the play screen's mode buttons start it, through the menu layer.
+    void start_run(std::string_view mode);
+    // Leaving a paused run (the menu layer's toMenu).
+    void _on_menu_to_menu() { run_lifecycle_._on_menu_to_menu(); }
 
 private:
     // Start-up steps, in the order ready() runs them.
     void _load_keybindings_from_settings();
     void _load_tilesets_menu_thread();
     void _add_tilesets_menu_to_scene();
-    void _on_menu_to_menu();
 
     Services& services_;
     ResourceCache resource_cache_;
@@ -122,6 +140,7 @@ private:
     LaneWidgets lane_widgets_{*this};
     RunLifecycle run_lifecycle_{*this};
     ClockHooks clock_hooks_{services_};
+    Tutorial own_tutorial_{*this};
     TutorialHooks no_tutorial_;
     TutorialHooks* tutorial_ = nullptr;
 

@@ -5,6 +5,7 @@ namespace game {
 const TranslationTable& english_captions() {
     static const TranslationTable table = {
         {"main_tagline", "Hold the six lanes. Oldest enemy first."},
+        {"survival_tutorial_label1_web", "Press the key of the lane the enemy walks in"},
         {"main_play", "Play"},
         {"main_options", "Options"},
         {"main_exit", "Exit"},
@@ -74,6 +75,7 @@ const TranslationTable& english_captions() {
 const TranslationTable& spanish_captions() {
     static const TranslationTable table = {
         {"main_tagline", "Defiende los seis carriles. Primero el enemigo más antiguo."},
+        {"survival_tutorial_label1_web", "Pulsa la tecla del carril por el que viene el enemigo"},
         {"main_play", "Jugar"},
         {"main_options", "Opciones"},
         {"main_exit", "Salir"},

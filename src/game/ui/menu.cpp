@@ -22,6 +22,8 @@ Menu::Menu(Services& services) : CanvasLayer("Menu"), services_(services) {
     set_layer(10);
     build_screens();
     connect_handlers();
+    // Connected before ready() creates the avatar, which fades in like every later return.
+    child_entered_tree.connect(this, &Menu::_on_child_entered_tree);
 }
 
 bool Menu::desktop() const {

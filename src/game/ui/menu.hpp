@@ -95,11 +95,19 @@ public:
     void _on_back_restart_pressed();
     void _on_respawn_pressed();
 
-    // A run of `mode` begins: the screens give way to the arena and the game music starts.
+    // --- runs: start, restart, continuation
+    // mode "timer" or "constant": the first start of a run, or the restart path once one ended.
+    void start_game(std::string_view mode);
+    // The ended run continues with its score, combo and time (after a rewarded advertisement).
+    void respawn();
+    // A run of `mode` as its mode button starts it, from whatever screen is shown (the command
+    // line's runs).
     void begin_run(std::string_view mode);
-    // The play field's closing zoom is over: the results screen, or the main menu after leaving a
-    // paused run.
-    void _on_run_zoomed_in(bool to_results);
+    // A child enters the layer: the avatar fades in.
+    void _on_child_entered_tree(engine::Node* child);
+    // The play field's closing zoom is over: the main menu ("menu"), the options screen
+    // ("controls") or the results screen (anything else).
+    void _on_run_zoomed_in(std::string_view where);
     // The window or the page lost the focus: a run in play pauses as the cancel key pauses it.
     void _on_focus_lost();
 
@@ -118,6 +126,9 @@ private:
     bool shown(const engine::Control* c) const { return c && c->visible(); }
     engine::Vec2 visible_size() const;
     void show_pending_banner(MenuScreen& screen);
+    void back_into_field();
+    // The zoom-out of a restart or respawn, and the background fading away with it.
+    void zoom_out_with_background();
 
     Services& services_;
     RunControl* world_ = nullptr;

@@ -77,10 +77,6 @@ void Menu::_on_back_play_pressed() {
     enable_buttons_in_node(main_.get());
 }
 
-// A rewarded advertisement would continue the run; this build has no advertising, so the player
-// stays on the results screen as when no advertisement is ready.
-void Menu::_on_respawn_pressed() {}
-
 void Menu::_on_back_restart_pressed() {
     play_->refresh_pbs();
     _disable_all_buttons(restart_.get());
@@ -155,55 +151,6 @@ void Menu::_on_check_box_toggled(bool on) {
     if (services_.config) services_.config->save_video_settings("screenShake", engine::Value(on));
 }
 
-// --- runs
-
-void Menu::_on_timer_mode_pressed() {
-    _disable_all_buttons(play_.get());
-    begin_run("timer");
-}
-
-void Menu::_on_constant_mode_pressed() {
-    if (services_.save_load && services_.save_load->needs_tutorial("timer")) {
-        auto notice = std::make_unique<AppliedNotice>();
-        notice->textToUse = "play_pop_up";
-        play_->add_child(std::move(notice));
-        return;
-    }
-    _disable_all_buttons(play_.get());
-    begin_run("constant");
-}
-
-void Menu::_on_restart_pressed() {
-    _disable_all_buttons(restart_.get());
-    reset_music_pitch();
-    begin_run(services_.global ? std::string_view(services_.global->mode) : std::string_view("timer"));
-}
-
-void Menu::begin_run(std::string_view mode) {
-    for (MenuScreen* s : {static_cast<MenuScreen*>(main_.get()), static_cast<MenuScreen*>(play_.get()),
-                          static_cast<MenuScreen*>(restart_.get())})
-        _disable_all_buttons(s);
-    if (auto* focus = tree()->system<engine::FocusManager>().focused()) focus->release_focus();
-    background_->set_opacity(0.0);
-    pause_button_->show();
-    play_music("Game");
-    if (world_) world_->start_run(mode);
-}
-
-void Menu::_on_run_zoomed_in(bool to_results) {
-    background_->set_opacity(1.0);
-    // The avatar came back on top of everything; it stands behind the screens again.
-    if (player_ && player_->parent() == this) move_child(player_.get(), 1);
-    pause_button_->hide();
-    if (!to_results) {
-        enable_buttons_in_node(main_.get());
-        return;
-    }
-    const bool tutorial = services_.save_load && services_.save_load->needs_tutorial("timer");
-    restart_->mission_status()->set_visible(!tutorial);
-    enable_buttons_in_node(restart_.get());
-}
-
 void Menu::_on_pause_pressed() {
     if (world_ && world_->avatar_animation() == "DEATH") return;
     optionsFrom = "";
@@ -224,15 +171,6 @@ void Menu::_on_resume_pressed() {
     pause_button_->show();
     if (world_) world_->set_paused(false);
     tree()->set_paused(false);
-}
-
-void Menu::_on_back_pause_pressed() {
-    play_->refresh_pbs();
-    _disable_all_buttons(pause_.get());
-    pause_button_->show();
-    if (world_) world_->set_paused(false);
-    tree()->set_paused(false);
-    toMenu.emit();
 }
 
 }  // namespace game

@@ -42,6 +42,9 @@ std::shared_ptr<const engine::Theme> make_menu_theme(const MenuPalette& p) {
     t->set_type_variation("KeyLabel", "Label");
     t->set_color("KeyLabel", "font_color", p.record);
     t->set_font_size("KeyLabel", "font_size", 32);
+    // The tutorial's hint, over the arena during a run.
+    t->set_type_variation("HintLabel", "Label");
+    t->set_font_size("HintLabel", "font_size", 26);
     t->set_type_variation("RecordLabel", "Label");
     t->set_color("RecordLabel", "font_color", p.record);
 

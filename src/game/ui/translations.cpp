@@ -30,15 +30,14 @@ const TranslationTable& english_translations() {
         {"record", "Best run"},
         {"view_prev_record", "Show best run"},
         {"view_current_score", "Show this run"},
-        {"survival_tutorial_label1_pc",
-         "Press the key of the lane the next enemy walks in: S, D, F on the left, J, K, L on the right"},
-        {"survival_tutorial_label1_phone", "Tap the lane the next enemy walks in, on its side of the screen"},
-        {"survival_tutorial_label2", "Oldest enemy first! A wrong lane costs points and breaks your combo"},
-        {"survival_tutorial_label3_pc", "Your power is charged: press Space to release a shockwave"},
-        {"survival_tutorial_label3", "Your power is charged: tap the glowing circle to release a shockwave"},
-        {"training_tutorial_label1", "Training keeps one speed and one pace for the whole run"},
-        {"training_tutorial_label2", "Pick your own speed and spawn rate under Options, Training"},
-        {"training_tutorial_label3", "Each speed and rate keeps its own records. Good luck!"},
+        {"survival_tutorial_label1_pc", "Press the key that lights up on the enemy's lane"},
+        {"survival_tutorial_label1_phone", "Tap the lane the enemy walks in"},
+        {"survival_tutorial_label2", "Oldest enemy first! A wrong lane breaks your combo"},
+        {"survival_tutorial_label3_pc", "Power charged! Press the key shown in the middle"},
+        {"survival_tutorial_label3", "Power charged! Tap the circle in the middle"},
+        {"training_tutorial_label1", "Training keeps one speed and pace all run"},
+        {"training_tutorial_label2", "Set your speed and rate in Options, Training"},
+        {"training_tutorial_label3", "Each speed and rate keeps its own records"},
     };
     return table;
 }
@@ -68,16 +67,14 @@ const TranslationTable& spanish_translations() {
         {"record", "Mejor partida"},
         {"view_prev_record", "Ver mejor partida"},
         {"view_current_score", "Ver esta partida"},
-        {"survival_tutorial_label1_pc",
-         "Pulsa la tecla del carril por el que viene el siguiente enemigo: S, D, F a la izquierda y J, K, L a "
-         "la derecha"},
-        {"survival_tutorial_label1_phone", "Toca el carril por el que viene el siguiente enemigo, en su lado de la pantalla"},
-        {"survival_tutorial_label2", "¡Primero el enemigo más antiguo! Fallar de carril resta puntos y rompe el combo"},
-        {"survival_tutorial_label3_pc", "Tu poder está cargado: pulsa Espacio para lanzar una onda expansiva"},
-        {"survival_tutorial_label3", "Tu poder está cargado: toca el círculo brillante para lanzar una onda expansiva"},
-        {"training_tutorial_label1", "En Entrenamiento la velocidad y el ritmo no cambian en toda la partida"},
-        {"training_tutorial_label2", "Elige tu velocidad y tu ritmo en Opciones, Entrenamiento"},
-        {"training_tutorial_label3", "Cada velocidad y ritmo guarda sus propios récords. ¡Suerte!"},
+        {"survival_tutorial_label1_pc", "Pulsa la tecla que se ilumina en el carril del enemigo"},
+        {"survival_tutorial_label1_phone", "Toca el carril por el que viene el enemigo"},
+        {"survival_tutorial_label2", "¡Primero el más antiguo! Fallar rompe tu combo"},
+        {"survival_tutorial_label3_pc", "¡Poder cargado! Pulsa la tecla del centro"},
+        {"survival_tutorial_label3", "¡Poder cargado! Toca el círculo del centro"},
+        {"training_tutorial_label1", "En Entrenamiento velocidad y ritmo no cambian"},
+        {"training_tutorial_label2", "Elige velocidad y ritmo en Opciones, Entrenamiento"},
+        {"training_tutorial_label3", "Cada velocidad y ritmo guarda sus récords"},
     };
     return table;
 }

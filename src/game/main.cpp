@@ -576,8 +576,7 @@ int main(int argc, char** argv) {
         }
         if (replays) {
             const game::Global* global = game.services().global.get();
-            replays->observe(global && !global->playerFromOptions);
-            loop.tape_record = replays->tape();
+            replays->before_frame(loop, global && !global->playerFromOptions);
         }
     };
     loop.add_events = [&driver](uint64_t, std::vector<engine::InputEvent>& events) { driver.add_events(events); };

@@ -1,6 +1,9 @@
 #include "tests/game/harness.hpp"
 
+#include "engine/ui/translation.hpp"
+#include "game/global/config_file_manager.hpp"
 #include "game/global/global.hpp"
+#include "game/global/save_load.hpp"
 #include "game/levels/world.hpp"
 #include "game/ui/menu.hpp"
 
@@ -23,17 +26,25 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     g.system = engine::system_with_override(options_.os_name);
     g.seed = options_.seed;
     game_ = std::make_unique<Game>(g);
+    if (options_.as_program) game_->install_language_and_theme("en");
 }
 
 World* Harness::boot() {
     World* w = game_->boot();
+    if (options_.as_program && services().config && services().save_load)
+        replays_.emplace(*services().config, *services().save_load, data_.path(), options_.seed,
+                         game_->services().system,
+                         tree().system<engine::TranslationServer>().locale());
     step();
     return w;
 }
 
 void Harness::step(int frames, double delta) {
     loop_.fixed_delta = delta;
-    for (int i = 0; i < frames; ++i) engine::run_frame(game_->tree(), backend_, loop_, frame_++);
+    for (int i = 0; i < frames; ++i) {
+        if (replays_) replays_->before_frame(loop_, services().global && !services().global->playerFromOptions);
+        engine::run_frame(game_->tree(), backend_, loop_, frame_++);
+    }
 }
 
 void Harness::tap(engine::Key key) {

@@ -10,6 +10,7 @@
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/main_loop.hpp"
 #include "game/game.hpp"
+#include "game/global/replay_recorder.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace game::testing {
@@ -20,6 +21,9 @@ inline constexpr std::string_view TUTORIALS_DONE = "[tutorial]\ntimer_completed=
 struct HarnessOptions {
     std::string os_name = "Linux";
     uint64_t seed = 1;
+    // The program's look (English tables, the menu theme) and its replay recorder from the first
+    // frame on, as a session of the program has them: what a replay of it needs.
+    bool as_program = false;
 };
 
 class Harness {
@@ -34,6 +38,8 @@ public:
     Services& services() { return game_->services(); }
     World* world() { return game_->world(); }
     const engine::ConsoleCapture& console() const { return console_; }
+    // With as_program, after boot(): the session's replays.
+    ReplayRecorder* replays() { return replays_ ? &*replays_ : nullptr; }
 
     void boot_services() { game_->boot_services(); }
     // Services, then the play field with the preloaded templates, then one frame so the
@@ -65,6 +71,7 @@ private:
     engine::HeadlessBackend backend_;
     engine::MainLoopOptions loop_;
     uint64_t frame_ = 0;
+    std::optional<ReplayRecorder> replays_;
 };
 
 }  // namespace game::testing

@@ -10,6 +10,7 @@
 
 #include "engine/core/signal.hpp"
 #include "engine/input/frame_tape.hpp"
+#include "engine/platform/main_loop.hpp"
 #include "engine/platform/system_info.hpp"
 #include "game/global/record_text.hpp"
 #include "game/global/replay_file.hpp"
@@ -29,6 +30,11 @@ public:
     engine::FrameTape* tape();
     // Called before each frame with whether a run is being played, to mark where runs begin.
     void observe(bool in_run);
+    // Both, for the loop about to run a frame: `loop` records into the tape while it may.
+    void before_frame(engine::MainLoopOptions& loop, bool in_run) {
+        observe(in_run);
+        loop.tape_record = tape();
+    }
     // What was written last (empty before the first replay).
     const std::filesystem::path& last_written() const { return last_written_; }
 

@@ -337,12 +337,12 @@ engine::AudioServer::DeviceOpener sound_device() {
 
 // --replay: the stored session played again in a folder of its own, removed afterwards.
 int run_replay(const engine::LaunchOptions& options, const std::filesystem::path& file) {
-    if (auto conflict = replay_conflict(options)) return refuse(*conflict);
     const engine::CheckedRead read = engine::read_checked_file(file, game::Replay::MAX_FILE_BYTES);
     if (read.status != engine::ReadCheck::Ok) return refuse("--replay: cannot read " + file.string() + ": " + read.detail);
     auto parsed = game::parse_replay(read.text);
     if (auto* bad = std::get_if<game::ReplayError>(&parsed)) return refuse("--replay: " + file.string() + ": " + bad->message);
     const game::Replay& replay = std::get<game::Replay>(parsed);
+    if (auto conflict = replay_conflict(options)) return refuse(*conflict);
 
     const std::filesystem::path folder = private_folder("lanekeeper-replay-");
     if (folder.empty()) {

@@ -73,8 +73,6 @@ std::vector<engine::InputEvent> MenuPilot::start_run(Outcome& outcome) {
         const SaveLoad* saves = game_.services().save_load.get();
         if (press(button, out, outcome) && training && saves && saves->needs_tutorial("timer"))
             pressed_training_ = true;
-    } else if (shown(menu->restart())) {
-        press(menu->restart()->back(), out, outcome);
     }
     return out;
 }

@@ -12,7 +12,7 @@ namespace game {
 
 std::optional<ReplayResult> play_replay(const Replay& replay, const std::filesystem::path& folder,
                                         const PlaybackOptions& options) {
-    if (!options.backend) return std::nullopt;
+    if (!options.backend || replay.tape.frame_count() == 0) return std::nullopt;
     if (!engine::write_file_atomic(folder / "settings.ini", replay.settings_text) ||
         !engine::write_file_atomic(folder / SaveLoad::FILE_NAME, replay.saves_text))
         return std::nullopt;

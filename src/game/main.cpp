@@ -127,11 +127,13 @@ std::optional<std::string> parse_game_options(const std::vector<std::string>& re
 
 // Options that would change what a replay plays back, which comes from the replay alone.
 std::optional<std::string> replay_conflict(const engine::LaunchOptions& options) {
-    const std::pair<const char*, bool> given[] = {
-        {"--data-dir", options.data_dir.has_value()},  {"--os", options.os_name.has_value()},
-        {"--seed", options.seed.has_value()},          {"--frames", options.frames.has_value()},
-        {"--fixed-delta", options.fixed_delta.has_value()}, {"--input", options.input_script.has_value()},
-        {"--record", options.record.has_value()}};
+    const std::pair<const char*, bool> given[] = {{"--data-dir", options.data_dir.has_value()},
+                                                  {"--os", options.os_name.has_value()},
+                                                  {"--seed", options.seed.has_value()},
+                                                  {"--frames", options.frames.has_value()},
+                                                  {"--fixed-delta", options.fixed_delta.has_value()},
+                                                  {"--input", options.input_script.has_value()},
+                                                  {"--record", options.record.has_value()}};
     for (const auto& [name, present] : given)
         if (present) return std::string("--replay plays the session as it was recorded: leave out ") + name;
     return std::nullopt;
@@ -338,9 +340,11 @@ engine::AudioServer::DeviceOpener sound_device() {
 // --replay: the stored session played again in a folder of its own, removed afterwards.
 int run_replay(const engine::LaunchOptions& options, const std::filesystem::path& file) {
     const engine::CheckedRead read = engine::read_checked_file(file, game::Replay::MAX_FILE_BYTES);
-    if (read.status != engine::ReadCheck::Ok) return refuse("--replay: cannot read " + file.string() + ": " + read.detail);
+    if (read.status != engine::ReadCheck::Ok)
+        return refuse("--replay: cannot read " + file.string() + ": " + read.detail);
     auto parsed = game::parse_replay(read.text);
-    if (auto* bad = std::get_if<game::ReplayError>(&parsed)) return refuse("--replay: " + file.string() + ": " + bad->message);
+    if (auto* bad = std::get_if<game::ReplayError>(&parsed))
+        return refuse("--replay: " + file.string() + ": " + bad->message);
     const game::Replay& replay = std::get<game::Replay>(parsed);
     if (auto conflict = replay_conflict(options)) return refuse(*conflict);
 
@@ -552,8 +556,8 @@ int main(int argc, char** argv) {
     // The session from its first frame, for the replay of a run that sets a best.
     std::optional<game::ReplayRecorder> replays;
     if (!launch.gallery && game.services().config && game.services().save_load)
-        replays.emplace(*game.services().config, *game.services().save_load, game_options.data_dir,
-                        game_options.seed, game_options.system, locale);
+        replays.emplace(*game.services().config, *game.services().save_load, game_options.data_dir, game_options.seed,
+                        game_options.system, locale);
     LaunchDriver driver(game, launch, game_options.seed);
 
     std::signal(SIGINT, on_interrupt);

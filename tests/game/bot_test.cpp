@@ -4,8 +4,8 @@
 
 #include "game/bot/bot.hpp"
 #include "game/global/global.hpp"
-#include "game/levels/world.hpp"
 #include "game/global/save_load.hpp"
+#include "game/levels/world.hpp"
 #include "game/ui/menu.hpp"
 #include "tests/game/bot_session.hpp"
 #include "tests/game/harness.hpp"
@@ -104,18 +104,33 @@ TEST(Bot, RunsAndLapseOptions) {
         const char* text;
         std::optional<int64_t> runs;
     };
-    const RunsCase runs[] = {{"1", 1},          {"3", 3},           {"1000000", 1000000}, {"0", std::nullopt},
-                             {"-1", std::nullopt}, {"+2", std::nullopt}, {"1000001", std::nullopt},
-                             {"2.5", std::nullopt}, {"", std::nullopt},  {"3 ", std::nullopt}};
+    const RunsCase runs[] = {{"1", 1},
+                             {"3", 3},
+                             {"1000000", 1000000},
+                             {"0", std::nullopt},
+                             {"-1", std::nullopt},
+                             {"+2", std::nullopt},
+                             {"1000001", std::nullopt},
+                             {"2.5", std::nullopt},
+                             {"", std::nullopt},
+                             {"3 ", std::nullopt}};
     for (const RunsCase& c : runs) EXPECT_EQ(parse_bot_runs(c.text), c.runs) << c.text;
     struct LapseCase {
         const char* text;
         std::optional<double> lapse;
     };
-    const LapseCase lapses[] = {{"40", 40.0},        {"0.5", 0.5},         {".5", 0.5},
-                                {"86400", 86400.0},  {"0", std::nullopt},  {"-3", std::nullopt},
-                                {"86400.5", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt},
-                                {"1e3", 1000.0},     {"4s", std::nullopt}, {"", std::nullopt}};
+    const LapseCase lapses[] = {{"40", 40.0},
+                                {"0.5", 0.5},
+                                {".5", 0.5},
+                                {"86400", 86400.0},
+                                {"0", std::nullopt},
+                                {"-3", std::nullopt},
+                                {"86400.5", std::nullopt},
+                                {"inf", std::nullopt},
+                                {"nan", std::nullopt},
+                                {"1e3", 1000.0},
+                                {"4s", std::nullopt},
+                                {"", std::nullopt}};
     for (const LapseCase& c : lapses) EXPECT_EQ(parse_bot_lapse(c.text), c.lapse) << c.text;
 }
 

@@ -33,8 +33,7 @@ World* Harness::boot() {
     World* w = game_->boot();
     if (options_.as_program && services().config && services().save_load)
         replays_.emplace(*services().config, *services().save_load, data_.path(), options_.seed,
-                         game_->services().system,
-                         tree().system<engine::TranslationServer>().locale());
+                         game_->services().system, tree().system<engine::TranslationServer>().locale());
     step();
     return w;
 }

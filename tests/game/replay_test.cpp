@@ -29,7 +29,8 @@ Replay sample() {
     r.result = ReplayResult{"01:05", "97.50%", 12345, 67};
     r.tape.add_frame(0.016, false, {engine::KeyEvent{engine::Key::Enter, true, false}});
     r.tape.add_frame(0.016, true, {engine::MouseMotionEvent{{1.5, 2.25}, {0.5, -1.0}}});
-    r.tape.add_frame(0.0170001, false, {engine::CharacterEvent{U'8'}, engine::TouchEvent{2, engine::TouchPhase::Move, {3, 4}}});
+    r.tape.add_frame(0.0170001, false,
+                     {engine::CharacterEvent{U'8'}, engine::TouchEvent{2, engine::TouchPhase::Move, {3, 4}}});
     return r;
 }
 
@@ -118,7 +119,8 @@ TEST(Replays, ATrainingBestIsStoredUnderItsPairAndPlaysBackToTheSameRecord) {
     EXPECT_FALSE(session.h.data().exists(replay_file_name("timer")));
     const std::optional<Replay> replay = session.replay("constant_500_2");
     ASSERT_TRUE(replay);
-    const engine::Value best = session.h.services().save_load->get_constant_pbs().get("constant_500_2").as_map().get("best");
+    const engine::Value best =
+        session.h.services().save_load->get_constant_pbs().get("constant_500_2").as_map().get("best");
     EXPECT_EQ(replay->result.score, best.as_map().get("score").as_int(-1));
     EXPECT_EQ(replay->result.time, best.as_map().get("time").as_text_or(""));
     EXPECT_GT(replay->result.score, 0);

@@ -57,9 +57,12 @@ std::optional<Vec2> position(std::string_view x, std::string_view y) {
 
 std::string_view phase_word(TouchPhase phase) {
     switch (phase) {
-        case TouchPhase::Down: return "down";
-        case TouchPhase::Move: return "move";
-        case TouchPhase::Up: return "up";
+        case TouchPhase::Down:
+            return "down";
+        case TouchPhase::Move:
+            return "move";
+        case TouchPhase::Up:
+            return "up";
     }
     return "up";
 }
@@ -140,7 +143,8 @@ void FrameTape::add_frame(double delta, bool focus_lost, const std::vector<Input
 
 FrameTape FrameTape::prefix(std::size_t frames) const {
     FrameTape out;
-    out.deltas_.assign(deltas_.begin(), deltas_.begin() + static_cast<std::ptrdiff_t>(std::min(frames, deltas_.size())));
+    out.deltas_.assign(deltas_.begin(),
+                       deltas_.begin() + static_cast<std::ptrdiff_t>(std::min(frames, deltas_.size())));
     for (const Event& e : events_)
         if (e.frame < frames) out.events_.push_back(e);
     for (uint64_t f : focus_lost_)

@@ -20,10 +20,10 @@ class Game;
 class MenuPilot {
 public:
     enum class Outcome {
-        Working,   // on its way: keep calling
-        Started,   // the run began
-        Waiting,   // Training waits for the survival tutorial: nothing started
-        Lost,      // the wanted button never took the focus
+        Working,  // on its way: keep calling
+        Started,  // the run began
+        Waiting,  // Training waits for the survival tutorial: nothing started
+        Lost,     // the wanted button never took the focus
     };
 
     MenuPilot(Game& game, std::string mode) : game_(game), mode_(std::move(mode)) {}

@@ -148,8 +148,7 @@ std::variant<Replay, ReplayError> parse_body(std::string_view body) {
     const auto run_words = run ? split(*run) : std::vector<std::string_view>{};
     const auto start = run_words.size() == 2 ? whole<uint64_t>(run_words[0]) : std::nullopt;
     const auto frames = run_words.size() == 2 ? whole<uint64_t>(run_words[1]) : std::nullopt;
-    if (!start || !frames || *frames == 0 || *frames > Replay::MAX_FRAMES || *start >= *frames)
-        return absurd("frames");
+    if (!start || !frames || *frames == 0 || *frames > Replay::MAX_FRAMES || *start >= *frames) return absurd("frames");
     r.run_start = *start;
 
     const auto result = in.field("result");
@@ -178,8 +177,8 @@ std::variant<Replay, ReplayError> parse_body(std::string_view body) {
             const auto [end, error] = std::from_chars(words[1].data(), words[1].data() + words[1].size(), delta);
             if (error != std::errc{} || end != words[1].data() + words[1].size()) delta = -1.0;
         }
-        if (!count || *count == 0 || *count > *frames - r.tape.frame_count() || !std::isfinite(delta) ||
-            delta < 0.0 || delta > MAX_DELTA)
+        if (!count || *count == 0 || *count > *frames - r.tape.frame_count() || !std::isfinite(delta) || delta < 0.0 ||
+            delta > MAX_DELTA)
             return absurd("frame times");
         for (std::size_t k = 0; k < *count; ++k) r.tape.push_delta(delta);
     }
@@ -281,9 +280,9 @@ std::variant<Replay, ReplayError> parse_replay(std::string_view text) {
     if (text.size() > Replay::MAX_FILE_BYTES) return ReplayError{"too large to be a replay"};
     if (!text.starts_with(MAGIC)) return ReplayError{"not a replay file"};
     const auto first_end = text.find('\n');
-    const auto version =
-        first_end == std::string_view::npos ? std::nullopt
-                                            : whole<int>(text.substr(MAGIC.size(), first_end - MAGIC.size()));
+    const auto version = first_end == std::string_view::npos
+                             ? std::nullopt
+                             : whole<int>(text.substr(MAGIC.size(), first_end - MAGIC.size()));
     if (!version) return ReplayError{"not a replay file"};
     if (*version != Replay::FORMAT_VERSION)
         return ReplayError{"format version " + std::to_string(*version) + " (this game plays version " +

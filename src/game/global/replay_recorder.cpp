@@ -16,8 +16,8 @@ ReplayRecorder::ReplayRecorder(const ConfigFileManager& config, SaveLoad& saves,
     start_.locale = std::move(locale);
     start_.settings_text = config.config().to_text();
     start_.saves_text = saves.saves().to_text();
-    connection_ = saves.new_best.connect(
-        [this](const std::string& section, const RunRecord& record) { store(section, record); });
+    connection_ =
+        saves.new_best.connect([this](const std::string& section, const RunRecord& record) { store(section, record); });
 }
 
 engine::FrameTape* ReplayRecorder::tape() {

@@ -29,8 +29,8 @@ std::optional<ReplayResult> play_replay(const Replay& replay, const std::filesys
     const uint64_t last = replay.tape.frame_count() - 1;
     std::optional<ReplayResult> reached;
     uint64_t frame = 0;
-    engine::ScopedConnection watch = game.services().save_load->new_best.connect(
-        [&](const std::string& section, const RunRecord& record) {
+    engine::ScopedConnection watch =
+        game.services().save_load->new_best.connect([&](const std::string& section, const RunRecord& record) {
             if (section != replay.section) return;
             reached = ReplayResult{record.get("time").as_text_or(""), record.get("accuracy").as_text_or(""),
                                    record.get("score").as_int(0), record.get("max_combo").as_int(0)};
@@ -47,8 +47,8 @@ std::optional<ReplayResult> play_replay(const Replay& replay, const std::filesys
         if (options.keep_going && !options.keep_going()) break;
         if (options.pace && frame >= replay.run_start) {
             if (frame == replay.run_start) run_began = Clock::now();
-            const auto due = run_began + std::chrono::duration_cast<Clock::duration>(
-                                             std::chrono::duration<double>(run_time));
+            const auto due =
+                run_began + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(run_time));
             std::this_thread::sleep_until(due);
             run_time += replay.tape.delta(frame);
         }

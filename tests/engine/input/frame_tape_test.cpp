@@ -47,8 +47,8 @@ TEST(TapeEventText, RefusesWhatIsNoEvent) {
         "touch 32 down 1 2",
         "touch 0 hover 1 2",
         "char 0",
-        "char 55296",      // a UTF-16 surrogate
-        "char 1114112",    // beyond Unicode
+        "char 55296",    // a UTF-16 surrogate
+        "char 1114112",  // beyond Unicode
         "char -5",
         "wheel 1 2",
     };

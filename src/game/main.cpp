@@ -125,20 +125,6 @@ std::optional<std::string> parse_game_options(const std::vector<std::string>& re
     return std::nullopt;
 }
 
-// Options that would change what a replay plays back, which comes from the replay alone.
-std::optional<std::string> replay_conflict(const engine::LaunchOptions& options) {
-    const std::pair<const char*, bool> given[] = {{"--data-dir", options.data_dir.has_value()},
-                                                  {"--os", options.os_name.has_value()},
-                                                  {"--seed", options.seed.has_value()},
-                                                  {"--frames", options.frames.has_value()},
-                                                  {"--fixed-delta", options.fixed_delta.has_value()},
-                                                  {"--input", options.input_script.has_value()},
-                                                  {"--record", options.record.has_value()}};
-    for (const auto& [name, present] : given)
-        if (present) return std::string("--replay plays the session as it was recorded: leave out ") + name;
-    return std::nullopt;
-}
-
 #ifndef LK_VERSION
 #define LK_VERSION "unknown"
 #endif
@@ -335,6 +321,20 @@ engine::AudioServer::DeviceOpener sound_device() {
 #else
     return engine::open_openal_device;
 #endif
+}
+
+// Options that would change what a replay plays back, which comes from the replay alone.
+std::optional<std::string> replay_conflict(const engine::LaunchOptions& options) {
+    const std::pair<const char*, bool> given[] = {{"--data-dir", options.data_dir.has_value()},
+                                                  {"--os", options.os_name.has_value()},
+                                                  {"--seed", options.seed.has_value()},
+                                                  {"--frames", options.frames.has_value()},
+                                                  {"--fixed-delta", options.fixed_delta.has_value()},
+                                                  {"--input", options.input_script.has_value()},
+                                                  {"--record", options.record.has_value()}};
+    for (const auto& [name, present] : given)
+        if (present) return std::string("--replay plays the session as it was recorded: leave out ") + name;
+    return std::nullopt;
 }
 
 // --replay: the stored session played again in a folder of its own, removed afterwards.

@@ -241,6 +241,21 @@ TEST(WorldResources, TenHandedTemplatesAreAnnouncedOnOneLine) {
     EXPECT_EQ(h.game().resources().load_count(World::tilesetCastleScene), 1);  // the preload's one load
 }
 
+TEST(WorldResources, TheRealPreloadHandsOverTenTemplatesTheTutorialHintAmongThem) {
+    Harness h;
+    World* world = h.boot();
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(h.console().matching("World: Recibidos "),
+              std::vector<std::string>{"World: Recibidos 10 recursos precargados"});
+    EXPECT_EQ(critical_resources().size(), 10u);
+    for (std::string_view path : critical_resources()) EXPECT_TRUE(h.game().resources().has(path)) << path;
+    std::unique_ptr<engine::Node> hint = world->resource_cache().load_resource(World::tutorialScene);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->name(), "Tutorial");
+    EXPECT_NE(hint->find_child("Label"), nullptr);
+    EXPECT_TRUE(world->resource_cache()._resource_cache().empty()) << "it came from the preloaded ones";
+}
+
 TEST(WorldFrame, NothingHappensBeforeTheFirstRun) {
     Harness h;
     World* world = h.boot();

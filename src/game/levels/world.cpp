@@ -179,6 +179,8 @@ void World::_add_tilesets_menu_to_scene() {
 std::unique_ptr<World> make_world(Services& services) {
     auto world = std::make_unique<World>(services);
     auto* clock = world->emplace_child<RunClock>("Timer");
+    // Hidden until a run's countdown turns into it: the cancel key pauses only while it shows.
+    clock->hide();
     clock->emplace_child<engine::Label2D>("Accuracy", std::string(RunClock::START_ACCURACY));
     World* w = world.get();
     clock->timeElapsed.connect(*w,

@@ -37,9 +37,12 @@ bool TutorialHint::survival() const {
 std::string TutorialHint::entry_text() const {
     if (!survival()) return "training_tutorial_label1";
     switch (system_) {
-        case System::Desktop: return "survival_tutorial_label1_pc";
-        case System::Phone: return "survival_tutorial_label1_phone";
-        case System::Other: break;
+        case System::Desktop:
+            return "survival_tutorial_label1_pc";
+        case System::Phone:
+            return "survival_tutorial_label1_phone";
+        case System::Other:
+            break;
     }
     return "";
 }
@@ -51,9 +54,12 @@ std::string TutorialHint::text_at_15() const {
 std::string TutorialHint::text_at_30() const {
     if (!survival()) return "training_tutorial_label3";
     switch (system_) {
-        case System::Desktop: return "survival_tutorial_label3_pc";
-        case System::Phone: return "survival_tutorial_label3";
-        case System::Other: break;
+        case System::Desktop:
+            return "survival_tutorial_label3_pc";
+        case System::Phone:
+            return "survival_tutorial_label3";
+        case System::Other:
+            break;
     }
     return "";
 }

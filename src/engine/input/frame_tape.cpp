@@ -1,5 +1,6 @@
 #include "engine/input/frame_tape.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>

@@ -1,5 +1,6 @@
 #include "game/global/replay_file.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>

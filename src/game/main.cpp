@@ -376,7 +376,11 @@ int run_replay(const engine::LaunchOptions& options, const std::filesystem::path
     std::filesystem::remove_all(folder, ec);
 
     if (!reached) {
-        engine::print("Repetición: la partida no llegó a su récord (grabado: ", game::result_text(replay.result), ")");
+        if (g_interrupted || (desktop && desktop->close_requested()))
+            engine::print("Repetición: interrumpida antes de su final");
+        else
+            engine::print("Repetición: la partida no llegó a su récord (grabado: ", game::result_text(replay.result),
+                          ")");
         return 1;
     }
     engine::print("Repetición: ", game::result_text(*reached));

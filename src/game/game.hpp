@@ -77,16 +77,12 @@ public:
     // Creates the play field as the splash screen does: hands it the templates, adds it to the
     // root and makes it the current screen. Without a loaded play field it is loaded directly.
     World* start_world(Preloaded preloaded);
-    // Marks both tutorials completed: runs started from the command line play the normal modes
-    // (the guided first runs do not exist yet).
-    void skip_tutorials();
     // boot_services + start_world with the templates loaded at once, the splash screen skipped:
     // tests, benchmarks and tools reach the play field in the first frame.
     World* boot();
-    // Starts a run of `mode` ("timer" or "constant") as the play screen's buttons do, creating the
-    // avatar in the menu layer first when none exists. Call once the play field's first frame
-    // has run. False when nothing started.
-    bool start_run(std::string_view mode);
+    // The translation tables in `locale` ("es_ES.UTF-8", "en"; empty: the environment's) and the
+    // menu theme: the look the program starts with.
+    void install_language_and_theme(std::string_view locale = {});
 
 private:
     void install_default_font();

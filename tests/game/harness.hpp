@@ -11,6 +11,7 @@
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/main_loop.hpp"
 #include "game/game.hpp"
+#include "game/global/replay_recorder.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace game::testing {
@@ -23,6 +24,9 @@ struct HarnessOptions {
     uint64_t seed = 1;
     // The ad manager's SDK; empty: the system's own (GameOptions::ad_sdk).
     std::function<std::unique_ptr<AdSdk>(const Services&)> ad_sdk;
+    // The program's look (English tables, the menu theme) and its replay recorder from the first
+    // frame on, as a session of the program has them: what a replay of it needs.
+    bool as_program = false;
 };
 
 class Harness {
@@ -38,6 +42,8 @@ public:
     World* world() { return game_->world(); }
     const engine::ConsoleCapture& console() const { return console_; }
     void clear_console() { console_.clear(); }
+    // With as_program, after boot(): the session's replays.
+    ReplayRecorder* replays() { return replays_ ? &*replays_ : nullptr; }
 
     void boot_services() { game_->boot_services(); }
     // Services, then the play field with the preloaded templates, then one frame so the
@@ -48,8 +54,10 @@ public:
     void key(engine::Key key, bool down) { backend_.inject(engine::KeyEvent{key, down, false}); }
     // Any event, delivered at the next step.
     void inject(const engine::InputEvent& event) { backend_.inject(event); }
-    // A run of `mode` as the play screen starts it (after boot()).
-    bool start_run(std::string_view mode) { return game_->start_run(mode); }
+    // A run of `mode` as the play screen's Survival or Training button starts it (after boot()),
+    // from whatever screen is shown. False when none started (Training while the survival
+    // tutorial is pending shows its notice instead).
+    bool start_run(std::string_view mode);
     // Frames of the three-second countdown and one more: the run clock is counting afterwards.
     void skip_countdown() { step(182); }
     // Press in one frame, release in the next.
@@ -67,6 +75,7 @@ private:
     engine::HeadlessBackend backend_;
     engine::MainLoopOptions loop_;
     uint64_t frame_ = 0;
+    std::optional<ReplayRecorder> replays_;
 };
 
 }  // namespace game::testing

@@ -118,7 +118,18 @@ SplashScreen* Game::show_splash(std::unique_ptr<engine::TemplateLoader> loader) 
     auto splash = std::make_unique<SplashScreen>(resources_, std::move(loader), critical_templates(), hand_over);
     SplashScreen* raw = tree_.root().add(std::move(splash));
     tree_.set_current_scene(raw);
+    splash_ = raw;
     return raw;
+}
+
+std::unique_ptr<engine::TemplateLoader> Game::stepwise_loader() {
+    auto loader = std::make_unique<engine::BackgroundLoader>(resources_, 0);
+    loader->set_frame_budget(0.0);
+    return loader;
+}
+
+bool Game::splash_loads_done() const {
+    return world_ || (splash_ && splash_->loading_completed);
 }
 
 World* Game::start_world(Preloaded preloaded) {

@@ -70,6 +70,11 @@ public:
     // templates through `loader` and then hands over to the play field (start_world). Null
     // loader: the platform's background loader (threads where the build has them).
     SplashScreen* show_splash(std::unique_ptr<engine::TemplateLoader> loader = nullptr);
+    // One load a frame on this thread: the splash screen hands over at the same frame on every
+    // machine however fast it runs (runs whose frames do not follow the clock).
+    std::unique_ptr<engine::TemplateLoader> stepwise_loader();
+    // Whether the splash screen has seen all its loads finished (so too once the play field is up).
+    bool splash_loads_done() const;
     // The templates the splash screen preloads that this build has (each missing one said once).
     std::vector<std::string> critical_templates();
     // Those templates and the play field's, loaded at once on this thread: what boot() hands over.
@@ -93,6 +98,7 @@ private:
     Services services_;
     std::unique_ptr<UnlockStore> unlocks_;
     engine::Handle<World> world_;
+    engine::Handle<SplashScreen> splash_;
 };
 
 }  // namespace game

@@ -539,16 +539,11 @@ int main(int argc, char** argv) {
     } else {
         game.boot_services();
         // A run whose frames do not follow the clock (a fixed frame time, or headless) is the same
-        // run every time: one load a frame on this thread, so the splash screen hands over at the
-        // same frame on every machine however fast it runs.
-        std::unique_ptr<engine::BackgroundLoader> loader;
-        if (options.fixed_delta || !desktop) {
-            loader = std::make_unique<engine::BackgroundLoader>(game.resources(), 0);
-            loader->set_frame_budget(0.0);
-        }
-        game.show_splash(std::move(loader));
+        // run every time; a windowed one loads on threads, and its replay keeps when they finished.
+        game.show_splash(options.fixed_delta || !desktop ? game.stepwise_loader() : nullptr);
     }
-    // The session from its first frame, for the replay of a run that sets a best.
+    // The session from its first frame, the splash screen's included, for the replay of a run
+    // that sets a best.
     std::optional<game::ReplayRecorder> replays;
     if (!launch.gallery && game.services().config && game.services().save_load)
         replays.emplace(*game.services().config, *game.services().save_load, game_options.data_dir, game_options.seed,
@@ -573,11 +568,9 @@ int main(int argc, char** argv) {
             headless.request_close();
             return;
         }
-        // The tape begins with the play field's first frame, as a replay boots straight into it:
-        // the splash screen's frames depend on how fast the machine loads.
-        if (replays && game.world()) {
+        if (replays) {
             const game::Global* global = game.services().global.get();
-            replays->before_frame(loop, global && !global->playerFromOptions);
+            replays->before_frame(loop, game.splash_loads_done(), global && !global->playerFromOptions);
         }
     };
     loop.add_events = [&driver](uint64_t, std::vector<engine::InputEvent>& events) { driver.add_events(events); };

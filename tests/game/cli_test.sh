@@ -93,7 +93,7 @@ check "the replay leaves no folder behind" sh -c "! ls -d \"\${TMPDIR:-/tmp}\"/l
 # Damaged and foreign replays for the table below.
 head -c 2000 "$work/bot/replay-timer.lkr" >"$work/cut.lkr"
 sed 's/^seed 7$/seed 8/' "$work/bot/replay-timer.lkr" >"$work/changed.lkr"
-sed '1s/^lanekeeper replay 1$/lanekeeper replay 0/' "$work/bot/replay-timer.lkr" >"$work/old.lkr"
+sed '1s/^lanekeeper replay 2$/lanekeeper replay 1/' "$work/bot/replay-timer.lkr" >"$work/old.lkr"
 good_replay="$work/bot/replay-timer.lkr"
 
 # Options as a Linux user tries them: exit status, the stream that speaks, and what it says.
@@ -128,7 +128,7 @@ cases=(
   "2|err|^lanekeeper: --replay: cannot read $work/missing.lkr: .* \(see --help\)$|--replay	$work/missing.lkr"
   "2|err|^lanekeeper: --replay: $work/cut.lkr: damaged: cut short or without its checksum \(see --help\)$|--replay	$work/cut.lkr"
   "2|err|^lanekeeper: --replay: $work/changed.lkr: damaged: its checksum does not match \(see --help\)$|--replay	$work/changed.lkr"
-  "2|err|^lanekeeper: --replay: $work/old.lkr: format version 0 \(this game plays version 1 only\) \(see --help\)$|--replay	$work/old.lkr"
+  "2|err|^lanekeeper: --replay: $work/old.lkr: format version 1 \(this game plays version 2 only\) \(see --help\)$|--replay	$work/old.lkr"
   "2|err|^lanekeeper: --replay: $work/ok.txt: not a replay file \(see --help\)$|--replay	$work/ok.txt"
   "2|err|^lanekeeper: --replay: cannot read /dev/zero: .* \(see --help\)$|--replay	/dev/zero"
   "2|err|^lanekeeper: --replay plays the session as it was recorded: leave out --data-dir \(see --help\)$|--replay	$good_replay"

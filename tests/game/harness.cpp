@@ -31,21 +31,32 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
 }
 
 World* Harness::boot() {
-    World* w = game_->boot();
-    if (options_.as_program && services().config && services().save_load)
+    if (!options_.as_program) {
+        World* w = game_->boot();
+        step();
+        return w;
+    }
+    // As a headless session of the program: the splash screen, its frames on the replay's tape.
+    game_->boot_services();
+    game_->show_splash(game_->stepwise_loader());
+    if (services().config && services().save_load)
         replays_.emplace(*services().config, *services().save_load, data_.path(), options_.seed,
                          game_->services().system, tree().system<engine::TranslationServer>().locale());
+    for (int f = 0; f < MAX_SPLASH_FRAMES && !world(); ++f) step();
     step();
-    return w;
+    return world();
 }
 
 void Harness::step(int frames, double delta) {
     loop_.fixed_delta = delta;
     for (int i = 0; i < frames; ++i) {
-        if (replays_) replays_->before_frame(loop_, services().global && !services().global->playerFromOptions);
+        if (replays_)
+            replays_->before_frame(loop_, game_->splash_loads_done(),
+                                   services().global && !services().global->playerFromOptions);
         engine::run_frame(game_->tree(), backend_, loop_, frame_++);
     }
 }
+
 
 void Harness::tap(engine::Key key) {
     this->key(key, true);

@@ -47,7 +47,7 @@ public:
 
     void boot_services() { game_->boot_services(); }
     // Services, then the play field with the preloaded templates, then one frame so the
-    // end-of-frame start-up has run.
+    // end-of-frame start-up has run. With as_program, the splash screen's frames come first.
     World* boot();
 
     void step(int frames = 1, double delta = 1.0 / 60.0);
@@ -68,6 +68,8 @@ public:
     void lose_focus() { backend_.lose_focus(); }
 
 private:
+    // Far more than the splash screen's opening, loads and fade-out take.
+    static constexpr int MAX_SPLASH_FRAMES = 60 * 60;
     HarnessOptions options_;
     engine::ConsoleCapture console_;
     testing_support::TempDir data_;

@@ -25,6 +25,7 @@ Replay sample() {
     r.locale = "es";
     r.settings_text = "[enemy]\nspeed=800\n";
     r.saves_text = "";  // an empty store is a store too
+    r.loads_done = 1;
     r.run_start = 1;
     r.result = ReplayResult{"01:05", "97.50%", 12345, 67};
     r.tape.add_frame(0.016, false, {engine::KeyEvent{engine::Key::Enter, true, false}});
@@ -71,8 +72,8 @@ TEST(ReplayFile, RefusesOtherVersionsAndDamagedFiles) {
         const char* says;
     };
     const std::vector<Case> cases = {
-        {"an older format", signed_text(replaced(body, "replay 1\n", "replay 0\n")), "format version 0"},
-        {"a newer format", signed_text(replaced(body, "replay 1\n", "replay 2\n")), "format version 2"},
+        {"the first format", signed_text(replaced(body, "replay 2\n", "replay 1\n")), "format version 1"},
+        {"a newer format", signed_text(replaced(body, "replay 2\n", "replay 3\n")), "format version 3"},
         {"no replay at all", "[timer]\nbest=1\n", "not a replay"},
         {"cut in the frames", good.substr(0, good.size() / 2), "damaged"},
         {"cut in the checksum", good.substr(0, good.size() - 10), "damaged"},
@@ -80,6 +81,8 @@ TEST(ReplayFile, RefusesOtherVersionsAndDamagedFiles) {
         {"no checksum", body, "damaged"},
         {"the run after the last frame", signed_text(replaced(body, "run 1 3", "run 3 3")), "frames"},
         {"no frames", signed_text(replaced(body, "run 1 3", "run 0 0")), "frames"},
+        {"loads finished after the run began", signed_text(replaced(body, "loads 1", "loads 2")), "load frame"},
+        {"no load frame", signed_text(replaced(body, "loads 1", "loads x")), "load frame"},
         {"more frames than times", signed_text(replaced(body, "run 1 3", "run 1 4")), "frame times"},
         {"a negative frame time", signed_text(replaced(body, "1 0.0170001", "1 -0.5")), "frame times"},
         {"an endless frame", signed_text(replaced(body, "1 0.0170001", "1 inf")), "frame times"},

@@ -151,6 +151,10 @@ std::variant<Replay, ReplayError> parse_body(std::string_view body) {
     const auto frames = run_words.size() == 2 ? whole<uint64_t>(run_words[1]) : std::nullopt;
     if (!start || !frames || *frames == 0 || *frames > Replay::MAX_FRAMES || *start >= *frames) return absurd("frames");
     r.run_start = *start;
+    const auto loads = in.field("loads");
+    const auto loads_done = loads ? whole<uint64_t>(*loads) : std::nullopt;
+    if (!loads_done || *loads_done > *start) return absurd("load frame");
+    r.loads_done = *loads_done;
 
     const auto result = in.field("result");
     const auto result_words = result ? split(*result) : std::vector<std::string_view>{};
@@ -245,6 +249,7 @@ std::string format_replay(const Replay& r) {
     out += std::string("web ") + (r.web ? "1" : "0") + "\n";
     out += "locale " + r.locale + "\n";
     out += "run " + std::to_string(r.run_start) + " " + std::to_string(r.tape.frame_count()) + "\n";
+    out += "loads " + std::to_string(r.loads_done) + "\n";
     out += "result " + r.result.time + " " + r.result.accuracy + " " + std::to_string(r.result.score) + " " +
            std::to_string(r.result.max_combo) + "\n";
     out += "settings " + std::to_string(r.settings_text.size()) + "\n" + r.settings_text + "\n";

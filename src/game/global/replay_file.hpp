@@ -2,7 +2,9 @@
 // A session is deterministic given its seed, its system profile and language, the settings and
 // saves it started from and its frames (deltas, events, focus losses); the run's own state at
 // its start (the spawner's accumulator and enemy kind, the pattern history, the tutorial flags)
-// comes from the runs before it, so the replay holds the session from its first frame.
+// comes from the runs before it, so the replay holds the session from its first frame, the
+// splash screen's included; its loads are the one thing the frames do not fix, so the frame in
+// which they finished is kept too.
 #pragma once
 
 #include <cstddef>
@@ -24,7 +26,7 @@ struct ReplayResult {
 };
 
 struct Replay {
-    static constexpr int FORMAT_VERSION = 1;
+    static constexpr int FORMAT_VERSION = 2;
     // Beyond ten hours of frames at 60 per second a session keeps no replay.
     static constexpr std::size_t MAX_FRAMES = std::size_t{1} << 21;
     // Larger than any replay MAX_FRAMES allows.
@@ -37,7 +39,8 @@ struct Replay {
     std::string locale;
     std::string settings_text;  // settings.ini and saves.ini as the session started with them
     std::string saves_text;
-    uint64_t run_start = 0;  // the frame in which the run began
+    uint64_t loads_done = 0;  // the frame in which the splash screen saw its loads finished
+    uint64_t run_start = 0;   // the frame in which the run began
     ReplayResult result;     // the record the run set, at the end of the tape's last frame
     engine::FrameTape tape;
 

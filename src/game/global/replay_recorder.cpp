@@ -31,7 +31,11 @@ engine::FrameTape* ReplayRecorder::tape() {
     return &tape_;
 }
 
-void ReplayRecorder::observe(bool in_run) {
+void ReplayRecorder::observe(bool loads_done, bool in_run) {
+    if (loads_done && !loads_done_ && tape_.frame_count() > 0) {
+        start_.loads_done = tape_.frame_count() - 1;
+        loads_done_ = true;
+    }
     if (in_run && !in_run_ && tape_.frame_count() > 0) start_.run_start = tape_.frame_count() - 1;
     in_run_ = in_run;
 }

@@ -28,11 +28,12 @@ public:
 
     // The main loop writes every frame here; null once the session is too long to keep.
     engine::FrameTape* tape();
-    // Called before each frame with whether a run is being played, to mark where runs begin.
-    void observe(bool in_run);
+    // Called before each frame with whether the splash screen's loads have finished and whether
+    // a run is being played, to mark the frames where they first were.
+    void observe(bool loads_done, bool in_run);
     // Both, for the loop about to run a frame: `loop` records into the tape while it may.
-    void before_frame(engine::MainLoopOptions& loop, bool in_run) {
-        observe(in_run);
+    void before_frame(engine::MainLoopOptions& loop, bool loads_done, bool in_run) {
+        observe(loads_done, in_run);
         loop.tape_record = tape();
     }
     // What was written last (empty before the first replay).
@@ -44,6 +45,7 @@ private:
     Replay start_;
     std::filesystem::path folder_;
     engine::FrameTape tape_;
+    bool loads_done_ = false;
     bool in_run_ = false;
     bool too_long_ = false;
     std::filesystem::path last_written_;

@@ -5,6 +5,7 @@
 
 #include "engine/io/atomic_file.hpp"
 #include "engine/platform/main_loop.hpp"
+#include "engine/resource/held_loader.hpp"
 #include "game/game.hpp"
 #include "game/global/save_load.hpp"
 
@@ -21,14 +22,17 @@ std::optional<ReplayResult> play_replay(const Replay& replay, const std::filesys
     game_options.seed = replay.seed;
     game_options.system = engine::SystemInfo{replay.os_name, replay.web};
     game_options.sound_device = options.sound_device;
+    uint64_t frame = 0;
     Game game(game_options);
     game.install_language_and_theme(replay.locale);
-    game.boot();
+    game.boot_services();
+    // The splash screen as the session showed it, its loads finishing in the recorded frame.
+    game.show_splash(std::make_unique<engine::HeldLoader>(
+        game.resources(), [&frame, at = replay.loads_done] { return frame >= at; }));
     if (options.on_boot) options.on_boot(game);
 
     const uint64_t last = replay.tape.frame_count() - 1;
     std::optional<ReplayResult> reached;
-    uint64_t frame = 0;
     engine::ScopedConnection watch =
         game.services().save_load->new_best.connect([&](const std::string& section, const RunRecord& record) {
             if (section != replay.section) return;

@@ -1,5 +1,6 @@
 // Plays a stored replay: a fresh game in a folder of its own, booted as the recorded session was
-// (its seed, system profile, language, settings and saves), fed the session's frames one by one.
+// (its seed, system profile, language, settings and saves), from its splash screen on, fed the
+// session's frames one by one.
 // What the run reached is the best the replay's record chain got in the tape's last frame.
 #pragma once
 

@@ -69,7 +69,8 @@ check "the data folder is said" grep -q "^Datos: sin HOME ni XDG_DATA_HOME; se g
 
 # Runs through the menus. --start presses Play, then Survival: a fresh folder's first run is the
 # survival tutorial, so Training waits for it, said on standard error, and the session goes on.
-"$bin" --headless --frames 40 --data-dir "$work/fresh" --start constant >"$work/wait.out" 2>"$work/wait.err"
+# The menus come up after the splash screen's 5.5 s.
+"$bin" --headless --frames 400 --data-dir "$work/fresh" --start constant >"$work/wait.out" 2>"$work/wait.err"
 check "--start constant on a fresh folder exits 0" test $? -eq 0
 check "training waits, said on stderr" grep -q '^warning: training waits for the survival tutorial' "$work/wait.err"
 # The bot cannot play there either: it says so and its session ends with status 1.

@@ -18,7 +18,8 @@ namespace game::testing {
 
 // The bot plays in a harness that runs as the program does, until its session is over.
 struct BotSession {
-    explicit BotSession(BotOptions options, std::string_view saves = {}) : h(program()) {
+    explicit BotSession(BotOptions options, std::string_view saves = {}, HarnessOptions harness = program())
+        : h(std::move(harness)) {
         if (!saves.empty()) h.data().write("saves.ini", std::string(saves));
         h.boot();
         bot.emplace(h.game(), options);

@@ -38,7 +38,7 @@ World* Harness::boot() {
     }
     // As a headless session of the program: the splash screen, its frames on the replay's tape.
     game_->boot_services();
-    game_->show_splash(game_->stepwise_loader());
+    game_->show_splash(options_.splash_loader ? options_.splash_loader(*game_) : game_->stepwise_loader());
     if (services().config && services().save_load)
         replays_.emplace(*services().config, *services().save_load, data_.path(), options_.seed,
                          game_->services().system, tree().system<engine::TranslationServer>().locale());
@@ -48,8 +48,8 @@ World* Harness::boot() {
 }
 
 void Harness::step(int frames, double delta) {
-    loop_.fixed_delta = delta;
     for (int i = 0; i < frames; ++i) {
+        loop_.fixed_delta = options_.frame_time ? options_.frame_time(frame_) : delta;
         if (replays_)
             replays_->before_frame(loop_, game_->splash_loads_done(),
                                    services().global && !services().global->playerFromOptions);

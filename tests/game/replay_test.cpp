@@ -7,6 +7,7 @@
 
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/render/sha256.hpp"
+#include "engine/resource/held_loader.hpp"
 #include "game/bot/bot.hpp"
 #include "game/global/global.hpp"
 #include "game/global/replay_file.hpp"
@@ -144,6 +145,43 @@ TEST(Replays, ATrainingBestIsStoredUnderItsPairAndPlaysBackToTheSameRecord) {
             changed.tape.push_event(e.frame, e.event);
     const std::optional<ReplayResult> other = testing::played_back(changed);
     EXPECT_FALSE(other && *other == replay->result);
+}
+
+// A windowed session: frame times that vary, and loads on threads that finish when the machine
+// gets to them, not one a frame. Its replay shows the splash screen too and finishes the loads in
+// the recorded frame, so the play field comes up in the same frame with the same clocks.
+TEST(Replays, ASessionWithVaryingFramesAndLateLoadsPlaysBackToTheSameRecord) {
+    constexpr uint64_t LOADS_FREED = 500;  // well after the splash screen's opening
+    testing::HarnessOptions harness = testing::BotSession::program();
+    uint64_t frames_run = 0;
+    harness.splash_loader = [&frames_run](Game& game) {
+        return std::make_unique<engine::HeldLoader>(game.resources(), [&frames_run] { return frames_run >= LOADS_FREED; });
+    };
+    harness.frame_time = [&frames_run](uint64_t frame) {
+        frames_run = frame;
+        return frame % 3 == 0 ? 1.0 / 45.0 : 1.0 / 70.0;
+    };
+    BotOptions options;
+    options.lapse = 6.0;
+    testing::BotSession session(options, testing::TUTORIALS_DONE, harness);
+    ASSERT_TRUE(session.bot->finished());
+    EXPECT_TRUE(session.bot->trouble().empty()) << session.bot->trouble();
+    const std::optional<Replay> replay = session.replay("timer");
+    ASSERT_TRUE(replay);
+    EXPECT_EQ(replay->loads_done, LOADS_FREED);
+    EXPECT_GT(replay->run_start, replay->loads_done);
+    EXPECT_GT(replay->result.score, 0);
+
+    const std::optional<ReplayResult> reached = testing::played_back(*replay);
+    ASSERT_TRUE(reached);
+    EXPECT_EQ(*reached, replay->result);
+
+    // Loads finishing a frame later than recorded: the play field comes up after the session's
+    // first key on its menu, and what follows is another session.
+    Replay late = *replay;
+    late.loads_done = LOADS_FREED + 1;
+    const std::optional<ReplayResult> moved = testing::played_back(late);
+    EXPECT_FALSE(moved && *moved == replay->result);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "game/game.hpp"
 #include "game/global/global.hpp"
 #include "game/global/save_load.hpp"
+#include "game/ui/menu.hpp"
 #include "plain_loop.hpp"
 
 namespace {
@@ -289,7 +290,7 @@ void run_game(long frames, double floor) {
         });
         uint64_t frame = 0;
         auto start_at_top_pace = [&] {
-            g.start_run("timer");
+            g.world()->menu()->_on_timer_mode_pressed();
             g.services().global->enemySpeed = 2000;
             g.services().global->spawnSpeed = 0.1;
         };

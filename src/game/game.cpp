@@ -8,6 +8,8 @@
 #include "engine/render/font_server.hpp"
 #include "engine/resource/background_loader.hpp"
 #include "engine/scene2d/viewport.hpp"
+#include "engine/ui/theme_server.hpp"
+#include "engine/ui/translation.hpp"
 #include "game/actors/player/player.hpp"
 #include "game/global/ad_manager.hpp"
 #include "game/global/ad_units.hpp"
@@ -21,6 +23,8 @@
 #include "game/scenes/splash_screen.hpp"
 #include "game/templates.hpp"
 #include "game/ui/menu.hpp"
+#include "game/ui/menu_theme.hpp"
+#include "game/ui/translations.hpp"
 
 namespace game {
 
@@ -114,7 +118,18 @@ SplashScreen* Game::show_splash(std::unique_ptr<engine::TemplateLoader> loader) 
     auto splash = std::make_unique<SplashScreen>(resources_, std::move(loader), critical_templates(), hand_over);
     SplashScreen* raw = tree_.root().add(std::move(splash));
     tree_.set_current_scene(raw);
+    splash_ = raw;
     return raw;
+}
+
+std::unique_ptr<engine::TemplateLoader> Game::stepwise_loader() {
+    auto loader = std::make_unique<engine::BackgroundLoader>(resources_, 0);
+    loader->set_frame_budget(0.0);
+    return loader;
+}
+
+bool Game::splash_loads_done() const {
+    return world_ || (splash_ && splash_->loading_completed);
 }
 
 World* Game::start_world(Preloaded preloaded) {
@@ -131,43 +146,6 @@ World* Game::start_world(Preloaded preloaded) {
     return raw;
 }
 
-bool Game::start_run(std::string_view mode) {
-    World* w = world();
-    if (!w || !services_.global) return false;
-    if (mode != "timer" && mode != "constant") {
-        engine::print("Lanekeeper: modo desconocido \"", mode, "\"; no empieza ninguna partida");
-        return false;
-    }
-    // Training waits for the survival tutorial, as the play screen's button does.
-    if (mode == "constant" && services_.save_load && services_.save_load->needs_tutorial("timer")) {
-        engine::print("Lanekeeper: el entrenamiento espera al tutorial de supervivencia");
-        return false;
-    }
-    if (!w->player() && !tree_.get_first_node_in_group("player")) {
-        std::unique_ptr<engine::Node> avatar = w->resource_cache().load_resource(Player::SCENE);
-        auto* placed = dynamic_cast<engine::Node2D*>(avatar.get());
-        if (!placed) {
-            engine::print("Lanekeeper: no se pudo crear el avatar");
-            return false;
-        }
-        placed->set_position(tree_.system<engine::Viewport>().visible_size() * 0.5);
-        engine::Node* home = w->menu() ? static_cast<engine::Node*>(w->menu()) : w;
-        home->add_child(std::move(avatar));
-    }
-    // Through the menu layer, so its screens give way to the run as the play screen's buttons do.
-    if (Menu* menu = w->menu())
-        menu->begin_run(mode);
-    else
-        w->start_run(mode);
-    return w->player() && !services_.global->playerFromOptions;
-}
-
-void Game::skip_tutorials() {
-    if (!services_.save_load) return;
-    for (const char* mode : {"timer", "constant"})
-        if (!services_.save_load->is_tutorial_completed(mode)) services_.save_load->set_tutorial_completed(mode, true);
-}
-
 Preloaded Game::load_templates() {
     Preloaded loaded;
     for (const std::string& path : critical_templates())
@@ -179,6 +157,17 @@ Preloaded Game::load_templates() {
 World* Game::boot() {
     boot_services();
     return start_world(load_templates());
+}
+
+void Game::install_language_and_theme(std::string_view locale) {
+    if (locale.empty())
+        install_translations(tree_);
+    else {
+        auto& server = tree_.system<engine::TranslationServer>();
+        install_translations(server, locale);
+        engine::print("Idioma: ", server.locale());
+    }
+    tree_.system<engine::ThemeServer>().set_theme(menu_theme());
 }
 
 }  // namespace game

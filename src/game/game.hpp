@@ -70,6 +70,11 @@ public:
     // templates through `loader` and then hands over to the play field (start_world). Null
     // loader: the platform's background loader (threads where the build has them).
     SplashScreen* show_splash(std::unique_ptr<engine::TemplateLoader> loader = nullptr);
+    // One load a frame on this thread: the splash screen hands over at the same frame on every
+    // machine however fast it runs (runs whose frames do not follow the clock).
+    std::unique_ptr<engine::TemplateLoader> stepwise_loader();
+    // Whether the splash screen has seen all its loads finished (so too once the play field is up).
+    bool splash_loads_done() const;
     // The templates the splash screen preloads that this build has (each missing one said once).
     std::vector<std::string> critical_templates();
     // Those templates and the play field's, loaded at once on this thread: what boot() hands over.
@@ -77,16 +82,12 @@ public:
     // Creates the play field as the splash screen does: hands it the templates, adds it to the
     // root and makes it the current screen. Without a loaded play field it is loaded directly.
     World* start_world(Preloaded preloaded);
-    // Marks both tutorials completed: runs started from the command line play the normal modes
-    // (the guided first runs do not exist yet).
-    void skip_tutorials();
     // boot_services + start_world with the templates loaded at once, the splash screen skipped:
     // tests, benchmarks and tools reach the play field in the first frame.
     World* boot();
-    // Starts a run of `mode` ("timer" or "constant") as the play screen's buttons do, creating the
-    // avatar in the menu layer first when none exists. Call once the play field's first frame
-    // has run. False when nothing started.
-    bool start_run(std::string_view mode);
+    // The translation tables in `locale` ("es_ES.UTF-8", "en"; empty: the environment's) and the
+    // menu theme: the look the program starts with.
+    void install_language_and_theme(std::string_view locale = {});
 
 private:
     void install_default_font();
@@ -97,6 +98,7 @@ private:
     Services services_;
     std::unique_ptr<UnlockStore> unlocks_;
     engine::Handle<World> world_;
+    engine::Handle<SplashScreen> splash_;
 };
 
 }  // namespace game

@@ -38,7 +38,12 @@
 #include "game/bot/bot.hpp"
 #include "game/gallery/gallery.hpp"
 #include "game/game.hpp"
+#include "game/global/config_file_manager.hpp"
+#include "game/global/global.hpp"
+#include "game/global/replay_file.hpp"
+#include "game/global/replay_recorder.hpp"
 #include "game/global/save_load.hpp"
+#include "game/replay/replay_playback.hpp"
 #include "game/ui/menu_theme.hpp"
 #include "game/ui/translations.hpp"
 
@@ -56,12 +61,19 @@ void on_interrupt(int) {
 
 // The game's own options, after the ones every build understands.
 struct GameLaunch {
-    std::optional<std::string> start;  // "timer" or "constant": that run begins at once
+    std::optional<std::string> start;  // "timer" or "constant": the menus are gone through to that run
     bool bot = false;
     double bot_miss = 0.0;
+    std::optional<int64_t> bot_runs;
+    std::optional<double> bot_lapse;
     std::optional<std::string> gallery;  // a gallery view instead of the game ("" is the review screen)
     game::AdFill ads = game::AdFill::Fill;  // how the simulated phone's advertisements answer
+    std::optional<std::filesystem::path> replay;
 };
+
+std::string range_message(const std::string& option, const std::string& wanted, const std::string& got) {
+    return option + " wants " + wanted + ", got '" + got + "'";
+}
 
 std::optional<std::string> parse_game_options(const std::vector<std::string>& rest, GameLaunch& launch) {
     for (std::size_t i = 0; i < rest.size(); ++i) {
@@ -89,12 +101,31 @@ std::optional<std::string> parse_game_options(const std::vector<std::string>& re
             const auto share = game::parse_miss_share(text);
             if (!share) return "--bot-miss needs a share from 0 to 1, not '" + text + "'";
             launch.bot_miss = *share;
+        } else if (arg == "--bot-runs") {
+            const std::string wanted = "a whole number from 1 to " + std::to_string(game::MAX_BOT_RUNS);
+            if (!has_value) return "--bot-runs needs a value: " + wanted;
+            const std::string& text = rest[++i];
+            launch.bot_runs = game::parse_bot_runs(text);
+            if (!launch.bot_runs) return range_message("--bot-runs", wanted, text);
+        } else if (arg == "--bot-lapse") {
+            const std::string wanted = "seconds above 0 and up to 86400";
+            if (!has_value) return "--bot-lapse needs a value: " + wanted;
+            const std::string& text = rest[++i];
+            launch.bot_lapse = game::parse_bot_lapse(text);
+            if (!launch.bot_lapse) return range_message("--bot-lapse", wanted, text);
+        } else if (arg == "--replay") {
+            if (!has_value) return std::string("--replay needs a replay file");
+            launch.replay = std::filesystem::path(rest[++i]);
         } else {
             return "unknown option '" + arg + "'";
         }
     }
     if (launch.gallery && (launch.start || launch.bot))
         return std::string("--gallery shows no run: leave out --start and --bot");
+    if ((launch.bot_runs || launch.bot_lapse) && !launch.bot)
+        return std::string(launch.bot_runs ? "--bot-runs" : "--bot-lapse") + " is for the bot: add --bot";
+    if (launch.replay && (launch.start || launch.bot || launch.gallery))
+        return std::string("--replay plays a stored session: leave out --start, --bot and --gallery");
     return std::nullopt;
 }
 
@@ -120,16 +151,29 @@ int help() {
         "--screenshot needs a window: headless runs write no file and say so on the console.\n"
         "A screenshot that cannot be written makes the exit status 1.\n"
         "\nGame options:\n"
-        "  --start timer|constant  begin a survival or training run at once (the guided first runs\n"
-        "                          are not built yet: this marks both tutorials done)\n"
-        "  --bot                   a built-in player presses the keys (also marks both tutorials done)\n"
+        "  --start timer|constant  go through the menus to a survival or training run with key\n"
+        "                          presses (Play, then Survival or Training); the first run of a\n"
+        "                          fresh data folder is the tutorial, and training waits for the\n"
+        "                          survival tutorial (said on standard error)\n"
+        "  --bot                   a built-in player goes through the menus and plays with key\n"
+        "                          presses: survival, or training with --start constant; it plays\n"
+        "                          the tutorial when it is due\n"
         "  --bot-miss SHARE        the bot presses a wrong lane for this share of presses (0 to 1)\n"
         "  --ads fill|fail|manual  on --os Android, advertisements load at once (fill, the default),\n"
         "                          never load (fail) or wait for cues (manual)\n"
+        "  --bot-runs N            the bot presses Restart on the results screen until it has seen\n"
+        "                          N of them (1 to 1000000, default 1); the session then ends, exit 0\n"
+        "  --bot-lapse S           the bot stops answering after S seconds of each run's clock\n"
+        "                          (above 0, up to 86400), so its runs end and records are stored\n"
+        "  --replay FILE           play a stored replay (replay-*.lkr beside saves.ini, written when a\n"
+        "                          run sets a best) and print the score, time and accuracy it\n"
+        "                          reached; exit 1 when they differ from the recorded ones, 2 for a\n"
+        "                          file of another format version or a damaged one\n"
         "  --gallery [arena]       review screen of every template, animation and widget; with\n"
         "                          'arena', an arena as it looks mid-run\n"
-        "\nExit status: 0 when the session ends normally, 1 when a file could not be written,\n"
-        "2 for a wrong option, value or file named on the command line.\n");
+        "\nExit status: 0 when the session ends normally, 1 when a file could not be written, the bot\n"
+        "could not start its run or a replay did not come out as recorded, 2 for a wrong option,\n"
+        "value or file named on the command line.\n");
     return 0;
 }
 
@@ -155,6 +199,19 @@ std::optional<std::string> unwritable_outputs(const engine::LaunchOptions& optio
 }
 
 #ifndef __EMSCRIPTEN__
+// A new folder of this session's own in the system's temporary folder, or empty.
+std::filesystem::path private_folder(std::string_view prefix) {
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) return {};
+    std::random_device random;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::filesystem::path folder = base / (std::string(prefix) + std::to_string(random()));
+        if (std::filesystem::create_directory(folder, ec)) return folder;
+    }
+    return {};
+}
+
 // A data folder the game cannot write: the session plays on copies in a private temporary folder,
 // removed at exit, and says so once in the player's language instead of failing at every save.
 class UnsavedSession {
@@ -172,7 +229,7 @@ public:
         else
             why_ = engine::unwritable_reason(wanted / "settings.ini").value_or("");
         if (why_.empty()) return wanted;
-        folder_ = private_folder();
+        folder_ = private_folder("lanekeeper-session-");
         if (folder_.empty()) {
             why_.clear();  // the game's own warnings follow
             return wanted;
@@ -197,22 +254,152 @@ public:
     }
 
 private:
-    // A new folder of this session's own in the system's temporary folder, or empty.
-    static std::filesystem::path private_folder() {
-        std::error_code ec;
-        const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-        if (ec) return {};
-        std::random_device random;
-        for (int attempt = 0; attempt < 16; ++attempt) {
-            const std::filesystem::path folder = base / ("lanekeeper-session-" + std::to_string(random()));
-            if (std::filesystem::create_directory(folder, ec)) return folder;
-        }
-        return {};
-    }
-
     std::filesystem::path wanted_, folder_;
     std::string why_;
 };
+#endif
+
+// Who presses keys besides the player: the bot, or the way through the menus that --start takes.
+class LaunchDriver {
+public:
+    LaunchDriver(game::Game& game, const GameLaunch& launch, uint64_t seed) : game_(game) {
+        if (launch.bot) {
+            game::BotOptions bot_options;
+            bot_options.miss_share = launch.bot_miss;
+            bot_options.seed = seed;
+            bot_options.mode = launch.start.value_or("timer");
+            bot_options.runs = launch.bot_runs.value_or(1);
+            bot_options.lapse = launch.bot_lapse;
+            bot_.emplace(game, bot_options);
+        } else if (launch.start) {
+            pilot_.emplace(game, *launch.start);
+        }
+    }
+
+    // This frame's keys, after the machine's events.
+    void add_events(std::vector<engine::InputEvent>& events) {
+        std::vector<engine::InputEvent> mine;
+        if (bot_) {
+            mine = bot_->frame_events();
+            // The bot's session ends once it is done; exit 1 when it could not play.
+            if (bot_->finished() && !bot_done_) {
+                bot_done_ = true;
+                if (!bot_->trouble().empty()) engine::report_warning(bot_->trouble());
+                game_.tree().quit(bot_->trouble().empty() ? 0 : 1);
+            }
+        } else if (pilot_) {
+            game::MenuPilot::Outcome outcome = game::MenuPilot::Outcome::Working;
+            mine = pilot_->start_run(outcome);
+            if (outcome == game::MenuPilot::Outcome::Waiting)
+                engine::report_warning("training waits for the survival tutorial: play a survival run first");
+            else if (outcome == game::MenuPilot::Outcome::Lost)
+                engine::report_warning("--start could not reach the ", pilot_->mode(), " button in the menus");
+            // From here on the keys are the player's.
+            if (outcome != game::MenuPilot::Outcome::Working) pilot_.reset();
+        }
+        events.insert(events.end(), mine.begin(), mine.end());
+    }
+
+    void print_stats() const {
+        if (!bot_) return;
+        const game::BotStats& stats = bot_->stats();
+        engine::print("Bot: pulsaciones ", stats.presses, " | fallos buscados ", stats.wrong_presses, " | poderes ",
+                      stats.power_ups);
+    }
+
+private:
+    game::Game& game_;
+    std::optional<game::Bot> bot_;
+    std::optional<game::MenuPilot> pilot_;
+    bool bot_done_ = false;
+};
+
+#ifndef __EMSCRIPTEN__
+// The window, unless headless: without a display the session carries on headless.
+std::unique_ptr<engine::DesktopBackend> open_window(const engine::LaunchOptions& options) {
+    if (options.headless) return nullptr;
+    engine::DesktopOptions window;
+    window.title = game::TITLE;
+    window.visible_size = game::VISIBLE_SIZE;
+    window.fullscreen = options.fullscreen;
+    return engine::DesktopBackend::create(window);
+}
+
+engine::AudioServer::DeviceOpener sound_device() {
+#ifdef _WIN32
+    return engine::open_waveout_device;
+#else
+    return engine::open_openal_device;
+#endif
+}
+
+// Options that would change what a replay plays back, which comes from the replay alone.
+std::optional<std::string> replay_conflict(const engine::LaunchOptions& options) {
+    const std::pair<const char*, bool> given[] = {{"--data-dir", options.data_dir.has_value()},
+                                                  {"--os", options.os_name.has_value()},
+                                                  {"--seed", options.seed.has_value()},
+                                                  {"--frames", options.frames.has_value()},
+                                                  {"--fixed-delta", options.fixed_delta.has_value()},
+                                                  {"--input", options.input_script.has_value()},
+                                                  {"--record", options.record.has_value()}};
+    for (const auto& [name, present] : given)
+        if (present) return std::string("--replay plays the session as it was recorded: leave out ") + name;
+    return std::nullopt;
+}
+
+// --replay: the stored session played again in a folder of its own, removed afterwards.
+int run_replay(const engine::LaunchOptions& options, const std::filesystem::path& file) {
+    const engine::CheckedRead read = engine::read_checked_file(file, game::Replay::MAX_FILE_BYTES);
+    if (read.status != engine::ReadCheck::Ok)
+        return refuse("--replay: cannot read " + file.string() + ": " + read.detail);
+    auto parsed = game::parse_replay(read.text);
+    if (auto* bad = std::get_if<game::ReplayError>(&parsed))
+        return refuse("--replay: " + file.string() + ": " + bad->message);
+    const game::Replay& replay = std::get<game::Replay>(parsed);
+    if (auto conflict = replay_conflict(options)) return refuse(*conflict);
+
+    const std::filesystem::path folder = private_folder("lanekeeper-replay-");
+    if (folder.empty()) {
+        std::fprintf(stderr, "lanekeeper: --replay: no temporary folder to play it in\n");
+        return 1;
+    }
+    std::unique_ptr<engine::DesktopBackend> desktop = open_window(options);
+    if (!desktop && options.screenshot)
+        engine::print("Captura: sin ventana no hay captura; no se escribe ", options.screenshot->string());
+    std::signal(SIGINT, on_interrupt);
+    std::signal(SIGTERM, on_interrupt);
+    engine::HeadlessBackend headless;
+    game::PlaybackOptions playback;
+    playback.backend = desktop ? static_cast<engine::Backend*>(desktop.get()) : &headless;
+    if (desktop) {
+        playback.sound_device = sound_device();
+        playback.pace = true;
+        playback.on_boot = [&desktop](game::Game& g) {
+            g.services().key_label = [&desktop](engine::Key key) { return desktop->key_label(key); };
+        };
+    }
+    playback.keep_going = [&desktop] { return !g_interrupted && !(desktop && desktop->close_requested()); };
+    const std::optional<game::ReplayResult> reached = game::play_replay(replay, folder, playback);
+    int code = 0;
+    if (desktop && options.screenshot && !desktop->save_screenshot(*options.screenshot)) code = 1;
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+
+    if (!reached) {
+        if (g_interrupted || (desktop && desktop->close_requested()))
+            engine::print("Repetición: interrumpida antes de su final");
+        else
+            engine::print("Repetición: la partida no llegó a su récord (grabado: ", game::result_text(replay.result),
+                          ")");
+        return 1;
+    }
+    engine::print("Repetición: ", game::result_text(*reached));
+    if (*reached != replay.result) {
+        engine::print("Repetición: no coincide con lo grabado (", game::result_text(replay.result), ")");
+        return 1;
+    }
+    return code;
+}
 #endif
 
 #ifdef __EMSCRIPTEN__
@@ -225,13 +412,12 @@ struct BrowserSession {
     std::unique_ptr<engine::WebBackend> backend;
     std::unique_ptr<engine::web::WebStorage> storage;
     std::unique_ptr<game::Game> game;
-    std::optional<game::Bot> bot;
+    std::optional<LaunchDriver> driver;
     GameLaunch launch;
     uint64_t seed = 0;
     Stage stage = Stage::LoadingData;
     engine::MainLoopOptions loop;
     uint64_t frame = 0;
-    uint64_t world_frames = 0;
 
     bool step() {
         switch (stage) {
@@ -259,14 +445,7 @@ struct BrowserSession {
         return game->tree().system<engine::TranslationServer>().tr(key);
     }
 
-    void start_bot() {
-        if (launch.bot || launch.start) game->skip_tutorials();
-        if (!launch.bot) return;
-        game::BotOptions bot_options;
-        bot_options.miss_share = launch.bot_miss;
-        bot_options.seed = seed;
-        bot.emplace(*game, bot_options);
-    }
+    void start_bot() { driver.emplace(*game, launch, seed); }
 };
 
 int run_in_browser(const engine::LaunchOptions& options, const GameLaunch& launch) {
@@ -289,17 +468,12 @@ int run_in_browser(const engine::LaunchOptions& options, const GameLaunch& launc
     s.seed = game_options.seed;
     s.game = std::make_unique<game::Game>(game_options);
     // The same language and look as on the desktop; the locale is the browser's first language.
-    game::install_translations(s.game->tree());
-    s.game->tree().system<engine::ThemeServer>().set_theme(game::menu_theme());
+    s.game->install_language_and_theme();
     engine::web::show_loading(0.0, s.text("web_reading_saves"));
     s.storage = std::make_unique<engine::web::WebStorage>(game_options.data_dir);
     s.loop.fixed_delta = options.fixed_delta;
-    s.loop.before_frame = [&s](uint64_t) {
-        // The play field finishes its start-up at the end of its first frame, after the splash.
-        if (s.game->world()) ++s.world_frames;
-        if (s.launch.start && s.world_frames == 2) s.game->start_run(*s.launch.start);
-        if (s.bot)
-            for (const engine::InputEvent& event : s.bot->frame_events()) s.game->tree().push_input(event);
+    s.loop.add_events = [&s](uint64_t, std::vector<engine::InputEvent>& events) {
+        if (s.driver) s.driver->add_events(events);
     };
     engine::web::run_browser_loop([&s] { return s.step(); });
 }
@@ -318,8 +492,10 @@ int main(int argc, char** argv) {
     if (auto problem = parse_game_options(options.rest, launch)) return refuse(*problem);
     if (auto problem = unwritable_outputs(options)) return refuse(*problem);
 #ifdef __EMSCRIPTEN__
+    if (launch.replay) return refuse("--replay needs the desktop build");
     return run_in_browser(options, launch);
 #else
+    if (launch.replay) return run_replay(options, *launch.replay);
 
     std::optional<engine::InputScriptPlayer> script;
     if (options.input_script) {
@@ -336,24 +512,12 @@ int main(int argc, char** argv) {
         script.emplace(std::get<std::vector<engine::ScriptedEvent> >(std::move(events)));
     }
 
-    // The window first: without a display the run carries on headless.
-    std::unique_ptr<engine::DesktopBackend> desktop;
-    if (!options.headless) {
-        engine::DesktopOptions window;
-        window.title = game::TITLE;
-        window.visible_size = game::VISIBLE_SIZE;
-        window.fullscreen = options.fullscreen;
-        desktop = engine::DesktopBackend::create(window);
-    }
+    std::unique_ptr<engine::DesktopBackend> desktop = open_window(options);
     if (!desktop && options.screenshot)
         engine::print("Captura: sin ventana no hay captura; no se escribe ", options.screenshot->string());
 
     game::GameOptions game_options;
-#ifdef _WIN32
-    if (desktop) game_options.sound_device = engine::open_waveout_device;
-#else
-    if (desktop) game_options.sound_device = engine::open_openal_device;
-#endif
+    if (desktop) game_options.sound_device = sound_device();
     game_options.system = engine::system_with_override(options.os_name);
     if (game_options.system.os_name == "Android") game_options.ad_sdk = game::scriptable_ads(launch.ads);
     game_options.data_dir =
@@ -366,32 +530,25 @@ int main(int argc, char** argv) {
 
     game::Game game(game_options);
     if (desktop) game.services().key_label = [&desktop](engine::Key key) { return desktop->key_label(key); };
-    game::install_translations(game.tree());
-    unsaved.say(game.tree().system<engine::TranslationServer>().locale());
-    game.tree().system<engine::ThemeServer>().set_theme(game::menu_theme());
+    game.install_language_and_theme();
+    const std::string locale = game.tree().system<engine::TranslationServer>().locale();
+    unsaved.say(locale);
     if (launch.gallery) {
         game.boot_services();
         if (!game::build_gallery(game, *launch.gallery)) return 1;
     } else {
         game.boot_services();
         // A run whose frames do not follow the clock (a fixed frame time, or headless) is the same
-        // run every time: one load a frame on this thread, so the splash screen hands over at the
-        // same frame on every machine however fast it runs.
-        std::unique_ptr<engine::BackgroundLoader> loader;
-        if (options.fixed_delta || !desktop) {
-            loader = std::make_unique<engine::BackgroundLoader>(game.resources(), 0);
-            loader->set_frame_budget(0.0);
-        }
-        game.show_splash(std::move(loader));
+        // run every time; a windowed one loads on threads, and its replay keeps when they finished.
+        game.show_splash(options.fixed_delta || !desktop ? game.stepwise_loader() : nullptr);
     }
-    std::optional<game::Bot> bot;
-    if (!launch.gallery && (launch.bot || launch.start)) game.skip_tutorials();
-    if (launch.bot) {
-        game::BotOptions bot_options;
-        bot_options.miss_share = launch.bot_miss;
-        bot_options.seed = game_options.seed;
-        bot.emplace(game, bot_options);
-    }
+    // The session from its first frame, the splash screen's included, for the replay of a run
+    // that sets a best.
+    std::optional<game::ReplayRecorder> replays;
+    if (!launch.gallery && game.services().config && game.services().save_load)
+        replays.emplace(*game.services().config, *game.services().save_load, game_options.data_dir, game_options.seed,
+                        game_options.system, locale);
+    LaunchDriver driver(game, launch, game_options.seed);
 
     std::signal(SIGINT, on_interrupt);
     std::signal(SIGTERM, on_interrupt);
@@ -405,33 +562,22 @@ int main(int argc, char** argv) {
     if (launch.gallery && options.frames && !loop.fixed_delta) loop.fixed_delta = 1.0 / 60.0;
     loop.script = script ? &*script : nullptr;
     loop.recorder = options.record ? &recorder : nullptr;
-    uint64_t world_frames = 0;
     loop.before_frame = [&](uint64_t) {
         if (g_interrupted) {
             if (desktop) desktop->request_close();
             headless.request_close();
             return;
         }
-        // The play field finishes its start-up at the end of its first frame, after the splash.
-        if (game.world()) ++world_frames;
-        if (launch.start && world_frames == 2) game.start_run(*launch.start);
-        if (bot) {
-            for (const engine::InputEvent& event : bot->frame_events()) {
-                if (desktop)
-                    game.tree().push_input(event);
-                else
-                    headless.inject(event);
-            }
+        if (replays) {
+            const game::Global* global = game.services().global.get();
+            replays->before_frame(loop, game.splash_loads_done(), global && !global->playerFromOptions);
         }
     };
+    loop.add_events = [&driver](uint64_t, std::vector<engine::InputEvent>& events) { driver.add_events(events); };
     int code = engine::run_main_loop(game.tree(), backend, loop);
     if (desktop && options.screenshot && !desktop->save_screenshot(*options.screenshot) && code == 0) code = 1;
 
-    if (bot) {
-        const game::BotStats& stats = bot->stats();
-        engine::print("Bot: pulsaciones ", stats.presses, " | fallos buscados ", stats.wrong_presses, " | poderes ",
-                      stats.power_ups);
-    }
+    driver.print_stats();
 
     if (options.record) {
         std::string error;

@@ -67,6 +67,36 @@ mkdir -p "$work/nohome"
 check "no home run exits 0" test $? -eq 0
 check "the data folder is said" grep -q "^Datos: sin HOME ni XDG_DATA_HOME; se guardan en $work/nohome/lanekeeper$" "$work/nohome.txt"
 
+# Runs through the menus. --start presses Play, then Survival: a fresh folder's first run is the
+# survival tutorial, so Training waits for it, said on standard error, and the session goes on.
+# The menus come up after the splash screen's 5.5 s.
+"$bin" --headless --frames 400 --data-dir "$work/fresh" --start constant >"$work/wait.out" 2>"$work/wait.err"
+check "--start constant on a fresh folder exits 0" test $? -eq 0
+check "training waits, said on stderr" grep -q '^warning: training waits for the survival tutorial' "$work/wait.err"
+# The bot cannot play there either: it says so and its session ends with status 1.
+"$bin" --headless --frames 400 --data-dir "$work/fresh" --bot --start constant >"$work/wait2.out" 2>"$work/wait2.err"
+check "a bot that cannot start training exits 1" test $? -eq 1
+check "the bot says why" grep -q "^warning: the bot's training run waits for the survival tutorial" "$work/wait2.err"
+
+# The bot on a fresh folder: the survival tutorial, then deaths 40 s into each run's clock and a
+# restart from each results screen but the third, after which the session ends by itself.
+"$bin" --headless --seed 7 --data-dir "$work/bot" --bot --bot-runs 3 --bot-lapse 40 --frames 200000 >"$work/bot.out" 2>&1
+check "three bot runs exit 0" test $? -eq 0
+check "the tutorial was played" grep -q '^Tutorial timer completado - Cambiando a modo normal$' "$work/bot.out"
+check "the best is the survival record" grep -q '^best=".*\\"score\\":[1-9]' "$work/bot/saves.ini"
+check "with its replay beside saves.ini" test -s "$work/bot/replay-timer.lkr"
+# Its replay plays the session again to the same record, and says it in one line.
+best=$(sed -n 's/^best="{\\"accuracy\\":\\"\([^\\]*\)\\",\\"max_combo\\":\([0-9]*\),\\"score\\":\([0-9]*\),\\"time\\":\\"\([^\\]*\)\\"}"$/puntos \3, tiempo \4, precisión \1, combo máximo \2/p' "$work/bot/saves.ini")
+"$bin" --headless --replay "$work/bot/replay-timer.lkr" >"$work/replay.out" 2>&1
+check "the replay exits 0" test $? -eq 0
+check "the replay reaches the stored best" grep -qx "Repetición: $best" "$work/replay.out"
+check "the replay leaves no folder behind" sh -c "! ls -d \"\${TMPDIR:-/tmp}\"/lanekeeper-replay-* 2>/dev/null | grep -q ."
+# Damaged and foreign replays for the table below.
+head -c 2000 "$work/bot/replay-timer.lkr" >"$work/cut.lkr"
+sed 's/^seed 7$/seed 8/' "$work/bot/replay-timer.lkr" >"$work/changed.lkr"
+sed '1s/^lanekeeper replay 2$/lanekeeper replay 1/' "$work/bot/replay-timer.lkr" >"$work/old.lkr"
+good_replay="$work/bot/replay-timer.lkr"
+
 # Options as a Linux user tries them: exit status, the stream that speaks, and what it says.
 # A refusal is one line on standard error naming the option and pointing to --help, with nothing
 # on standard output and no session run (no data folder made).
@@ -85,6 +115,25 @@ cases=(
   "2|err|^lanekeeper: --fixed-delta wants seconds between 0 and 1, got '2' \(see --help\)$|--fixed-delta	2"
   "2|err|^lanekeeper: --frames needs a value \(see --help\)$|--frames"
   "2|err|^lanekeeper: --start needs timer or constant, not 'later' \(see --help\)$|--start	later"
+  "2|err|^lanekeeper: --bot-runs wants a whole number from 1 to 1000000, got '0' \(see --help\)$|--bot	--bot-runs	0"
+  "2|err|^lanekeeper: --bot-runs wants a whole number from 1 to 1000000, got '1000001' \(see --help\)$|--bot	--bot-runs	1000001"
+  "2|err|^lanekeeper: --bot-runs wants a whole number from 1 to 1000000, got 'three' \(see --help\)$|--bot	--bot-runs	three"
+  "2|err|^lanekeeper: --bot-runs needs a value: a whole number from 1 to 1000000 \(see --help\)$|--bot	--bot-runs"
+  "2|err|^lanekeeper: --bot-lapse wants seconds above 0 and up to 86400, got '0' \(see --help\)$|--bot	--bot-lapse	0"
+  "2|err|^lanekeeper: --bot-lapse wants seconds above 0 and up to 86400, got '-5' \(see --help\)$|--bot	--bot-lapse	-5"
+  "2|err|^lanekeeper: --bot-lapse wants seconds above 0 and up to 86400, got '1e9' \(see --help\)$|--bot	--bot-lapse	1e9"
+  "2|err|^lanekeeper: --bot-lapse wants seconds above 0 and up to 86400, got 'nan' \(see --help\)$|--bot	--bot-lapse	nan"
+  "2|err|^lanekeeper: --bot-runs is for the bot: add --bot \(see --help\)$|--bot-runs	3"
+  "2|err|^lanekeeper: --bot-lapse is for the bot: add --bot \(see --help\)$|--bot-lapse	3"
+  "2|err|^lanekeeper: --replay needs a replay file \(see --help\)$|--replay"
+  "2|err|^lanekeeper: --replay: cannot read $work/missing.lkr: .* \(see --help\)$|--replay	$work/missing.lkr"
+  "2|err|^lanekeeper: --replay: $work/cut.lkr: damaged: cut short or without its checksum \(see --help\)$|--replay	$work/cut.lkr"
+  "2|err|^lanekeeper: --replay: $work/changed.lkr: damaged: its checksum does not match \(see --help\)$|--replay	$work/changed.lkr"
+  "2|err|^lanekeeper: --replay: $work/old.lkr: format version 1 \(this game plays version 2 only\) \(see --help\)$|--replay	$work/old.lkr"
+  "2|err|^lanekeeper: --replay: $work/ok.txt: not a replay file \(see --help\)$|--replay	$work/ok.txt"
+  "2|err|^lanekeeper: --replay: cannot read /dev/zero: .* \(see --help\)$|--replay	/dev/zero"
+  "2|err|^lanekeeper: --replay plays the session as it was recorded: leave out --data-dir \(see --help\)$|--replay	$good_replay"
+  "2|err|^lanekeeper: --replay plays a stored session: leave out --start, --bot and --gallery \(see --help\)$|--replay	$good_replay	--bot"
   "2|err|^lanekeeper: --input: cannot read $work/missing.txt: .* \(see --help\)$|--input	$work/missing.txt"
   "2|err|^lanekeeper: --input: cannot read $work: a folder, not a file \(see --help\)$|--input	$work"
   "2|err|^lanekeeper: --input: $work/bad.txt line 2: .* \(see --help\)$|--input	$work/bad.txt"

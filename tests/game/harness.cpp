@@ -1,6 +1,23 @@
 #include "tests/game/harness.hpp"
 
+#include "engine/ui/translation.hpp"
+#include "game/global/config_file_manager.hpp"
+#include "game/global/global.hpp"
+#include "game/global/save_load.hpp"
+#include "game/levels/world.hpp"
+#include "game/ui/menu.hpp"
+
 namespace game::testing {
+
+bool Harness::start_run(std::string_view mode) {
+    Menu* menu = world() ? world()->menu() : nullptr;
+    if (!menu || (mode != "timer" && mode != "constant")) return false;
+    if (mode == "timer")
+        menu->_on_timer_mode_pressed();
+    else
+        menu->_on_constant_mode_pressed();
+    return world()->player() && services().global && !services().global->playerFromOptions;
+}
 
 Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     engine::console::set_stdout_enabled(false);
@@ -10,18 +27,36 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     g.seed = options_.seed;
     g.ad_sdk = options_.ad_sdk;
     game_ = std::make_unique<Game>(g);
+    if (options_.as_program) game_->install_language_and_theme("en");
 }
 
 World* Harness::boot() {
-    World* w = game_->boot();
+    if (!options_.as_program) {
+        World* w = game_->boot();
+        step();
+        return w;
+    }
+    // As a headless session of the program: the splash screen, its frames on the replay's tape.
+    game_->boot_services();
+    game_->show_splash(options_.splash_loader ? options_.splash_loader(*game_) : game_->stepwise_loader());
+    if (services().config && services().save_load)
+        replays_.emplace(*services().config, *services().save_load, data_.path(), options_.seed,
+                         game_->services().system, tree().system<engine::TranslationServer>().locale());
+    for (int f = 0; f < MAX_SPLASH_FRAMES && !world(); ++f) step();
     step();
-    return w;
+    return world();
 }
 
 void Harness::step(int frames, double delta) {
-    loop_.fixed_delta = delta;
-    for (int i = 0; i < frames; ++i) engine::run_frame(game_->tree(), backend_, loop_, frame_++);
+    for (int i = 0; i < frames; ++i) {
+        loop_.fixed_delta = options_.frame_time ? options_.frame_time(frame_) : delta;
+        if (replays_)
+            replays_->before_frame(loop_, game_->splash_loads_done(),
+                                   services().global && !services().global->playerFromOptions);
+        engine::run_frame(game_->tree(), backend_, loop_, frame_++);
+    }
 }
+
 
 void Harness::tap(engine::Key key) {
     this->key(key, true);

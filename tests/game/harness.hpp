@@ -12,6 +12,7 @@
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/main_loop.hpp"
 #include "game/game.hpp"
+#include "game/global/replay_recorder.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace game::testing {
@@ -24,6 +25,13 @@ struct HarnessOptions {
     uint64_t seed = 1;
     // The ad manager's SDK; empty: the system's own (GameOptions::ad_sdk).
     std::function<std::unique_ptr<AdSdk>(const Services&)> ad_sdk;
+    // The program's look (English tables, the menu theme) and its replay recorder from the first
+    // frame on, as a session of the program has them: what a replay of it needs.
+    bool as_program = false;
+    // With as_program: the splash screen's loader (empty: one load a frame, as headless), and
+    // each frame's time from its number (empty: step()'s), as a window's frames vary.
+    std::function<std::unique_ptr<engine::TemplateLoader>(Game&)> splash_loader;
+    std::function<double(uint64_t frame)> frame_time;
 };
 
 class Harness {
@@ -39,18 +47,22 @@ public:
     World* world() { return game_->world(); }
     const engine::ConsoleCapture& console() const { return console_; }
     void clear_console() { console_.clear(); }
+    // With as_program, after boot(): the session's replays.
+    ReplayRecorder* replays() { return replays_ ? &*replays_ : nullptr; }
 
     void boot_services() { game_->boot_services(); }
     // Services, then the play field with the preloaded templates, then one frame so the
-    // end-of-frame start-up has run.
+    // end-of-frame start-up has run. With as_program, the splash screen's frames come first.
     World* boot();
 
     void step(int frames = 1, double delta = 1.0 / 60.0);
     void key(engine::Key key, bool down) { backend_.inject(engine::KeyEvent{key, down, false}); }
     // Any event, delivered at the next step.
     void inject(const engine::InputEvent& event) { backend_.inject(event); }
-    // A run of `mode` as the play screen starts it (after boot()).
-    bool start_run(std::string_view mode) { return game_->start_run(mode); }
+    // A run of `mode` as the play screen's Survival or Training button starts it (after boot()),
+    // from whatever screen is shown. False when none started (Training while the survival
+    // tutorial is pending shows its notice instead).
+    bool start_run(std::string_view mode);
     // Frames of the three-second countdown and one more: the run clock is counting afterwards.
     void skip_countdown() { step(182); }
     // Press in one frame, release in the next.
@@ -72,6 +84,8 @@ public:
     void unplug_pad(int id = 0);
 
 private:
+    // Far more than the splash screen's opening, loads and fade-out take.
+    static constexpr int MAX_SPLASH_FRAMES = 60 * 60;
     HarnessOptions options_;
     engine::ConsoleCapture console_;
     testing_support::TempDir data_;
@@ -80,6 +94,7 @@ private:
     engine::MainLoopOptions loop_;
     std::array<engine::GamepadSnapshot, engine::MAX_GAMEPAD_ID + 1> pads_{};
     uint64_t frame_ = 0;
+    std::optional<ReplayRecorder> replays_;
 };
 
 }  // namespace game::testing

@@ -18,7 +18,7 @@ void run_frame(SceneTree& tree, Backend& backend, const MainLoopOptions& options
     kept_in_use = true;
     events.clear();
     backend.poll_events(events);
-    if (backend.take_focus_lost()) tree.notify_focus_lost();
+    bool focus_lost = backend.take_focus_lost();
     if (options.script) {
         std::vector<InputEvent> scripted = options.script->events_for_frame(frame_number);
         events.insert(events.end(), scripted.begin(), scripted.end());
@@ -27,12 +27,20 @@ void run_frame(SceneTree& tree, Backend& backend, const MainLoopOptions& options
     std::u32string typed;
     backend.poll_text(typed);
     for (char32_t c : typed) events.emplace_back(CharacterEvent{c});
+    if (options.add_events) options.add_events(frame_number, events);
+    double delta = options.fixed_delta ? *options.fixed_delta : backend.frame_delta();
+    if (options.tape_play) {
+        events = options.tape_play->events_for_frame(frame_number);
+        focus_lost = options.tape_play->focus_lost_at(frame_number);
+        if (options.tape_play->has_frame(frame_number)) delta = options.tape_play->delta(frame_number);
+    }
+    if (options.tape_record) options.tape_record->add_frame(delta, focus_lost, events);
+    if (focus_lost) tree.notify_focus_lost();
     for (const InputEvent& e : events) {
         if (options.recorder) options.recorder->record(frame_number, e);
         tree.push_input(e);
     }
     if (outer) kept_in_use = false;
-    const double delta = options.fixed_delta ? *options.fixed_delta : backend.frame_delta();
     tree.advance(delta);
     backend.present(tree);
 }

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "engine/core/scene_tree.hpp"
+#include "engine/input/frame_tape.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/platform/backend.hpp"
 
@@ -19,6 +21,13 @@ struct MainLoopOptions {
     InputRecorder* recorder = nullptr;    // receives every event of the session
     // Called at the start of every frame with its number, before events are fed (bots, tests).
     std::function<void(uint64_t frame)> before_frame;
+    // Adds events of the program's own (a bot's) after the machine's: they take the same way in.
+    std::function<void(uint64_t frame, std::vector<InputEvent>& events)> add_events;
+    // Receives every frame as it is run: its delta, the focus loss and every event fed.
+    FrameTape* tape_record = nullptr;
+    // Frames come from this tape instead: its events, focus losses and deltas; the machine's
+    // events are taken and dropped, so a window stays alive while it plays.
+    FrameTapePlayer* tape_play = nullptr;
 };
 
 // Runs until the tree quits, the backend closes or the frame count is reached; returns the exit code.

@@ -174,6 +174,7 @@ bool SaveLoad::store_if_better(const std::string& section, const RunRecord& cand
     saves_.set_value(section, "best", Value(record_text(candidate)));
     saves_.set_value(section, "history", Value(std::move(history)));
     write();
+    new_best.emit(section, candidate);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/node.hpp"
+#include "engine/core/signal.hpp"
 #include "engine/io/config_file.hpp"
 #include "engine/io/value.hpp"
 #include "game/global/kept_records.hpp"
@@ -36,6 +37,9 @@ public:
 
     static const PatternCatalogue& basePatterns() { return base_patterns(); }
     static const PatternCatalogue& extrapatterns() { return extra_patterns(); }
+
+    // A run became the new best of a record chain (its section), after the file was written.
+    engine::Signal<const std::string&, const RunRecord&> new_best;
 
     // True when the run became the new best (and the file was written).
     bool set_timer_pb(std::string_view time, std::string_view accuracy = DEFAULT_ACCURACY, std::int64_t score = 0,

@@ -189,3 +189,50 @@ TEST(MainLoop, TypedTextFollowsTheFramesKeysAndIsNotRecorded) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Frame times a window measured (one frame slow, one with the focus lost) are kept with the
+// events, and a loop fed the tape gets them back in place of the machine's own: the second tree
+// lives the first one's session.
+TEST(MainLoop, ATapedSessionPlaysBackWithItsFrameTimesAndFocusLosses) {
+    struct Session {
+        SceneTree tree;
+        KeyWatcher* watcher = tree.root().emplace_child<KeyWatcher>("W");
+        int focus_losses = 0;
+        Session() {
+            tree.focus_lost.connect([this] { ++focus_losses; });
+        }
+    };
+    Session recorded;
+    HeadlessBackend machine(0.016);
+    FrameTape tape;
+    MainLoopOptions record;
+    record.tape_record = &tape;
+    record.add_events = [](uint64_t frame, std::vector<InputEvent>& events) {
+        if (frame == 1) events.push_back(KeyEvent{Key::S, true, false});
+    };
+    run_frame(recorded.tree, machine, record, 0);
+    machine.inject(KeyEvent{Key::S, false, false});
+    run_frame(recorded.tree, machine, record, 1);
+    machine.lose_focus();
+    run_frame(recorded.tree, machine, record, 2);
+    ASSERT_EQ(tape.frame_count(), 3u);
+    EXPECT_EQ(tape.events().size(), 2u);  // the machine's, then the program's own
+
+    Session replayed;
+    HeadlessBackend other(0.5);
+    other.inject(KeyEvent{Key::D, true, false});  // the machine's events do not count
+    FrameTapePlayer player(tape);
+    MainLoopOptions play;
+    play.tape_play = &player;
+    for (uint64_t f = 0; f < 3; ++f) run_frame(replayed.tree, other, play, f);
+    EXPECT_EQ(replayed.watcher->seen, recorded.watcher->seen);
+    EXPECT_EQ(replayed.focus_losses, 1);
+    EXPECT_DOUBLE_EQ(replayed.tree.game_time(), recorded.tree.game_time());
+    EXPECT_DOUBLE_EQ(replayed.tree.game_time(), 3 * 0.016);
+}
+
+}  // namespace
+}  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "engine/base/console.hpp"
 #include "engine/resource/background_loader.hpp"
+#include "engine/resource/held_loader.hpp"
 #include "engine/resource/resource_registry.hpp"
 
 namespace engine {
@@ -136,6 +137,47 @@ TEST(BackgroundLoader, WithoutThreadsPumpRunsTheLoadsInSlices) {
     EXPECT_EQ(loader.status("scenes/1"), ResourceStatus::InProgress);
     loader.pump(10.0);
     EXPECT_EQ(loader.status("scenes/4"), ResourceStatus::Loaded);
+}
+
+// Held back, every load reads as in progress, finished or failed, and nothing can be fetched;
+// released, all that is left loads in one poll and every status is the real one.
+TEST(HeldLoader, FinishesItsLoadsOnlyOnceReleased) {
+    ConsoleCapture console;
+    ResourceRegistry r;
+    for (int i = 0; i < 4; ++i) r.register_factory("scenes/" + std::to_string(i), [] { return std::make_unique<Node>(); });
+    r.register_loader("scenes/broken", [](LoadProgress&) -> TemplatePtr { return nullptr; });
+    bool released = false;
+    HeldLoader loader(r, [&released] { return released; });
+    const std::vector<std::string> paths = {"scenes/0", "scenes/1", "scenes/2", "scenes/3", "scenes/broken",
+                                            "scenes/unknown"};
+    EXPECT_EQ(loader.status("scenes/0"), ResourceStatus::NotRequested);
+    for (const std::string& path : paths) loader.request(path);
+    for (int poll = 0; poll < 10; ++poll) loader.poll();
+    for (const std::string& path : paths) {
+        EXPECT_EQ(loader.status(path), ResourceStatus::InProgress) << path;
+        EXPECT_EQ(loader.fetch(path), nullptr) << path;
+        EXPECT_LT(loader.progress(path), 1.0) << path;
+    }
+    EXPECT_EQ(r.load_count("scenes/3"), 1);  // loaded meanwhile, one a poll, only held back
+
+    released = true;
+    loader.request("scenes/late");  // no such template: failed as soon as it is asked
+    loader.poll();
+    for (int i = 0; i < 4; ++i) {
+        const std::string path = "scenes/" + std::to_string(i);
+        EXPECT_EQ(loader.status(path), ResourceStatus::Loaded) << path;
+        EXPECT_NE(loader.fetch(path), nullptr) << path;
+        EXPECT_DOUBLE_EQ(loader.progress(path), 1.0) << path;
+    }
+    for (const char* path : {"scenes/broken", "scenes/unknown", "scenes/late"})
+        EXPECT_EQ(loader.status(path), ResourceStatus::Failed) << path;
+
+    // Released before anything was polled: the first poll loads all.
+    bool open = true;
+    HeldLoader at_once(r, [&open] { return open; });
+    for (int i = 0; i < 4; ++i) at_once.request("scenes/" + std::to_string(i));
+    at_once.poll();
+    EXPECT_EQ(at_once.status("scenes/3"), ResourceStatus::Loaded);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Screenshots in a real window under Xvfb, with colours checked at known places. A seeded bot run
-# of survival with a fresh data folder (no record, so the HUD is gold): the arena's floor, the
+# of survival with both tutorials done and no record (so the HUD is gold): the arena's floor, the
 # avatar's robe at the centre, and the score, clock, accuracy and combo at the top, each at least
 # as tall on screen as the HUD promises; just after the 15 s tick, the speed-up badge beside the
 # clock. The gallery's review screen: a rich-text label's colour tags.
@@ -20,7 +20,9 @@ shoot() {  # NAME-OR-EMPTY OUT.png
 # The splash screen's frames before the run starts (5.5 s of 1/60 s frames and the play field's first).
 splash_frames=331
 run_shot() {  # FRAMES-OF-THE-RUN OUT.png
-  rm -rf "$tmp/run"
+  # Both tutorials done: a normal survival run from its start.
+  rm -rf "$tmp/run" && mkdir -p "$tmp/run"
+  printf '[tutorial]\ntimer_completed=true\nconstant_completed=true\n' >"$tmp/run/saves.ini"
   ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x720x24" \
     "$game" --start timer --bot --seed 7 --fixed-delta 0.0166666667 --frames "$(($1 + splash_frames))" --screenshot "$2" \
     --data-dir "$tmp/run" >"$tmp/out.txt" 2>&1 || {

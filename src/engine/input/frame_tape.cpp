@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/input/gamepad.hpp"
 #include "engine/input/input_script.hpp"
 
 namespace engine {
@@ -87,6 +88,14 @@ struct TextOf {
     std::string operator()(const CharacterEvent& e) const {
         return "char " + std::to_string(static_cast<uint32_t>(e.character));
     }
+    std::string operator()(const GamepadButtonEvent& e) const {
+        return "pad " + std::to_string(e.device) + " " + std::string(gamepad_button_name(e.button)) +
+               (e.pressed ? " down" : " up");
+    }
+    std::string operator()(const GamepadAxisEvent& e) const {
+        return "padaxis " + std::to_string(e.device) + " " + std::string(gamepad_axis_name(e.axis)) + " " +
+               number_text(e.value);
+    }
     // A cue's words, single-spaced: the tape is read back word by word.
     std::string operator()(const CueEvent& e) const { return "cue " + e.text; }
 };
@@ -131,6 +140,25 @@ std::optional<InputEvent> parse_words(const std::vector<std::string_view>& w) {
         const auto code = whole(w[1], 1, 0x10FFFF);
         if (!code || (*code >= 0xD800 && *code <= 0xDFFF)) return std::nullopt;
         return CharacterEvent{static_cast<char32_t>(*code)};
+    }
+    if (kind == "pad" && w.size() == 4) {
+        GamepadButtonEvent e;
+        const auto device = whole(w[1], 0, MAX_GAMEPAD_ID);
+        const auto down = press(w[3]);
+        if (!device || !down || !gamepad_button_from_name(w[2], e.button)) return std::nullopt;
+        e.device = static_cast<int>(*device);
+        e.pressed = *down;
+        return e;
+    }
+    if (kind == "padaxis" && w.size() == 4) {
+        GamepadAxisEvent e;
+        const auto device = whole(w[1], 0, MAX_GAMEPAD_ID);
+        const auto value = coordinate(w[3]);
+        if (!device || !value || *value < -1.0 || *value > 1.0 || !gamepad_axis_from_name(w[2], e.axis))
+            return std::nullopt;
+        e.device = static_cast<int>(*device);
+        e.value = *value;
+        return e;
     }
     if (kind == "cue" && w.size() >= 2) {
         std::string text(w[1]);

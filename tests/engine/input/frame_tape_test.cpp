@@ -20,6 +20,9 @@ TEST(TapeEventText, EveryKindOfEventComesBackExactly) {
         CharacterEvent{U'ñ'},
         CharacterEvent{0x1F600},
         CueEvent{"ad rewarded dismiss"},
+        GamepadButtonEvent{3, GamepadButton::South, true},
+        GamepadButtonEvent{0, GamepadButton::DpadLeft, false},
+        GamepadAxisEvent{1, GamepadAxis::LeftY, -0.333333333333333},
     };
     for (const InputEvent& e : events) {
         const std::string text = tape_event_text(e);
@@ -53,6 +56,12 @@ TEST(TapeEventText, RefusesWhatIsNoEvent) {
         "char -5",
         "wheel 1 2",
         "cue",
+        "pad 16 A down",
+        "pad 0 Z down",
+        "pad 0 A pressed",
+        "padaxis 0 LeftX 1.5",
+        "padaxis 0 LeftX nan",
+        "padaxis 0 Wheel 0.5",
     };
     for (const char* line : lines) EXPECT_FALSE(parse_tape_event(line)) << line;
 }

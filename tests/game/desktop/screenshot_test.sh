@@ -3,7 +3,8 @@
 # of survival with both tutorials done and no record (so the HUD is gold): the arena's floor, the
 # avatar's robe at the centre, and the score, clock, accuracy and combo at the top, each at least
 # as tall on screen as the HUD promises; just after the 15 s tick, the speed-up badge beside the
-# clock. The gallery's review screen: a rich-text label's colour tags.
+# clock. The results screen after the bot's run ends in a death. The gallery's review screen: a
+# rich-text label's colour tags.
 #   screenshot_test.sh LANEKEEPER PNG_PROBE
 set -euo pipefail
 game=$1
@@ -47,6 +48,24 @@ run_shot 1095 "$tmp/speed_up.png"
 "$probe" "$tmp/speed_up.png" \
   near 320 15 190 60 925144 24 \
   tall 440 0 272 70 FFD65C 40 28
+
+# The results after a death: the bot stops answering 8 s into the clock, the run ends, and the
+# session ends on the results screen, its first one. A first run is a new record; Play again has
+# the focus (its gold ring), Back is beside it, the numbers are gold and readable.
+rm -rf "$tmp/end" && mkdir -p "$tmp/end"
+printf '[tutorial]\ntimer_completed=true\nconstant_completed=true\n' >"$tmp/end/saves.ini"
+ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x720x24" \
+  "$game" --start timer --bot --bot-lapse 8 --seed 7 --fixed-delta 0.0166666667 --frames 5000 \
+  --screenshot "$tmp/results.png" --data-dir "$tmp/end" >"$tmp/out.txt" 2>&1 || {
+  cat "$tmp/out.txt"; echo "FAIL: the bot run to its results exited with an error"; exit 1; }
+grep -q "Captura: guardada" "$tmp/out.txt" || { cat "$tmp/out.txt"; echo "FAIL: no screenshot of the results"; exit 1; }
+"$probe" "$tmp/results.png" \
+  near 0 0 40 40 000000 4 \
+  tall 230 240 160 30 FFD65C 40 14 \
+  tall 60 300 500 40 FFD700 40 20 \
+  near 62 376 3 56 E8B847 10 \
+  near 70 385 200 40 4A78C0 12 \
+  near 330 385 200 40 E04040 20
 
 shoot "" "$tmp/review.png"
 # The record label: "[color=#FFD65C]Record 01:42", "[color=#FF0000]-1125", "[color=#C0C0C0]2nd".

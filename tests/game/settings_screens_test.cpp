@@ -427,9 +427,8 @@ TEST(KeyRemapping, EachBindingFiresATestShotTowardItsLaneAndTheHintsGoOneByOne) 
             EXPECT_NEAR(centre.x, left ? column / 2.0 : visible.x - column / 2.0, 1.0) << what;
             const int slot = LANES[*lane_index(c.cell)].slot;
             EXPECT_NEAR(centre.y, visible.y * (slot + 0.5) / 3.0, 1.0) << what;
-            // The screen keeps clear of the hint.
-            const engine::Rect2 panel = m->controls()->backdrop()->screen_rect();
-            EXPECT_FALSE(overlap(panel, at)) << what;
+            // The screen stands on the other side, clear of the lane's hint.
+            EXPECT_FALSE(overlap(m->controls()->backdrop()->screen_rect(), at)) << what;
         }
         EXPECT_TRUE(avatar->full_body()->is_visible_in_tree());
 

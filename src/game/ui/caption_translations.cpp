@@ -71,7 +71,7 @@ const TranslationTable& english_captions() {
         {"controls_action_POWERUP", "Power-up"},
         {"controls_hint_left", "<< Press a key\nfor this lane"},
         {"controls_hint_right", "Press a key >>\nfor this lane"},
-        {"controls_hint_power_up", "Press a key\nfor the power-up"},
+        {"controls_hint_power_up", "Press a key\nfor the\npower-up"},
     };
     return table;
 }
@@ -145,7 +145,7 @@ const TranslationTable& spanish_captions() {
         {"controls_action_POWERUP", "Poder especial"},
         {"controls_hint_left", "<< Pulsa una tecla\npara este carril"},
         {"controls_hint_right", "Pulsa una tecla >>\npara este carril"},
-        {"controls_hint_power_up", "Pulsa una tecla\npara el poder especial"},
+        {"controls_hint_power_up", "Pulsa\nuna tecla\npara el poder\nespecial"},
     };
     return table;
 }

@@ -141,6 +141,7 @@ TEST(GamepadRemap, AButtonReplacesTheActionsButtonAndKeepsItsKey) {
     EXPECT_EQ(r.f.focused(), nullptr);
     h.tap_pad(GamepadButton::LeftTrigger);  // BOT_RIGHT
     h.tap_pad(GamepadButton::Start);        // stops; the rest keep theirs
+    h.step(testing::CLOSING_ZOOM_FRAMES);
     EXPECT_EQ(r.f.shown(), Names{"OptionsMenu"});
     EXPECT_FALSE(r.f.menu->remapping()->isEditingDirections);
 

@@ -12,6 +12,9 @@
 
 namespace game::testing {
 
+// A little more than the two seconds of the closing zoom, in frames of 1/60 s.
+inline constexpr int CLOSING_ZOOM_FRAMES = 125;
+
 struct MenuFixture {
     explicit MenuFixture(HarnessOptions options = {}, std::string_view saves = TUTORIALS_DONE) : harness(options) {
         if (!saves.empty()) harness.data().write("saves.ini", std::string(saves));

@@ -76,6 +76,8 @@ TEST(MenuFlow, EachControlLeadsToItsScreen) {
     for (const FlowCase& c : cases) {
         MenuFixture f;
         for (const Pick& pick : c.clicks) f.click(pick(*f.menu));
+        // Leaving the controls brings the options back at the end of the closing zoom.
+        f.harness.step(CLOSING_ZOOM_FRAMES);
         EXPECT_EQ(f.shown(), c.shown) << c.what;
         // The avatar stands beside every screen but the credits.
         const bool credits = c.shown.size() == 2;
@@ -329,6 +331,7 @@ TEST(MenuKeyboard, EveryScreenWorksWithArrowsEnterAndCancel) {
     h.tap(engine::Key::Enter);
     EXPECT_EQ(f.shown(), Names{"ControlsMenu"});
     h.tap(engine::Key::Escape);
+    h.step(CLOSING_ZOOM_FRAMES);
     EXPECT_EQ(f.shown(), Names{"OptionsMenu"});
     h.tap(engine::Key::Escape);
     EXPECT_EQ(f.shown(), Names{"MainMenu"});

@@ -1,10 +1,20 @@
 // The settings screens driven as a player drives them: the volume sliders, the screen-shake check
-// box and the training settings with their clamps and the slider/field sync.
+// box, the training settings with their clamps and the slider/field sync, and key remapping over
+// the arena with its test shots, hints and closing zoom.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "engine/audio/audio_server.hpp"
 #include "engine/audio/volume.hpp"
+#include "engine/scene2d/viewport.hpp"
+#include "game/actors/enemies/enemy.hpp"
+#include "game/actors/player/player.hpp"
+#include "game/common/lane_columns.hpp"
 #include "game/global/config_file_manager.hpp"
+#include "game/global/global.hpp"
+#include "game/projectiles/bullet.hpp"
+#include "game/projectiles/shockwave.hpp"
 #include "game/ui/applied_notice.hpp"
 #include "game/ui/volume_slider.hpp"
 #include "tests/game/menu_fixture.hpp"
@@ -290,6 +300,7 @@ TEST(KeyRemapping, BindsTheActionsInOrderAndStoresEachAtOnce) {
             r.f.harness.inject(e);
             r.f.harness.step();
         }
+        r.f.harness.step(CLOSING_ZOOM_FRAMES);
         for (std::size_t i = 0; i < KeyRemapping::order.size(); ++i) {
             const std::string_view action = KeyRemapping::order[i];
             EXPECT_EQ(r.stored(action), c.bound[i]) << c.what << ": " << action;
@@ -314,6 +325,230 @@ TEST(KeyRemapping, AKeyBoundElsewhereIsAcceptedAndTheClashIsNamed) {
     // A key bound to nothing names nothing.
     r.f.harness.tap(Key::X);
     EXPECT_FALSE(m->clash_shown());
+}
+
+using Names = std::vector<std::string>;
+
+int frames_of(double seconds) {
+    return static_cast<int>(std::ceil(seconds * 60.0));
+}
+
+engine::Vec2 on_screen_of(MenuFixture& f, const engine::CanvasItem& item) {
+    return f.harness.tree().system<engine::Viewport>().screen_transform(item).origin;
+}
+
+bool overlap(const engine::Rect2& a, const engine::Rect2& b) {
+    return a.position.x < b.position.x + b.size.x && b.position.x < a.position.x + a.size.x &&
+           a.position.y < b.position.y + b.size.y && b.position.y < a.position.y + a.size.y;
+}
+
+// The newest child of `container` of type T, or null.
+template <class T>
+T* newest(engine::Node* container) {
+    T* found = nullptr;
+    for (const auto& child : container->children())
+        if (auto* t = dynamic_cast<T*>(child.get()); t && !t->is_queued_for_deletion()) found = t;
+    return found;
+}
+
+template <class T>
+int count(engine::Node* container) {
+    int n = 0;
+    for (const auto& child : container->children())
+        if (dynamic_cast<T*>(child.get()) && !child->is_queued_for_deletion()) ++n;
+    return n;
+}
+
+// Each hint's place: its cell (or the centre object) and the column it stands in.
+struct HintCase {
+    const char* name;
+    const char* cell;
+    const char* column;  // "" for the centre
+    Key key;
+};
+
+const HintCase HINTS[] = {
+    {"tl", "TOP_LEFT", "LEFT", Key::Q},   {"ml", "MID_LEFT", "LEFT", Key::W},   {"bl", "BOT_LEFT", "LEFT", Key::E},
+    {"br", "BOT_RIGHT", "RIGHT", Key::U}, {"bm", "MID_RIGHT", "RIGHT", Key::I}, {"bt", "TOP_RIGHT", "RIGHT", Key::O},
+    {"pu", "PowerUp", "", Key::P},
+};
+
+TEST(KeyRemapping, TheAvatarStepsIntoTheArenaAndTheArenaShows) {
+    MenuFixture f;
+    World* w = f.harness.world();
+    Menu* m = f.menu;
+    auto* avatar = dynamic_cast<Player*>(m->player());
+    ASSERT_NE(avatar, nullptr);
+    const engine::Vec2 before = on_screen_of(f, *avatar);
+    f.click(m->main()->options());
+    f.click(m->options()->controls_options());
+    EXPECT_EQ(f.shown(), Names{"ControlsMenu"});
+    EXPECT_FALSE(m->credits_container()->visible());
+    EXPECT_EQ(avatar->parent(), w);
+    EXPECT_EQ(w->player(), nullptr) << "the avatar of the runs is set when remapping ends";
+    const engine::Vec2 now = on_screen_of(f, *avatar);
+    EXPECT_NEAR(now.x, before.x, 1e-6);
+    EXPECT_NEAR(now.y, before.y, 1e-6);
+    EXPECT_EQ(w->timer()->visible(), false) << "no countdown";
+    f.harness.step(frames_of(0.25));
+    EXPECT_NEAR(m->background()->opacity(), 0.0, 1e-9);
+    f.harness.step(frames_of(1.0));
+    const double zoomed = 1.0 - f.harness.services().global->OS_camera_zoom.x;
+    EXPECT_NEAR(avatar->camera->zoom().x, zoomed, 1e-6);
+    EXPECT_FALSE(w->run_clock_running()) << "the cancel key cannot pause anything";
+}
+
+TEST(KeyRemapping, EachBindingFiresATestShotTowardItsLaneAndTheHintsGoOneByOne) {
+    Remap r;
+    World* w = r.f.harness.world();
+    Menu* m = r.f.menu;
+    auto* avatar = dynamic_cast<Player*>(m->player());
+    ASSERT_NE(avatar, nullptr);
+    const engine::Vec2 visible = r.f.harness.tree().system<engine::Viewport>().visible_size();
+    const double column = lane_column_width(visible);
+    RemapHints* hints = m->remap_hints();
+    for (std::size_t i = 0; i < KeyRemapping::order.size(); ++i) {
+        const HintCase& c = HINTS[i];
+        const std::string what = std::string(KeyRemapping::order[i]);
+        // Only the hint of the action bound next shows, in its lane's cell.
+        for (std::size_t j = 0; j < RemapHints::COUNT; ++j)
+            EXPECT_EQ(hints->label(j)->visible(), j == i) << what << ", hint " << j;
+        engine::Control* hint = hints->label(i);
+        EXPECT_EQ(hint->name(), c.name);
+        EXPECT_EQ(hint->parent()->name(), c.cell) << what;
+        const engine::Rect2 at = hint->screen_rect();
+        const engine::Vec2 centre = at.position + at.size / 2.0;
+        if (std::string_view(c.column).empty()) {
+            EXPECT_NEAR(centre.x, visible.x / 2.0, 1.0) << what;
+            EXPECT_NEAR(centre.y, visible.y / 2.0, 1.0) << what;
+        } else {
+            EXPECT_EQ(hint->parent()->parent()->name(), c.column) << what;
+            const bool left = std::string_view(c.column) == "LEFT";
+            EXPECT_NEAR(centre.x, left ? column / 2.0 : visible.x - column / 2.0, 1.0) << what;
+            const int slot = LANES[*lane_index(c.cell)].slot;
+            EXPECT_NEAR(centre.y, visible.y * (slot + 0.5) / 3.0, 1.0) << what;
+            // The screen stands on the other side, clear of the lane's hint.
+            EXPECT_FALSE(overlap(m->controls()->backdrop()->screen_rect(), at)) << what;
+        }
+        EXPECT_TRUE(avatar->full_body()->is_visible_in_tree());
+
+        const int bullets = count<Bullet>(w->bullets());
+        r.f.harness.tap(c.key);
+        EXPECT_EQ(r.stored(KeyRemapping::order[i]), engine::key_name(c.key)) << what;
+        const engine::Vec2 dir = KeyRemapping::directions[i];
+        EXPECT_NEAR(avatar->shootDirection.x, dir.x, 1e-9) << what;
+        EXPECT_NEAR(avatar->shootDirection.y, dir.y, 1e-9) << what;
+        if (i < 6) {
+            ASSERT_EQ(count<Bullet>(w->bullets()), bullets + 1) << what;
+            Bullet* shot = newest<Bullet>(w->bullets());
+            EXPECT_NEAR(shot->direction.x, dir.x, 1e-9) << what;
+            EXPECT_NEAR(shot->direction.y, dir.y, 1e-9) << what;
+            EXPECT_EQ(avatar->full_body()->animation(), shot_animation(dir)) << what;
+            EXPECT_EQ(avatar->full_body()->animation(), KeyRemapping::order[i]) << "the pose of the lane";
+            // Held down or let go, the key binds nothing more and fires nothing.
+            r.f.harness.inject(repeat(c.key));
+            r.f.harness.step();
+            EXPECT_EQ(count<Bullet>(w->bullets()), bullets + 1) << what;
+            EXPECT_EQ(m->remapping()->index, static_cast<int>(i) + 1) << what;
+        } else {
+            EXPECT_FALSE(avatar->canPowerUp) << "the test power-up leaves nothing armed";
+            EXPECT_EQ(count<Shockwave>(w->bullets()), 0);
+            r.f.harness.step(frames_of(Player::RISE_SECONDS + 0.05));
+            EXPECT_EQ(count<Shockwave>(w->bullets()), 1) << "the power-up bursts into its shockwave";
+        }
+    }
+    for (std::size_t j = 0; j < RemapHints::COUNT; ++j) EXPECT_FALSE(hints->label(j)->visible());
+}
+
+struct LeaveCase {
+    const char* what;
+    std::vector<engine::InputEvent> events;
+    bool back_button;
+};
+
+TEST(KeyRemapping, LeavingZoomsBackAndTheOptionsReturnTwoSecondsLater) {
+    const std::vector<LeaveCase> cases = {
+        {"seven keys", {down(Key::Q), down(Key::W), down(Key::E), down(Key::U), down(Key::I), down(Key::O), down(Key::P)},
+         false},
+        {"cancel after three", {down(Key::Q), down(Key::W), down(Key::E), down(Key::Escape)}, false},
+        {"Back after one", {down(Key::Q)}, true},
+    };
+    for (const LeaveCase& c : cases) {
+        Remap r;
+        World* w = r.f.harness.world();
+        Menu* m = r.f.menu;
+        auto* avatar = dynamic_cast<Player*>(m->player());
+        r.f.harness.step(frames_of(1.1));
+        for (const engine::InputEvent& e : c.events) {
+            r.f.harness.inject(e);
+            r.f.harness.step();
+        }
+        if (c.back_button) r.f.click(m->controls()->back());
+        EXPECT_FALSE(m->remapping()->isEditingDirections) << c.what;
+        EXPECT_TRUE(r.f.shown().empty()) << c.what << ": nothing until the zoom is over";
+        EXPECT_EQ(w->player(), avatar) << c.what;
+        EXPECT_FALSE(avatar->canPowerUp) << c.what;
+        EXPECT_TRUE(w->is_zooming()) << c.what;
+        r.f.harness.step(CLOSING_ZOOM_FRAMES);
+        EXPECT_EQ(r.f.shown(), Names{"OptionsMenu"}) << c.what;
+        EXPECT_TRUE(m->credits_container()->visible()) << c.what;
+        EXPECT_EQ(avatar->parent(), m) << c.what;
+        EXPECT_NEAR(avatar->camera->zoom().x, 1.0, 1e-9) << c.what;
+        EXPECT_NEAR(m->background()->opacity(), 1.0, 1e-9) << c.what;
+        EXPECT_FALSE(avatar->immortal) << c.what;
+        EXPECT_FALSE(avatar->start_particles()->emitting()) << c.what;
+        EXPECT_FALSE(avatar->ready_particles()->emitting()) << c.what;
+        // Bound as far as it went, and stored.
+        EXPECT_EQ(r.stored("TOP_LEFT"), "Q") << c.what;
+        EXPECT_EQ(r.stored("TOP_RIGHT"), c.events.size() == 7 ? "O" : "L") << c.what;
+    }
+}
+
+TEST(KeyRemapping, AfterARunItFreesTheEnemiesClearsTheDyingFlagAndTheNextRunStartsAfresh) {
+    MenuFixture f;
+    World* w = f.harness.world();
+    Menu* m = f.menu;
+    Global& g = *f.harness.services().global;
+    f.start_from_play_screen(m->play()->timer_mode());
+    f.harness.step(frames_of(4.0));
+    ASSERT_GT(count<Enemy>(w->enemies()), 0) << "enemies walk toward the avatar";
+    g.enemySpeed = 900;  // as a long run leaves it
+    w->avatar()->die();
+    f.harness.step(frames_of(4.0));
+    ASSERT_TRUE(m->restart()->visible());
+    ASSERT_TRUE(g.playerDying);
+    f.click(m->restart()->back());
+    f.click(m->main()->options());
+    f.click(m->options()->controls_options());
+    EXPECT_FALSE(g.playerDying);
+    f.harness.step();
+    EXPECT_EQ(count<Enemy>(w->enemies()), 0) << "the turned-back enemies are gone";
+    EXPECT_NE(w->avatar()->full_body()->animation(), "DEATH");
+    EXPECT_NEAR(w->avatar()->opacity(), 1.0, 1e-9);
+
+    f.harness.tap(Key::Q);
+    ASSERT_EQ(count<Bullet>(w->bullets()), 1) << "the avatar shoots again";
+    // The last run's pattern, half used, goes: the stage, running again, draws a fresh one.
+    const Spawner& spawner = w->spawner();
+    ASSERT_GT(spawner.pattern_index(), 0);
+    ASSERT_LT(static_cast<std::size_t>(spawner.pattern_index()), spawner.current_pattern().size());
+    f.harness.tap(Key::Escape);
+    f.harness.step(frames_of(g.spawnSpeed + 0.05));
+    EXPECT_EQ(spawner.pattern_index(), 0);
+    EXPECT_FALSE(spawner.current_pattern().empty());
+    f.harness.step(CLOSING_ZOOM_FRAMES);
+    ASSERT_EQ(f.shown(), Names{"OptionsMenu"});
+    EXPECT_FALSE(g.playerDying) << "so the next run takes the first start";
+    f.click(m->options()->back_options());
+    f.start_from_play_screen(m->play()->timer_mode());
+    EXPECT_TRUE(w->run_clock_running());
+    EXPECT_EQ(w->shot_judge().shots(), 0);
+    EXPECT_EQ(w->shot_judge().hits(), 0);
+    EXPECT_EQ(g.enemySpeed, 500);
+    EXPECT_EQ(w->avatar()->parent(), w);
+    EXPECT_FALSE(m->restart()->visible());
+    // The power-up's start emitter lights only at a first start.
+    EXPECT_TRUE(w->avatar()->start_particles()->emitting());
 }
 
 }  // namespace

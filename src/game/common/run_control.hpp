@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/math.hpp"
+
 namespace engine {
 class Node2D;
 class Tween;
@@ -52,6 +54,19 @@ public:
     // Adds to `tween` the run's zoom-out: the avatar's camera to its zoom minus the platform's
     // step, over 1 s, ease-out quint. Nothing without an avatar.
     virtual void tween_zoom_out(engine::Tween& tween) = 0;
+
+    // --- key remapping, which runs with no run and, the first time, with no avatar of the runs
+    // `who` moves into the play field, keeping its place on screen; no run goes, so no countdown
+    // and no zoom of the field's own follow.
+    virtual void take_into_field(engine::Node2D& who) = 0;
+    // The zoom-out of `who`'s camera, as tween_zoom_out adds it.
+    virtual void tween_zoom_out_of(engine::Node2D& who, engine::Tween& tween) = 0;
+    // `who` aims along `direction` and fires: a bullet, or with `power_up` the full power-up.
+    virtual void test_shot(engine::Node2D& who, engine::Vec2 direction, bool power_up) = 0;
+    // The avatar of the runs stops its charge and its particles, and can be hit again.
+    virtual void settle_avatar() = 0;
+    // The closing zoom: "menu", "controls" or "" for the results.
+    virtual void camera_zoom_in(std::string_view where) = 0;
 };
 
 }  // namespace game

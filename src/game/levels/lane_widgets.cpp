@@ -7,6 +7,7 @@
 #include "engine/scene2d/viewport.hpp"
 #include "engine/ui/box_container.hpp"
 #include "game/actors/enemies/enemy.hpp"
+#include "game/common/lane_columns.hpp"
 #include "game/global/global.hpp"
 #include "game/levels/inputs.hpp"
 #include "game/levels/world.hpp"
@@ -76,7 +77,7 @@ void LaneWidgets::create_input() {
     if (!layer || !world_.tree()) return;
     const engine::Vec2 visible = world_.tree()->system<engine::Viewport>().visible_size();
     for (engine::VBoxContainer* column : {&layer->left(), &layer->right()})
-        column->set_custom_minimum_size({visible.x / 2.5, column->custom_minimum_size().y});
+        column->set_custom_minimum_size({lane_column_width(visible), column->custom_minimum_size().y});
 
     const bool android = is_android(world_.services());
     std::size_t i = 0;

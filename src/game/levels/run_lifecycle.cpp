@@ -46,6 +46,14 @@ double accuracy_value(std::string text) {
     }
 }
 
+// The charge stops where it is and its particles go out.
+void stop_charge(Player& who) {
+    if (who.particles_tween) who.particles_tween->kill();
+    who.particles_tween.reset();
+    who.canPowerUp = false;
+    who.stop_emitting_particles();
+}
+
 void free_children(engine::Node* container) {
     if (!container) return;
     for (const auto& child : container->children()) child->queue_free();
@@ -103,6 +111,17 @@ void RunLifecycle::take_avatar_into_field() {
     if (who->parent()) who->reparent(&world_, true);
 }
 
+void RunLifecycle::take_into_field(engine::Node2D& who) {
+    if (who.parent() != &world_) who.reparent(&world_, true);
+}
+
+void RunLifecycle::settle_avatar() {
+    Player* who = world_.avatar();
+    if (!who) return;
+    stop_charge(*who);
+    who->immortal = false;
+}
+
 void RunLifecycle::free_enemies() {
     free_children(world_.enemies());
 }
@@ -141,8 +160,11 @@ void RunLifecycle::camera_zoom_out(engine::Node2D& who) {
 }
 
 void RunLifecycle::tween_zoom_out(engine::Tween& tween) {
+    tween_zoom_out(world_.avatar(), tween);
+}
+
+void RunLifecycle::tween_zoom_out(Player* who, engine::Tween& tween) {
     const Global* global = world_.services().global.get();
-    Player* who = world_.avatar();
     engine::Camera2D* camera = who ? who->camera.get() : nullptr;
     if (!global || !camera) return;
     tween
@@ -266,10 +288,7 @@ void RunLifecycle::camera_zoom_in(std::string_view where) {
     zoom->chain().tween_callback([this, to = std::string(where)] {
         if (world_.timer()) world_.timer()->hide();
         if (Player* p = world_.avatar()) {
-            if (p->particles_tween) p->particles_tween->kill();
-            p->particles_tween.reset();
-            p->canPowerUp = false;
-            p->stop_emitting_particles();
+            stop_charge(*p);
             if (world_.menu() && p->parent() == &world_) p->reparent(world_.menu(), true);
         }
         // The screens shown at the end belong to the menu layer.

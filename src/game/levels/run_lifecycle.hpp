@@ -16,6 +16,7 @@
 
 namespace game {
 
+class Player;
 class World;
 
 // The texts and numbers of a run that has just ended, as the results screen is given them.
@@ -46,6 +47,12 @@ public:
     void camera_zoom_out(engine::Node2D& who);
     // The zoom-out step of the avatar's camera, added to `tween`.
     void tween_zoom_out(engine::Tween& tween);
+    // The same for `who` (nothing for null or one without a camera).
+    void tween_zoom_out(Player* who, engine::Tween& tween);
+    // Key remapping: `who` comes into the field, keeping its place on screen.
+    void take_into_field(engine::Node2D& who);
+    // The end of key remapping: the avatar's charge and particles stop, it can be hit again.
+    void settle_avatar();
     // Enemies turn back, lane widgets go, the clock stops.
     void mirror_enemies();
     void _on_player_death();

@@ -75,6 +75,24 @@ std::string World::avatar_animation() const {
     return body ? std::string(body->animation()) : std::string();
 }
 
+void World::tween_zoom_out_of(engine::Node2D& who, engine::Tween& tween) {
+    run_lifecycle_.tween_zoom_out(dynamic_cast<Player*>(&who), tween);
+}
+
+void World::test_shot(engine::Node2D& who, engine::Vec2 direction, bool power_up) {
+    auto* shooter = dynamic_cast<Player*>(&who);
+    if (!shooter) return;
+    shooter->shootDirection = direction;
+    if (!power_up) {
+        shooter->shoot();
+        return;
+    }
+    // The power-up fires only while allowed, and the test shot must not leave it allowed.
+    shooter->canPowerUp = true;
+    shooter->shoot_power_up();
+    shooter->canPowerUp = false;
+}
+
 void World::process(double delta) {
     Player* who = avatar();
     engine::InputState& input = tree()->input();

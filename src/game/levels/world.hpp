@@ -121,6 +121,11 @@ public:
     void create_input() override { lane_widgets_.create_input(); }
     void create_power_up_input() override { lane_widgets_.create_power_up_input(); }
     void tween_zoom_out(engine::Tween& tween) override { run_lifecycle_.tween_zoom_out(tween); }
+    void take_into_field(engine::Node2D& who) override { run_lifecycle_.take_into_field(who); }
+    void tween_zoom_out_of(engine::Node2D& who, engine::Tween& tween) override;
+    void test_shot(engine::Node2D& who, engine::Vec2 direction, bool power_up) override;
+    void settle_avatar() override { run_lifecycle_.settle_avatar(); }
+    void camera_zoom_in(std::string_view where) override { run_lifecycle_.camera_zoom_in(where); }
     // A run of `mode` as the play screen's mode buttons start it, through the menu layer.
     void start_run(std::string_view mode);
     // Leaving a paused run (the menu layer's toMenu).

@@ -69,6 +69,9 @@ const TranslationTable& english_captions() {
         {"controls_action_MID_RIGHT", "Middle right lane"},
         {"controls_action_TOP_RIGHT", "Top right lane"},
         {"controls_action_POWERUP", "Power-up"},
+        {"controls_hint_left", "<< Press a key\nfor this lane"},
+        {"controls_hint_right", "Press a key >>\nfor this lane"},
+        {"controls_hint_power_up", "Press a key\nfor the\npower-up"},
     };
     return table;
 }
@@ -140,6 +143,9 @@ const TranslationTable& spanish_captions() {
         {"controls_action_MID_RIGHT", "Carril central derecho"},
         {"controls_action_TOP_RIGHT", "Carril superior derecho"},
         {"controls_action_POWERUP", "Poder especial"},
+        {"controls_hint_left", "<< Pulsa una tecla\npara este carril"},
+        {"controls_hint_right", "Pulsa una tecla >>\npara este carril"},
+        {"controls_hint_power_up", "Pulsa\nuna tecla\npara el poder\nespecial"},
     };
     return table;
 }

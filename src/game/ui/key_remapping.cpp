@@ -36,6 +36,10 @@ void KeyRemapping::show_clash(bool on) {
 }
 
 void KeyRemapping::start() {
+    if (RemapHints* hints = hints_.get()) {
+        hints->hide_all();
+        hints->show_label(0);
+    }
     isEditingDirections = true;
     index = 0;
     show_clash(false);
@@ -46,6 +50,7 @@ void KeyRemapping::start() {
 
 void KeyRemapping::stop() {
     isEditingDirections = false;
+    if (RemapHints* hints = hints_.get()) hints->hide_all();
     if (tree()) tree()->system<engine::FocusManager>().hold_navigation(false);
 }
 
@@ -82,7 +87,12 @@ bool KeyRemapping::bind(const engine::InputEvent& binding) {
 
     show_clash(!before.empty() && before != action);
     if (!before.empty()) previous_->set_text(action_key(before));
+    bound.emit(index);
     ++index;
+    if (RemapHints* hints = hints_.get()) {
+        hints->hide_label(static_cast<std::size_t>(index - 1));
+        hints->show_label(static_cast<std::size_t>(index));
+    }
     if (index < static_cast<int>(order.size())) {
         show_current();
         return false;

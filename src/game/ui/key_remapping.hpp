@@ -8,10 +8,13 @@
 #include <array>
 #include <string_view>
 
+#include "engine/base/math.hpp"
+#include "engine/core/signal.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/ui/box_container.hpp"
 #include "engine/ui/label.hpp"
 #include "game/common/services.hpp"
+#include "game/ui/remap_hints.hpp"
 
 namespace game {
 
@@ -19,11 +22,25 @@ class KeyRemapping : public engine::VBoxContainer {
 public:
     static constexpr std::array<std::string_view, 7> order = {"TOP_LEFT",  "MID_LEFT",  "BOT_LEFT", "BOT_RIGHT",
                                                               "MID_RIGHT", "TOP_RIGHT", "POWERUP"};
+    // The avatar's test-shot direction for each action of `order`: toward its lane; the power-up
+    // aims as the top right lane does.
+    static constexpr std::array<engine::Vec2, 7> directions = {{{-0.938977, -0.343981},
+                                                                {-0.999951, 0.009901},
+                                                                {-0.934414, 0.356188},
+                                                                {0.940943, 0.338565},
+                                                                {0.999956, 0.009345},
+                                                                {0.945091, -0.326807},
+                                                                {0.945091, -0.326807}}};
 
     explicit KeyRemapping(Services& services);
 
     bool isEditingDirections = false;
     int index = 0;
+    // An action was bound: its position in `order`, before `index` moves on. The test shot.
+    engine::Signal<int> bound;
+
+    // The marks over the arena that show which action is bound next.
+    void set_hints(RemapHints* hints) { hints_ = hints; }
 
     engine::Label* action() const { return action_.get(); }
     engine::Label* previous() const { return previous_.get(); }
@@ -44,6 +61,7 @@ private:
     void show_clash(bool on);
 
     Services& services_;
+    engine::Handle<RemapHints> hints_;
     engine::Handle<engine::Label> action_;
     engine::Handle<engine::Label> previous_caption_;
     engine::Handle<engine::Label> previous_;

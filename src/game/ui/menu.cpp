@@ -43,13 +43,15 @@ void Menu::build_screens() {
     constant_ = margin_->emplace_child<SubScreen>("ConstantMenu", "constant_title", "BackConstant");
     restart_ = margin_->emplace_child<RestartMenu>(services_);
     pause_ = margin_->emplace_child<PauseMenu>();
-    controls_ = margin_->emplace_child<SubScreen>("ControlsMenu", "controls_title", "BackControls");
+    controls_ = margin_->emplace_child<ControlsScreen>();
     audio_ = margin_->emplace_child<SubScreen>("AudioMenu", "audio_title", "BackAudio");
     audio_->hide();
     training_ = constant_->content()->emplace_child<TrainingSettings>(services_);
     constant_->set_first_focus(training_->speed_slider());
     build_audio_screen();
     remapping_ = controls_->content()->emplace_child<KeyRemapping>(services_);
+    hints_ = emplace_child<RemapHints>();
+    remapping_->set_hints(hints_.get());
     credits_ = emplace_child<CreditsPanel>();
     credits_->hide();
     credits_container_ = emplace_child<CreditsContainer>();
@@ -87,6 +89,7 @@ void Menu::connect_handlers() {
     credits_->back()->pressed.connect(this, &Menu::_on_back_credits_pressed);
     constant_->back()->pressed.connect(this, &Menu::_on_back_constant_pressed);
     controls_->back()->pressed.connect(this, &Menu::_on_back_controls_pressed);
+    remapping_->bound.connect(this, &Menu::_on_action_bound);
     audio_->back()->pressed.connect(this, &Menu::_on_back_audio_pressed);
     pause_button_->pressed.connect(this, &Menu::_on_pause_pressed);
     pause_->resume()->pressed.connect(this, &Menu::_on_resume_pressed);
@@ -137,6 +140,7 @@ void Menu::ready() {
     restart_->get_node_as<engine::Control>("Column/Hint")->set_visible(desktop() || services_.system.web);
     credits_->layout(visible);
     credits_container_->layout(visible);
+    hints_->layout(visible);
     enable_buttons_in_node(main_.get());
 
     if (services_.config)

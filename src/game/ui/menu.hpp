@@ -16,6 +16,8 @@
 #include "game/common/services.hpp"
 #include "game/ui/key_remapping.hpp"
 #include "game/ui/menu_music.hpp"
+#include "game/ui/remap_hints.hpp"
+#include "game/ui/screens/controls_screen.hpp"
 #include "game/ui/screens/credits.hpp"
 #include "game/ui/screens/main_menu.hpp"
 #include "game/ui/screens/options_menu.hpp"
@@ -45,10 +47,11 @@ public:
     SubScreen* constant() const { return constant_.get(); }
     RestartMenu* restart() const { return restart_.get(); }
     PauseMenu* pause() const { return pause_.get(); }
-    SubScreen* controls() const { return controls_.get(); }
+    ControlsScreen* controls() const { return controls_.get(); }
     SubScreen* audio() const { return audio_.get(); }
     TrainingSettings* training() const { return training_.get(); }
     KeyRemapping* remapping() const { return remapping_.get(); }
+    RemapHints* remap_hints() const { return hints_.get(); }
     CreditsPanel* credits() const { return credits_.get(); }
     CreditsContainer* credits_container() const { return credits_container_.get(); }
     engine::Button* pauseButton() const { return pause_button_.get(); }
@@ -133,6 +136,10 @@ private:
     void back_into_field();
     // The zoom-out of a restart or respawn, and the background fading away with it.
     void zoom_out_with_background();
+    // Key remapping's test shot for the action just bound.
+    void _on_action_bound(int index);
+    // The controls screen moves away from the hint of the action `order[index]`.
+    void keep_controls_clear_of(std::size_t index);
 
     Services& services_;
     RunControl* world_ = nullptr;
@@ -144,10 +151,11 @@ private:
     engine::Handle<SubScreen> constant_;
     engine::Handle<RestartMenu> restart_;
     engine::Handle<PauseMenu> pause_;
-    engine::Handle<SubScreen> controls_;
+    engine::Handle<ControlsScreen> controls_;
     engine::Handle<SubScreen> audio_;
     engine::Handle<TrainingSettings> training_;
     engine::Handle<KeyRemapping> remapping_;
+    engine::Handle<RemapHints> hints_;
     engine::Handle<CreditsPanel> credits_;
     engine::Handle<CreditsContainer> credits_container_;
     engine::Handle<engine::Button> pause_button_;

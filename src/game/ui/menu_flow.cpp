@@ -1,6 +1,9 @@
 // The menu layer's screen flow: what each control of each screen shows next.
+#include "engine/anim/tween_runner.hpp"
 #include "engine/core/scene_tree.hpp"
+#include "engine/scene2d/properties.hpp"
 #include "engine/ui/focus_manager.hpp"
+#include "game/common/lanes.hpp"
 #include "game/global/ad_manager.hpp"
 #include "game/global/config_file_manager.hpp"
 #include "game/global/global.hpp"
@@ -14,6 +17,7 @@ namespace {
 
 constexpr double DESKTOP_ENTRY_HEIGHT = 80.0;
 constexpr double PAUSE_ENTRY_HEIGHT = 100.0;
+constexpr double REMAP_BACKGROUND_FADE_SECONDS = 0.2;
 
 void set_min_height(engine::Control* c, double h) {
     if (c) c->set_custom_minimum_size({c->custom_minimum_size().x, h});
@@ -107,13 +111,45 @@ void Menu::_on_constant_mode_config_pressed() {
     enable_buttons_in_node(constant_.get());
 }
 
+// Remapping takes place over the arena: the last run's enemies go, the avatar steps into the
+// field and fires a test shot for every key bound.
 void Menu::_on_controls_options_pressed() {
-    _disable_all_buttons(options_.get());
-    credits_container_->hide();
+    if (world_) world_->free_enemies();
+    // The avatar shoots only while nobody is dying.
+    if (services_.global) services_.global->playerDying = false;
+    keep_controls_clear_of(0);
     enable_buttons_in_node(controls_.get());
     // No control keeps the focus, or the key that is being bound would also press it.
     if (auto* focus = tree()->system<engine::FocusManager>().focused()) focus->release_focus();
     remapping_->start();
+    if (world_) world_->revive_avatar();
+    _disable_all_buttons(options_.get());
+    credits_container_->hide();
+    if (!world_ || !player_) return;
+    world_->take_into_field(*player_);
+    auto both = engine::create_tween(*this);
+    both->set_parallel(true);
+    world_->tween_zoom_out_of(*player_, *both);
+    both->tween_property(engine::props::opacity(background_.get()), 0.0, REMAP_BACKGROUND_FADE_SECONDS)
+        .set_trans(engine::Trans::Quint)
+        .set_ease(engine::Ease::Out);
+}
+
+void Menu::_on_action_bound(int index) {
+    if (!world_ || !player_ || index < 0 || index >= static_cast<int>(KeyRemapping::order.size())) return;
+    const auto i = static_cast<std::size_t>(index);
+    world_->test_shot(*player_, KeyRemapping::directions[i], KeyRemapping::order[i] == POWERUP_ACTION);
+    if (i + 1 < KeyRemapping::order.size()) {
+        keep_controls_clear_of(i + 1);
+        controls_->layout(visible_size());
+    }
+}
+
+// Left lanes' hints stand on the left: the screen goes right; the others' on the right or in the
+// middle, with the avatar: the screen goes left.
+void Menu::keep_controls_clear_of(std::size_t index) {
+    const auto lane = index < KeyRemapping::order.size() ? lane_index(KeyRemapping::order[index]) : std::nullopt;
+    controls_->keep_to(!(lane && LANES[*lane].side == Side::Left));
 }
 
 void Menu::_on_music_options_pressed() {
@@ -132,10 +168,18 @@ void Menu::_on_back_constant_pressed() {
     add_child(std::move(notice));
 }
 
+// The options screen comes back at the end of the closing zoom, not here.
 void Menu::_on_back_controls_pressed() {
-    remapping_->stop();
     _disable_all_buttons(controls_.get());
-    _on_back_to_options();
+    remapping_->stop();
+    if (!world_) {
+        _on_back_to_options();
+        return;
+    }
+    if (player_) world_->take_player(*player_);
+    world_->settle_avatar();
+    world_->camera_zoom_in("controls");
+    world_->clear_current_pattern();
 }
 
 void Menu::_on_back_audio_pressed() {

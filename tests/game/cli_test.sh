@@ -87,10 +87,12 @@ check "the best is the survival record" grep -q '^best=".*\\"score\\":[1-9]' "$w
 check "with its replay beside saves.ini" test -s "$work/bot/replay-timer.lkr"
 # Its replay plays the session again to the same record, and says it in one line.
 best=$(sed -n 's/^best="{\\"accuracy\\":\\"\([^\\]*\)\\",\\"max_combo\\":\([0-9]*\),\\"score\\":\([0-9]*\),\\"time\\":\\"\([^\\]*\)\\"}"$/puntos \3, tiempo \4, precisión \1, combo máximo \2/p' "$work/bot/saves.ini")
-"$bin" --headless --replay "$work/bot/replay-timer.lkr" >"$work/replay.out" 2>&1
+# Its own temporary folder: replays of tests running beside this one leave theirs meanwhile.
+mkdir -p "$work/replay_tmp"
+TMPDIR="$work/replay_tmp" "$bin" --headless --replay "$work/bot/replay-timer.lkr" >"$work/replay.out" 2>&1
 check "the replay exits 0" test $? -eq 0
 check "the replay reaches the stored best" grep -qx "Repetición: $best" "$work/replay.out"
-check "the replay leaves no folder behind" sh -c "! ls -d \"\${TMPDIR:-/tmp}\"/lanekeeper-replay-* 2>/dev/null | grep -q ."
+check "the replay leaves no folder behind" test -z "$(ls -A "$work/replay_tmp")"
 # Damaged and foreign replays for the table below.
 head -c 2000 "$work/bot/replay-timer.lkr" >"$work/cut.lkr"
 sed 's/^seed 7$/seed 8/' "$work/bot/replay-timer.lkr" >"$work/changed.lkr"

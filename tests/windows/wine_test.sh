@@ -71,10 +71,14 @@ accented_paths)
   diff -q "$src/bot_seed7_600_frames.txt" "$tmp/out.txt" >/dev/null || fail "the console differs"
   grep -q '^speed=500$' "$(in_prefix "$dir")/settings.ini" || fail "settings.ini not in $(in_prefix "$dir")"
   sed -i 's/^speed=500$/speed=700/' "$(in_prefix "$dir")/settings.ini"
-  bot --data-dir "$dir" || fail "second start exited $?"
+  # Both tutorials done, and a bot that stops answering 3 s into the clock: the run ends and its
+  # record is stored over the saves.ini there, in place.
+  printf '[tutorial]\ntimer_completed=true\nconstant_completed=true\n' >"$(in_prefix "$dir")/saves.ini"
+  run --headless --seed 7 --fixed-delta 0.0166666667 --start timer --bot --bot-lapse 3 --frames 3000 \
+    --data-dir "$dir" || fail "second start exited $?"
   grep -q '^speed=700$' "$(in_prefix "$dir")/settings.ini" || fail "settings.ini not read back"
-  [ -f "$(in_prefix "$dir")/settings.ini.bak" ] || [ -f "$(in_prefix "$dir")/saves.ini.bak" ] ||
-    fail "no atomic rewrite happened"
+  grep -q '^best=.*score' "$(in_prefix "$dir")/saves.ini" || fail "no record stored"
+  [ -f "$(in_prefix "$dir")/saves.ini.bak" ] || fail "no atomic rewrite happened"
   ;;
 accented_user)
   # %APPDATA% of a user whose name the ANSI code page cannot hold: Wine names the profile after

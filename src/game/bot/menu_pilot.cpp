@@ -50,16 +50,22 @@ bool MenuPilot::press(const engine::Control* target, std::vector<engine::InputEv
     return key == engine::Key::Enter;
 }
 
-std::vector<engine::InputEvent> MenuPilot::start_run(Outcome& outcome) {
-    std::vector<engine::InputEvent> out = release();
+Menu* MenuPilot::begin_frame(std::vector<engine::InputEvent>& out, Outcome& outcome) {
+    out = release();
     outcome = Outcome::Working;
     if (in_run()) {
         outcome = Outcome::Started;
-        return out;
+        return nullptr;
     }
     const World* world = game_.world();
     Menu* menu = world ? world->menu() : nullptr;
-    if (!menu || !menu->is_inside_tree()) return out;
+    return menu && menu->is_inside_tree() ? menu : nullptr;
+}
+
+std::vector<engine::InputEvent> MenuPilot::start_run(Outcome& outcome) {
+    std::vector<engine::InputEvent> out;
+    Menu* menu = begin_frame(out, outcome);
+    if (!menu) return out;
     if (pressed_training_) {
         // The play screen's answer came in the frame of the press: a notice, and no run.
         outcome = Outcome::Waiting;
@@ -78,14 +84,8 @@ std::vector<engine::InputEvent> MenuPilot::start_run(Outcome& outcome) {
 }
 
 std::vector<engine::InputEvent> MenuPilot::restart(Outcome& outcome) {
-    std::vector<engine::InputEvent> out = release();
-    outcome = Outcome::Working;
-    if (in_run()) {
-        outcome = Outcome::Started;
-        return out;
-    }
-    const World* world = game_.world();
-    Menu* menu = world ? world->menu() : nullptr;
+    std::vector<engine::InputEvent> out;
+    Menu* menu = begin_frame(out, outcome);
     if (menu && shown(menu->restart())) press(menu->restart()->restart(), out, outcome);
     return out;
 }

@@ -15,6 +15,8 @@ class Control;
 
 namespace game {
 
+class Menu;
+
 class Game;
 
 class MenuPilot {
@@ -40,6 +42,9 @@ private:
     // Tab until `target` has the focus, then Enter. True once Enter went down on it.
     bool press(const engine::Control* target, std::vector<engine::InputEvent>& out, Outcome& outcome);
     bool in_run() const;
+    // The first steps of every frame: last frame's key let go into `out`, and the menu layer to
+    // press on, or null once the run is under way (Started) or while the menus are not up yet.
+    Menu* begin_frame(std::vector<engine::InputEvent>& out, Outcome& outcome);
 
     Game& game_;
     std::string mode_;

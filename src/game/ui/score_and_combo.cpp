@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <utility>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/anim/tween_runner.hpp"
 #include "engine/core/scene_tree.hpp"

@@ -278,26 +278,26 @@ public:
 
     // This frame's keys, after the machine's events.
     void add_events(std::vector<engine::InputEvent>& events) {
-        std::vector<engine::InputEvent> mine;
         if (bot_) {
-            mine = bot_->frame_events();
+            const std::vector<engine::InputEvent>& mine = bot_->frame_events();
             // The bot's session ends once it is done; exit 1 when it could not play.
             if (bot_->finished() && !bot_done_) {
                 bot_done_ = true;
                 if (!bot_->trouble().empty()) engine::report_warning(bot_->trouble());
                 game_.tree().quit(bot_->trouble().empty() ? 0 : 1);
             }
+            events.insert(events.end(), mine.begin(), mine.end());
         } else if (pilot_) {
             game::MenuPilot::Outcome outcome = game::MenuPilot::Outcome::Working;
-            mine = pilot_->start_run(outcome);
+            const std::vector<engine::InputEvent> mine = pilot_->start_run(outcome);
             if (outcome == game::MenuPilot::Outcome::Waiting)
                 engine::report_warning("training waits for the survival tutorial: play a survival run first");
             else if (outcome == game::MenuPilot::Outcome::Lost)
                 engine::report_warning("--start could not reach the ", pilot_->mode(), " button in the menus");
             // From here on the keys are the player's.
             if (outcome != game::MenuPilot::Outcome::Working) pilot_.reset();
+            events.insert(events.end(), mine.begin(), mine.end());
         }
-        events.insert(events.end(), mine.begin(), mine.end());
     }
 
     void print_stats() const {

@@ -101,6 +101,33 @@ TEST(ConfigFileManager, ReturnedMapsAreCopies) {
     EXPECT_EQ(dir.read("settings.ini"), before);
 }
 
+// The enemy settings are kept between reads: each change of the file must be seen by the next read,
+// corrected as a fresh read would be.
+TEST(ConfigFileManager, EnemySettingsFollowEveryChangeOfTheFile) {
+    TempDir dir;
+    auto m = started(dir);
+    EXPECT_EQ(m->load_enemy_settings().get("speed"), Value(500));
+    struct Step {
+        const char* key;
+        Value stored;
+        Value speed;
+        Value spawnrate;
+    };
+    const Step steps[] = {
+        {"speed", Value(900), Value(900), Value(2)},
+        {"spawnrate", Value(7), Value(900), Value(7)},
+        {"speed", Value("fast"), Value(500), Value(7)},  // corrected to the default
+        {"speed", Value(1200), Value(1200), Value(7)},
+    };
+    for (const Step& s : steps) {
+        m->save_enemy_settings(s.key, s.stored);
+        EXPECT_EQ(m->load_enemy_settings().get("speed"), s.speed) << s.key << " " << engine::to_text(s.stored);
+        EXPECT_EQ(m->load_enemy_settings().get("spawnrate"), s.spawnrate) << s.key << " " << engine::to_text(s.stored);
+    }
+    m->save_audio_settings("music", Value(0.25));
+    EXPECT_EQ(m->load_enemy_settings().get("speed"), Value(1200));
+}
+
 TEST(ConfigFileManager, BindingsAreStoredAndRestoredByPhysicalKey) {
     TempDir dir;
     {

@@ -28,15 +28,13 @@ using testing::Harness;
 // Hooks that run whatever the test gives them.
 struct FunctionHooks : RunClockHooks {
     std::function<void(RunClock&)> mission;
-    std::function<void(RunClock&)> colour;
+    std::function<bool(RunClock&, std::string_view)> colour;
     std::function<void(double)> multiplier;
     std::function<void()> reset;
     void current_mission_needs_time_and_acc(RunClock& c) override {
         if (mission) mission(c);
     }
-    void change_timer_color(RunClock& c) override {
-        if (colour) colour(c);
-    }
+    bool timer_is_gold(RunClock& c, std::string_view plain) override { return colour && colour(c, plain); }
     void hand_multiplier(double m) override {
         if (multiplier) multiplier(m);
     }
@@ -77,7 +75,10 @@ TEST(RunClockText, MinutesAndSecondsOfWholeSeconds) {
 TEST(RunClockText, ShownEveryFrameAndGoldOnceTheRecordIsBeaten) {
     ClockFixture f;
     int colour_checks = 0;
-    f.hooks.colour = [&](RunClock&) { ++colour_checks; };
+    f.hooks.colour = [&](RunClock&, std::string_view) {
+        ++colour_checks;
+        return false;
+    };
     f.tree.step(61.5);
     EXPECT_EQ(f.clock->text(), "01:01");
     EXPECT_EQ(colour_checks, 1);

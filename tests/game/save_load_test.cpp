@@ -302,6 +302,7 @@ TEST(SaveLoad, NeedsTutorialUntilCompletedOrAnyRecord) {
         auto s = started(dir);
         EXPECT_FALSE(s->is_tutorial_completed("timer"));
         EXPECT_FALSE(s->has_any_pb("timer"));
+        EXPECT_TRUE(s->needs_tutorial("timer"));  // asked before the change, so it must be asked anew
         ASSERT_TRUE(s->set_timer_pb("00:04", "100.00%", 0, 0));
         EXPECT_TRUE(s->has_any_pb("timer"));
         EXPECT_FALSE(s->needs_tutorial("timer"));  // a record counts though the flag is false

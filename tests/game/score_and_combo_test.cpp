@@ -5,6 +5,7 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/scene2d/viewport.hpp"
 #include "game/actors/player/player.hpp"
+#include "game/global/config_file_manager.hpp"
 #include "game/global/global.hpp"
 #include "game/global/save_load.hpp"
 #include "game/global/score_manager.hpp"
@@ -161,6 +162,28 @@ TEST(ScoreAndComboGold, TheSurvivalClockStaysGoldOnceBeatenAndTheAccuracyIsAsked
         f.world->shot_judge().accuracy_changed.emit();
         EXPECT_EQ(clock.accuracy->text(), gold ? std::string(GOLD) + text : std::string(text)) << text;
     }
+}
+
+// The gold of the clock is asked at every frame from a context kept between frames: a best stored
+// during a training run must be seen at the next frame, even while the seconds shown stay the same.
+TEST(ScoreAndComboGold, TheTrainingClockFollowsABestStoredDuringTheRun) {
+    Hud f;
+    f.saves.store().set_tutorial_completed("constant");
+    f.saves.store().set_constant_pb("00:01", ConfigFileManager::DEFAULT_SPEED, ConfigFileManager::DEFAULT_SPAWN_RATE);
+    f.h.services().global->mode = "constant";
+    RunClock& clock = *f.world->timer();
+    clock.reset_timer();
+    clock.set_process(true);
+    f.h.step(2 * 60 + 1);
+    EXPECT_EQ(clock.text(), std::string(GOLD) + "00:02");
+    EXPECT_FALSE(clock.recordBeaten);
+    f.saves.store().set_constant_pb("09:00", ConfigFileManager::DEFAULT_SPEED, ConfigFileManager::DEFAULT_SPAWN_RATE);
+    f.h.step(1);
+    EXPECT_EQ(clock.text(), "00:02");
+    // Played at another pace, the stored best is not this run's.
+    f.h.services().config->save_enemy_settings("speed", engine::Value(800));
+    f.h.step(1);
+    EXPECT_EQ(clock.text(), std::string(GOLD) + "00:02");
 }
 
 TEST(ScoreAndComboBump, BothNumbersBumpAboutTheirOuterCornerAndSettle) {

@@ -14,9 +14,9 @@ Button::Button(std::string name, std::string text) : Control(std::move(name)), t
     mouse_filter = MouseFilter::Stop;
 }
 
-void Button::set_text(std::string text) {
+void Button::set_text(std::string_view text) {
     if (text == text_) return;
-    text_ = std::move(text);
+    text_.assign(text);
     notify_minimum_size_changed();
 }
 

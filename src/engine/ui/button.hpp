@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/signal.hpp"
 #include "engine/render/text_align.hpp"
@@ -18,7 +19,9 @@ public:
     explicit Button(std::string name = "Button", std::string text = {});
 
     const std::string& text() const { return text_; }
-    void set_text(std::string text);
+    // Copied into the text kept, whose storage is reused: a number shown anew every frame does
+    // not allocate.
+    void set_text(std::string_view text);
     std::string displayed_text() const;
     bool auto_translate() const { return auto_translate_; }
     void set_auto_translate(bool on);

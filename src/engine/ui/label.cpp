@@ -17,9 +17,9 @@ Label::Label(std::string name, std::string text) : Control(std::move(name)), tex
     });
 }
 
-void Label::set_text(std::string text) {
+void Label::set_text(std::string_view text) {
     if (text == text_) return;
-    text_ = std::move(text);
+    text_.assign(text);
     notify_minimum_size_changed();
 }
 

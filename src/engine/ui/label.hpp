@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/signal.hpp"
@@ -20,7 +21,9 @@ public:
     explicit Label(std::string name = "Label", std::string text = {});
 
     const std::string& text() const { return text_; }
-    void set_text(std::string text);
+    // Copied into the text kept, whose storage is reused: a number shown anew every frame does
+    // not allocate.
+    void set_text(std::string_view text);
     // What is shown: the translation of the text when auto_translate is on.
     std::string displayed_text() const;
     bool auto_translate() const { return auto_translate_; }

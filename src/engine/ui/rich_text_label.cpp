@@ -11,9 +11,9 @@ namespace engine {
 
 RichTextLabel::RichTextLabel(std::string name, std::string text) : Control(std::move(name)), text_(std::move(text)) {}
 
-void RichTextLabel::set_text(std::string text) {
+void RichTextLabel::set_text(std::string_view text) {
     if (text == text_) return;
-    text_ = std::move(text);
+    text_.assign(text);
     notify_minimum_size_changed();
 }
 

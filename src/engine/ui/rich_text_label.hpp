@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/render/markup.hpp"
 #include "engine/render/text_align.hpp"
@@ -18,7 +19,9 @@ public:
     explicit RichTextLabel(std::string name = "RichTextLabel", std::string text = {});
 
     const std::string& text() const { return text_; }
-    void set_text(std::string text);
+    // Copied into the text kept, whose storage is reused: a number shown anew every frame does
+    // not allocate.
+    void set_text(std::string_view text);
     // The shown text with the tags taken out.
     std::string parsed_text() const { return markup().text; }
     const MarkupText& markup() const;

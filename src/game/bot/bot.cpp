@@ -64,8 +64,9 @@ void Bot::press(std::vector<engine::InputEvent>& out, const std::string& action)
     }
 }
 
-std::vector<engine::InputEvent> Bot::frame_events() {
-    std::vector<engine::InputEvent> out;
+const std::vector<engine::InputEvent>& Bot::frame_events() {
+    std::vector<engine::InputEvent>& out = events_;
+    out.clear();
     // Let go first: a release and a new press in one frame still count as a fresh press.
     for (const std::string& action : held_)
         if (auto up = binding_event(action, false)) out.push_back(*up);

@@ -46,8 +46,8 @@ public:
     Bot(Game& game, BotOptions options = {});
 
     // The events of this frame, decided from the field as the last frame left it: releases of
-    // what it pressed last frame, then its new presses.
-    std::vector<engine::InputEvent> frame_events();
+    // what it pressed last frame, then its new presses. Valid until the next call.
+    const std::vector<engine::InputEvent>& frame_events();
 
     const BotStats& stats() const { return stats_; }
     // Done: every results screen asked for was shown, or its mode cannot be started.
@@ -71,6 +71,8 @@ private:
     BotOptions options_;
     engine::Random random_;
     std::vector<std::string> held_;
+    // The last frame's events, kept so that a frame builds its list without allocating.
+    std::vector<engine::InputEvent> events_;
     BotStats stats_;
     MenuPilot pilot_;
     bool started_ = false;

@@ -104,7 +104,13 @@ ValueMap ConfigFileManager::load_section(std::string_view section) const {
     return out;
 }
 
-EnemySettings ConfigFileManager::load_enemy_settings() const { return load_section("enemy"); }
+const EnemySettings& ConfigFileManager::load_enemy_settings() const {
+    if (enemy_settings_revision_ != config_.revision()) {
+        enemy_settings_ = load_section("enemy");
+        enemy_settings_revision_ = config_.revision();
+    }
+    return enemy_settings_;
+}
 ValueMap ConfigFileManager::load_keys_settings() const { return load_section("keys"); }
 ValueMap ConfigFileManager::load_video_settings() const { return load_section("video"); }
 ValueMap ConfigFileManager::load_audio_settings() const { return load_section("audio"); }

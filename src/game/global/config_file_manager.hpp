@@ -3,7 +3,9 @@
 // start-up; every later read is answered from memory and every change is written through at once.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -51,8 +53,10 @@ public:
     const std::filesystem::path& SETTINGS_FILE_PATH() const { return path_; }
     const engine::ConfigFile& config() const { return config_; }
 
-    // Each returns a new map; values of the wrong type or out of range come back corrected.
-    EnemySettings load_enemy_settings() const;
+    // Values of the wrong type or out of range come back corrected. The enemy settings are read
+    // again only after the file changed (the spawner asks at every frame of a training run); the
+    // others return a new map.
+    const EnemySettings& load_enemy_settings() const;
     engine::ValueMap load_keys_settings() const;
     engine::ValueMap load_video_settings() const;
     engine::ValueMap load_audio_settings() const;
@@ -89,6 +93,8 @@ private:
     std::filesystem::path path_;
     StoredFile file_;
     engine::ConfigFile config_;
+    mutable std::optional<uint64_t> enemy_settings_revision_;
+    mutable EnemySettings enemy_settings_;
 };
 
 }  // namespace game

@@ -237,7 +237,14 @@ bool SaveLoad::has_any_pb(std::string_view mode) const {
     return false;
 }
 
-bool SaveLoad::needs_tutorial(std::string_view mode) const { return !is_tutorial_completed(mode) && !has_any_pb(mode); }
+bool SaveLoad::needs_tutorial(std::string_view mode) const {
+    const auto fresh = [&] { return !is_tutorial_completed(mode) && !has_any_pb(mode); };
+    const int slot = mode == TIMER_SECTION ? 0 : mode == "constant" ? 1 : -1;
+    if (slot < 0) return fresh();
+    std::optional<TutorialNeed>& kept = tutorial_needs_[static_cast<std::size_t>(slot)];
+    if (!kept || kept->revision != saves_.revision()) kept = TutorialNeed{saves_.revision(), fresh()};
+    return kept->needs;
+}
 
 std::vector<int> SaveLoad::get_unlocked_patterns() const {
     const Value stored = saves_.get_value(PATTERNS_SECTION, UNLOCKED_KEY);

@@ -2,8 +2,10 @@
 // at start-up; every later read is answered from memory and every change is written through.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -99,6 +101,13 @@ private:
     engine::ConfigFile saves_;
     // Faults already printed, so per-frame readers say each once.
     mutable std::set<std::string> reported_;
+    // needs_tutorial of survival and training as of a revision of the records: asked at every
+    // frame of a run, it reads through every training record while the tutorial is pending.
+    struct TutorialNeed {
+        uint64_t revision = 0;
+        bool needs = false;
+    };
+    mutable std::array<std::optional<TutorialNeed>, 2> tutorial_needs_;
 };
 
 }  // namespace game

@@ -3,7 +3,6 @@
 #include "game/global/mission_manager.hpp"
 #include "game/global/score_manager.hpp"
 #include "game/levels/run_clock.hpp"
-#include "game/ui/record_gold.hpp"
 
 namespace game {
 
@@ -13,17 +12,17 @@ void ClockHooks::current_mission_needs_time_and_acc(RunClock& clock) {
         services_.missions->update_in_run_flag(clock.elapsedTime, services_.score->acc);
 }
 
-void ClockHooks::change_timer_color(RunClock& clock) {
-    const GoldContext context = current_gold_context(services_);
-    if (!time_is_gold(context, clock.text())) return;
+bool ClockHooks::timer_is_gold(RunClock& clock, std::string_view plain) {
+    const GoldContext& context = gold_.get(services_);
+    if (!time_is_gold(context, plain)) return false;
     // Beating the survival best holds for the rest of the run; in training it is asked anew.
     if (context.survival) clock.recordBeaten = true;
-    clock.set_text(std::string(RunClock::GOLD_TAG) + clock.text());
+    return true;
 }
 
 void ClockHooks::change_acc_color(RunClock& clock) {
     engine::Label2D* accuracy = clock.accuracy.get();
-    if (!accuracy || !accuracy_is_gold(current_gold_context(services_), accuracy->text())) return;
+    if (!accuracy || !accuracy_is_gold(gold_.get(services_), accuracy->text())) return;
     accuracy->set_text(std::string(RunClock::GOLD_TAG) + accuracy->text());
 }
 

@@ -20,12 +20,24 @@ Pattern mirror_of(const Pattern& pattern) {
     return mirrored;
 }
 
+namespace {
+
+// past == mirror_of(candidate), without building the mirror: every choice compares the whole pool.
+bool is_mirror_of(const Pattern& past, const Pattern& candidate) {
+    if (past.size() != candidate.size()) return false;
+    for (std::size_t i = 0; i < past.size(); ++i)
+        if (past[i] != mirror_lane(candidate[i])) return false;
+    return true;
+}
+
+}  // namespace
+
 std::vector<const Pattern*> valid_patterns(const std::vector<Pattern>& pool, const std::vector<Pattern>& history) {
     std::vector<const Pattern*> valid;
     for (const Pattern& candidate : pool) {
-        const Pattern mirrored = mirror_of(candidate);
-        const bool recent = std::any_of(history.begin(), history.end(),
-                                        [&](const Pattern& past) { return past == candidate || past == mirrored; });
+        const bool recent = std::any_of(history.begin(), history.end(), [&](const Pattern& past) {
+            return past == candidate || is_mirror_of(past, candidate);
+        });
         if (!recent) valid.push_back(&candidate);
     }
     return valid;

@@ -1,8 +1,7 @@
 #include "game/levels/run_clock.hpp"
 
-#include <cinttypes>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/scene2d/viewport.hpp"
@@ -73,13 +72,26 @@ bool RunClock::should_emit_signal() const {
     return elapsedTime - lastEmissionTime >= baseInterval;
 }
 
-std::string RunClock::format_time(double seconds) {
+std::string_view RunClock::format_time_into(double seconds, TimeText& out) {
     // Whole seconds; absurd values show as zero rather than wrapping around.
     const double whole = std::isfinite(seconds) && seconds > 0.0 && seconds < 9.0e15 ? std::floor(seconds) : 0.0;
     const auto total = static_cast<int64_t>(whole);
-    char text[48];
-    std::snprintf(text, sizeof text, "%02" PRId64 ":%02" PRId64, total / 60, total % 60);
-    return text;
+    char* at = out.data();
+    char* const end = out.data() + out.size();
+    // "%02d" by hand: the clock is written at every frame.
+    const auto two_digits = [&](int64_t value) {
+        if (value < 10) *at++ = '0';
+        at = std::to_chars(at, end, value).ptr;
+    };
+    two_digits(total / 60);
+    *at++ = ':';
+    two_digits(total % 60);
+    return {out.data(), static_cast<std::size_t>(at - out.data())};
+}
+
+std::string RunClock::format_time(double seconds) {
+    TimeText text;
+    return std::string(format_time_into(seconds, text));
 }
 
 bool RunClock::is_current_time_greater(std::string_view best, std::string_view current) {
@@ -96,12 +108,13 @@ void RunClock::process(double delta) {
     if (std::isfinite(delta) && delta > 0.0) elapsedTime += delta;
     hooks_->current_mission_needs_time_and_acc(*this);
 
-    if (recordBeaten) {
-        set_text(std::string(GOLD_TAG) + format_time(elapsedTime));
-    } else {
-        set_text(format_time(elapsedTime));
-        hooks_->change_timer_color(*this);
-    }
+    TimeText time;
+    const std::string_view plain = format_time_into(elapsedTime, time);
+    const bool gold = recordBeaten || hooks_->timer_is_gold(*this, plain);
+    // The text changes once a second: in the other frames nothing is built or laid out again.
+    const std::string_view shown = text();
+    const bool same = gold ? shown.starts_with(GOLD_TAG) && shown.substr(GOLD_TAG.size()) == plain : shown == plain;
+    if (!same) set_text(gold ? std::string(GOLD_TAG).append(plain) : std::string(plain));
 
     // One tick at most, however long the frame; the next is due a full interval after this one.
     if (!should_emit_signal()) return;

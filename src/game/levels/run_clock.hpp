@@ -4,6 +4,7 @@
 // keeps itself at the top centre of the screen at one size on screen, whatever the camera's zoom.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,6 +41,9 @@ public:
 
     // "%02d:%02d" of whole minutes and seconds; minutes are not limited to two digits.
     static std::string format_time(double seconds);
+    // The same text written into `out`, without allocating.
+    using TimeText = std::array<char, 48>;
+    static std::string_view format_time_into(double seconds, TimeText& out);
     // Whether `current` ("%02d:%02d") is strictly later than `best`; unreadable parts count as 0.
     static bool is_current_time_greater(std::string_view best, std::string_view current);
     // The multiplier step of a tick at `seconds` of run time.

@@ -2,6 +2,8 @@
 // installs one; every hook does nothing unless overridden, so a clock works alone too.
 #pragma once
 
+#include <string_view>
+
 namespace game {
 
 class RunClock;
@@ -11,8 +13,9 @@ public:
     virtual ~RunClockHooks() = default;
     // Right after the frame's time is added: the in-run mission flag check.
     virtual void current_mission_needs_time_and_acc(RunClock& /*clock*/) {}
-    // After a plain clock text is set: may put the gold tag in front of it.
-    virtual void change_timer_color(RunClock& /*clock*/) {}
+    // Whether the plain clock text about to be shown goes gold; may hold the clock gold for the
+    // rest of the run (recordBeaten). Asked only while the record is not beaten yet.
+    virtual bool timer_is_gold(RunClock& /*clock*/, std::string_view /*plain*/) { return false; }
     // After a plain accuracy text is set: may put the gold tag in front of it.
     virtual void change_acc_color(RunClock& /*clock*/) {}
     // After each tick's event: the scoring service takes the new multiplier.

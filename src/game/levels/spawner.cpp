@@ -28,8 +28,9 @@ bool tutorial_pending(const Services& services, std::string_view mode) {
     return services.save_load && services.save_load->needs_tutorial(mode);
 }
 
-EnemySettings stored_enemy_settings(const Services& services) {
-    return services.config ? services.config->load_enemy_settings() : EnemySettings{};
+const EnemySettings& stored_enemy_settings(const Services& services) {
+    static const EnemySettings none;
+    return services.config ? services.config->load_enemy_settings() : none;
 }
 
 // The store keeps the rate within 1 to 10; anything else read here falls back to the default

@@ -1,8 +1,11 @@
 #include "game/ui/score_and_combo.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/anim/tween_runner.hpp"
 #include "engine/core/scene_tree.hpp"
@@ -36,17 +39,29 @@ std::shared_ptr<const engine::Theme> plate_theme() {
     return theme;
 }
 
+// The gold tag where due, then `prefix` and `value`, written into `out`.
+using NumberText = std::array<char, 64>;
+std::string_view number_text(bool gold, std::string_view prefix, int64_t value, NumberText& out) {
+    char* at = out.data();
+    if (gold) at = std::copy(GOLD.begin(), GOLD.end(), at);
+    at = std::copy(prefix.begin(), prefix.end(), at);
+    at = std::to_chars(at, out.data() + out.size(), value).ptr;
+    return {out.data(), static_cast<std::size_t>(at - out.data())};
+}
+
 }  // namespace
 
 ScoreAndCombo::ScoreAndCombo(Services& services, std::string name) : CanvasLayer(std::move(name)), services_(services) {
     set_layer(LAYER);
-    score_ = add_number("Score", engine::HorizontalAlignment::Left);
-    combo_ = add_number("Combo", engine::HorizontalAlignment::Right);
+    score_ = add_number("Score", engine::HorizontalAlignment::Left, score_plate_);
+    combo_ = add_number("Combo", engine::HorizontalAlignment::Right, combo_plate_);
     layout(DEFAULT_WIDTH);
 }
 
-HudLabel* ScoreAndCombo::add_number(std::string name, engine::HorizontalAlignment align) {
+HudLabel* ScoreAndCombo::add_number(std::string name, engine::HorizontalAlignment align,
+                                    engine::Handle<engine::Panel>& plate_out) {
     auto* plate = emplace_child<engine::Panel>(name + "Plate");
+    plate_out = plate;
     plate->set_theme(plate_theme());
     auto* label = emplace_child<HudLabel>(std::move(name));
     label->set_font_size_override(FONT_SIZE);
@@ -65,10 +80,10 @@ void ScoreAndCombo::layout(double width) {
 
 void ScoreAndCombo::fit_plates() {
     // Each plate hugs its number's text, on the side the number is aligned to.
-    for (HudLabel* label : {score_.get(), combo_.get()}) {
-        if (!label) continue;
-        auto* plate = dynamic_cast<engine::Panel*>(find_child(label->name() + "Plate"));
-        if (!plate) continue;
+    const std::pair<HudLabel*, engine::Panel*> numbers[] = {{score_.get(), score_plate_.get()},
+                                                             {combo_.get(), combo_plate_.get()}};
+    for (const auto& [label, plate] : numbers) {
+        if (!label || !plate) continue;
         const double text = std::min(label->combined_minimum_size().x, LABEL_WIDTH);
         const bool right = label->horizontal_alignment() == engine::HorizontalAlignment::Right;
         const double left = right ? label->position().x + LABEL_WIDTH - text : label->position().x;
@@ -98,7 +113,9 @@ void ScoreAndCombo::show_score(int64_t value) {
     current_display_score_ = value;
     if (!score_) return;
     const bool gold = score_is_gold(gold_context_.get(services_), value);
-    score_->set_text((gold ? std::string(GOLD) : std::string()) + std::to_string(value));
+    // The count-up shows a number at every frame: written in place, without allocating.
+    NumberText text;
+    score_->set_text(number_text(gold, "", value, text));
     fit_plates();
 }
 
@@ -123,15 +140,15 @@ void ScoreAndCombo::add_score_to_label(int64_t points) {
 
 void ScoreAndCombo::add_combo_to_label() {
     const int64_t value = services_.score ? services_.score->combo : 0;
-    const std::string plain = "x" + std::to_string(value);
     if (!combo_) return;
-    combo_->set_text(plain);
-    combo_->bump({combo_->size().x, 0.0}, COMBO_TILT);
     const GoldContext& context = gold_context_.get(services_);
     // Once the best combo is beaten the combo stays gold, through misses, until the next reset.
     if (!already_record_combo_ && context.best && combo_is_gold(context, value)) already_record_combo_ = true;
     const bool gold = already_record_combo_ || combo_is_gold(context, value);
-    combo_->set_text(gold ? std::string(GOLD) + plain : plain);
+    NumberText text;
+    combo_->set_text(number_text(gold, "x", value, text));
+    // The tag takes nothing from the width the bump turns about.
+    combo_->bump({combo_->size().x, 0.0}, COMBO_TILT);
     fit_plates();
 }
 

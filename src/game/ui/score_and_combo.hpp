@@ -10,6 +10,7 @@
 #include "engine/anim/tween.hpp"
 #include "engine/core/anchor.hpp"
 #include "engine/scene2d/canvas_layer.hpp"
+#include "engine/ui/panel.hpp"
 #include "game/ui/hud_label.hpp"
 #include "game/ui/record_gold.hpp"
 
@@ -51,13 +52,15 @@ public:
 
 private:
     void show_score(int64_t value);
-    HudLabel* add_number(std::string name, engine::HorizontalAlignment align);
+    HudLabel* add_number(std::string name, engine::HorizontalAlignment align, engine::Handle<engine::Panel>& plate_out);
     void layout(double width);
     void fit_plates();
 
     Services& services_;
     engine::Handle<HudLabel> score_;
     engine::Handle<HudLabel> combo_;
+    engine::Handle<engine::Panel> score_plate_;
+    engine::Handle<engine::Panel> combo_plate_;
     int64_t target_score_ = 0;
     int64_t current_display_score_ = 0;
     bool already_record_combo_ = false;

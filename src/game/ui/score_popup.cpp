@@ -1,5 +1,6 @@
 #include "game/ui/score_popup.hpp"
 
+#include <charconv>
 #include <memory>
 
 #include "engine/anim/tween_runner.hpp"
@@ -9,7 +10,9 @@
 namespace game {
 
 InlineMarkup parse_inline_markup(std::string_view text) {
-    const engine::MarkupText parsed = engine::parse_markup(text);
+    // Scratch kept between calls: a pop-up comes with every kill.
+    thread_local engine::MarkupText parsed;
+    engine::parse_markup_into(text, parsed);
     InlineMarkup out;
     out.plain = parsed.text;
     // One colour per pop-up: the first coloured character decides; any waving one makes it wave.
@@ -25,13 +28,17 @@ ScorePopup::ScorePopup() : engine::Label2D("ScorePopup") {
 }
 
 std::string ScorePopup::make_text(std::string_view color_tag, int64_t signed_points) {
-    std::string text(WAVE);
+    std::string text;
+    // The sign and at most twenty digits: one allocation for the whole text.
+    text.reserve(WAVE.size() + color_tag.size() + 21);
+    text += WAVE;
     text += color_tag;
     text += signed_points < 0 ? "-" : "+";
     // Negating INT64_MIN overflows; its magnitude is written through unsigned arithmetic.
     const uint64_t magnitude = signed_points < 0 ? uint64_t{0} - static_cast<uint64_t>(signed_points)
                                                  : static_cast<uint64_t>(signed_points);
-    text += std::to_string(magnitude);
+    char digits[24];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, magnitude).ptr);
     return text;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,37 @@ TEST(FocusManager, NonInteractiveControlsLetPointerEventsThrough) {
     button->pressed.connect([&] { ++pressed; });
     click(tree, {50, 50});
     EXPECT_EQ(pressed, 1);
+}
+
+// Controls remember the focus manager they found between events: the controls of two trees taking
+// turns, and those of a tree made where a destroyed one stood, must each reach their own tree's.
+TEST(FocusManager, EachTreeKeepsItsOwnFocus) {
+    const auto focused_in = [](SceneTree& tree) {
+        Control* f = tree.system<FocusManager>().focused();
+        return f ? f->name() : std::string("none");
+    };
+    SceneTree a, b;
+    a.root().emplace_child<Button>("A", "a");
+    b.root().emplace_child<Button>("B", "b");
+    key(a, Key::Tab);
+    EXPECT_EQ(focused_in(a), "A");
+    EXPECT_EQ(focused_in(b), "none");
+    key(b, Key::Tab);
+    EXPECT_EQ(focused_in(b), "B");
+    EXPECT_EQ(focused_in(a), "A");
+
+    std::optional<SceneTree> in_turn(std::in_place);
+    in_turn->root().emplace_child<Button>("Old", "old");
+    key(*in_turn, Key::Tab);
+    EXPECT_EQ(focused_in(*in_turn), "Old");
+    for (const char* name : {"New", "Newer"}) {
+        in_turn.emplace();  // most likely where the last one stood
+        Button* button = in_turn->root().emplace_child<Button>(name, name);
+        EXPECT_FALSE(button->has_focus()) << name;
+        key(*in_turn, Key::Tab);
+        EXPECT_EQ(focused_in(*in_turn), name);
+        EXPECT_TRUE(button->has_focus()) << name;
+    }
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ double Enemy::calculate_fade_time(const Services& services) {
     double speed = ConfigFileManager::DEFAULT_SPEED;
     double rate = ConfigFileManager::DEFAULT_SPAWN_RATE;
     if (services.config) {
-        const EnemySettings settings = services.config->load_enemy_settings();
+        const EnemySettings& settings = services.config->load_enemy_settings();
         speed = settings.get("speed").as_real(speed);
         rate = settings.get("spawnrate").as_real(rate);
     }

@@ -55,7 +55,7 @@ engine::CircleShape body_circle(const engine::SpriteFrames* frames, double scale
     return {(half_w + half_h) / 2.0 * scale, centre * scale};
 }
 
-void set_up_burst(engine::Particles2D& burst, const EnemyLook& look) {
+void set_up_burst(engine::Particles2D& burst, const EnemyLook& look, std::shared_ptr<const engine::Texture> dot) {
     // Thrown back, away from the avatar the enemy faces; die() sets the vertical part.
     burst.set_direction({-1.0, 0.0});
     burst.set_spread(70.0);
@@ -71,23 +71,30 @@ void set_up_burst(engine::Particles2D& burst, const EnemyLook& look) {
     burst.set_scale_max(PARTICLE_SCALE * 1.2);
     burst.set_color(color_from_hex(look.burst_colors[1]));
     burst.set_color_ramp(color_from_hex(look.burst_colors[0]), color_from_hex(look.burst_colors[2], 0.0));
-    burst.set_texture(soft_dot_texture());
+    burst.set_texture(std::move(dot));
     // In the enemy's own space, so the mirror of a right-side enemy mirrors its burst too.
     burst.set_local_coords(true);
 }
 
 }  // namespace
 
-std::unique_ptr<Enemy> make_enemy(Services& services, EnemyKind kind,
-                                  std::shared_ptr<const engine::SpriteFrames> frames,
-                                  engine::TemplatePtr score_popup) {
-    auto enemy = std::make_unique<Enemy>(services, kind, std::move(score_popup));
+EnemyParts make_enemy_parts(std::shared_ptr<const engine::SpriteFrames> frames, engine::TemplatePtr score_popup) {
+    EnemyParts parts;
+    parts.body = body_circle(frames.get(), ACTOR_SCALE);
+    parts.frames = std::move(frames);
+    parts.burst_dot = soft_dot_texture();
+    parts.score_popup = std::move(score_popup);
+    return parts;
+}
+
+std::unique_ptr<Enemy> make_enemy(Services& services, EnemyKind kind, const EnemyParts& parts) {
+    auto enemy = std::make_unique<Enemy>(services, kind, parts.score_popup);
     const EnemyLook& look = look_of(kind);
-    if (auto* burst = enemy->burst()) set_up_burst(*burst, look);
-    enemy->add_shape(body_circle(frames.get(), ACTOR_SCALE));
+    if (auto* burst = enemy->burst()) set_up_burst(*burst, look, parts.burst_dot);
+    enemy->add_shape(parts.body);
     if (auto* body = enemy->sprite()) {
         body->set_scale({ACTOR_SCALE, ACTOR_SCALE});
-        body->set_sprite_frames(std::move(frames));
+        body->set_sprite_frames(parts.frames);
         body->set_autoplay(ENEMY_WALK);
     }
     return enemy;
@@ -106,10 +113,9 @@ void register_enemy_templates(engine::ResourceRegistry& registry, Services& serv
                                    std::shared_ptr<const engine::SpriteFrames> (*frames_of)()) {
         std::string name(path);
         registry.register_loader(name, [s, r, kind, frames_of, name](engine::LoadProgress&) {
-            std::shared_ptr<const engine::SpriteFrames> frames = frames_of();
-            engine::TemplatePtr popup = load_score_popup_template(*r);
+            EnemyParts parts = make_enemy_parts(frames_of(), load_score_popup_template(*r));
             return std::make_shared<const engine::Template>(
-                name, [s, kind, frames, popup] { return make_enemy(*s, kind, frames, popup); });
+                name, [s, kind, parts = std::move(parts)] { return make_enemy(*s, kind, parts); });
         });
     };
     register_kind(SLIME_SCENE, EnemyKind::Slime, &slime_frames);

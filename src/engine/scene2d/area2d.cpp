@@ -17,23 +17,27 @@ Area2D::~Area2D() {
 std::size_t Area2D::add_shape(Shape shape) {
     shapes_.push_back(shape);
     disabled_.push_back(0);
+    ++shape_changes_;
     return shapes_.size() - 1;
 }
 
 bool Area2D::set_shape(std::size_t index, Shape shape) {
     if (index >= shapes_.size()) return false;
     shapes_[index] = shape;
+    ++shape_changes_;
     return true;
 }
 
 void Area2D::clear_shapes() {
     shapes_.clear();
     disabled_.clear();
+    ++shape_changes_;
 }
 
 bool Area2D::set_shape_disabled(std::size_t index, bool disabled) {
     if (index >= disabled_.size()) return false;
     disabled_[index] = disabled ? 1 : 0;
+    ++shape_changes_;
     return true;
 }
 

@@ -60,6 +60,8 @@ private:
 
     std::vector<Shape> shapes_;
     std::vector<uint8_t> disabled_;
+    // Counts changes to the shapes, so the system knows when its placed copies are out of date.
+    uint32_t shape_changes_ = 0;
     bool monitoring_ = true;
     bool monitorable_ = true;
     uint32_t collision_layer_ = 1;

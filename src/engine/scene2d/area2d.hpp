@@ -56,9 +56,11 @@ public:
 private:
     friend class AreaSystem;
 
-    void leaving_tree();
+    void leaving_tree() final;
 
     std::vector<Shape> shapes_;
+    // Flags for the shapes up to the last one disabled; shapes past its end are enabled, so an
+    // area that never disables one has no second list to read.
     std::vector<uint8_t> disabled_;
     // Counts changes to the shapes, so the system knows when its placed copies are out of date.
     uint32_t shape_changes_ = 0;

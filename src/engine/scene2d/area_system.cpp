@@ -125,7 +125,7 @@ void AreaSystem::place(Slot& s) {
     s.placed.clear();
     const Transform2D& global = area.global_transform();
     for (std::size_t k = 0; k < area.shapes_.size(); ++k) {
-        if (area.disabled_[k]) continue;
+        if (area.is_shape_disabled(k)) continue;
         const auto placed = place_shape(area.shapes_[k], global);
         if (!placed) continue;
         if (s.placed.empty()) {

@@ -11,8 +11,11 @@ namespace engine {
 CanvasItem::CanvasItem(std::string name) : Node(std::move(name)) {
     set_kind(NodeKind::CanvasItem);
     // Connected to our own signal rather than done in exit_tree, so an override that forgets the
-    // base call cannot leave stale parent links behind.
-    tree_exiting.connect(*this, [this] { leaving_tree(); });
+    // base call cannot leave stale parent links, or a subclass's registrations, behind.
+    tree_exiting.connect(*this, [this] {
+        drop_parent_links();
+        leaving_tree();
+    });
 }
 
 bool CanvasItem::is_visible_in_tree() const {
@@ -115,7 +118,7 @@ uint64_t CanvasItem::moves() { return move_count.load(std::memory_order_relaxed)
 
 void CanvasItem::count_move() { move_count.fetch_add(1, std::memory_order_relaxed); }
 
-void CanvasItem::leaving_tree() {
+void CanvasItem::drop_parent_links() {
     links_cached_ = false;
     parent_item_ = nullptr;
     parent_layer_ = nullptr;

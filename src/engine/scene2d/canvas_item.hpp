@@ -78,6 +78,10 @@ protected:
     // What this item's chain starts from: the parent item's global transform, the layer's
     // transform, or the identity.
     Transform2D parent_global_transform() const;
+    // What a node type must undo as it leaves a tree, whatever the exit_tree overrides below it
+    // do: run from the item's own tree_exiting connection, after its parent links are dropped.
+    // Overrides are final, so nothing further down can skip them.
+    virtual void leaving_tree() {}
 
 private:
     double shader_intensity_ = -1.0;
@@ -93,7 +97,7 @@ private:
     // is still current.
     static uint64_t moves();
     static void count_move();
-    void leaving_tree();
+    void drop_parent_links();
     void parent_links(const CanvasItem*& item, const CanvasLayer*& layer) const;
 
     bool visible_ = true;

@@ -466,6 +466,23 @@ TEST_F(AreaTest, ShapeChangesOnAStillAreaTakeEffect) {
     EXPECT_EQ(step(), (Events{"A+B", "B+A"}));
     a->set_shape_disabled(1, true);
     EXPECT_EQ(step(), (Events{"A-B", "B-A"}));
+    // A shape added after one was disabled starts enabled, and clearing forgets the flags.
+    a->add_shape(CircleShape{10, {40, 0}});
+    EXPECT_TRUE(a->is_shape_disabled(1));
+    EXPECT_FALSE(a->is_shape_disabled(2));
+    EXPECT_EQ(step(), (Events{"A+B", "B+A"}));
+    a->set_shape_disabled(2, true);
+    a->set_shape_disabled(1, false);
+    EXPECT_EQ(step(), Events{});  // shape 1 reaches B as shape 2 stops doing so
+    a->set_shape_disabled(1, true);
+    EXPECT_EQ(step(), (Events{"A-B", "B-A"}));
+    a->set_shape_disabled(2, false);
+    EXPECT_EQ(step(), (Events{"A+B", "B+A"}));
+    a->clear_shapes();
+    EXPECT_EQ(step(), (Events{"A-B", "B-A"}));
+    a->add_shape(CircleShape{45, {}});
+    EXPECT_FALSE(a->is_shape_disabled(0));
+    EXPECT_EQ(step(), (Events{"A+B", "B+A"}));
 }
 
 // Whether an area takes part is kept between steps; a process mode changed above it, with nothing

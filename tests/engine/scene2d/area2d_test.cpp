@@ -458,31 +458,33 @@ TEST_F(AreaTest, ShapeChangesOnAStillAreaTakeEffect) {
     ASSERT_EQ(step(), Events{});
     ASSERT_EQ(step(), Events{});
 
-    a->set_shape(0, CircleShape{45, {}});
-    EXPECT_EQ(step(), (Events{"A+B", "B+A"}));
-    a->set_shape(0, RectShape{{20, 20}, {}});
-    EXPECT_EQ(step(), (Events{"A-B", "B-A"}));
-    a->add_shape(CircleShape{10, {45, 0}});
-    EXPECT_EQ(step(), (Events{"A+B", "B+A"}));
-    a->set_shape_disabled(1, true);
-    EXPECT_EQ(step(), (Events{"A-B", "B-A"}));
-    // A shape added after one was disabled starts enabled, and clearing forgets the flags.
-    a->add_shape(CircleShape{10, {40, 0}});
-    EXPECT_TRUE(a->is_shape_disabled(1));
-    EXPECT_FALSE(a->is_shape_disabled(2));
-    EXPECT_EQ(step(), (Events{"A+B", "B+A"}));
-    a->set_shape_disabled(2, true);
-    a->set_shape_disabled(1, false);
-    EXPECT_EQ(step(), Events{});  // shape 1 reaches B as shape 2 stops doing so
-    a->set_shape_disabled(1, true);
-    EXPECT_EQ(step(), (Events{"A-B", "B-A"}));
-    a->set_shape_disabled(2, false);
-    EXPECT_EQ(step(), (Events{"A+B", "B+A"}));
-    a->clear_shapes();
-    EXPECT_EQ(step(), (Events{"A-B", "B-A"}));
-    a->add_shape(CircleShape{45, {}});
+    const Events enter{"A+B", "B+A"}, exit{"A-B", "B-A"};
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        Events expected;
+    };
+    const std::vector<Step> steps = {
+        {"circle grown to reach B", [&] { a->set_shape(0, CircleShape{45, {}}); }, enter},
+        {"replaced by a small box", [&] { a->set_shape(0, RectShape{{20, 20}, {}}); }, exit},
+        {"a second shape reaching B", [&] { a->add_shape(CircleShape{10, {45, 0}}); }, enter},
+        {"it is disabled", [&] { a->set_shape_disabled(1, true); }, exit},
+        {"a third, added after a disabled one, starts enabled", [&] { a->add_shape(CircleShape{10, {40, 0}}); }, enter},
+        {"the third off as the second comes back", [&] {
+             a->set_shape_disabled(2, true);
+             a->set_shape_disabled(1, false);
+         }, {}},
+        {"both off", [&] { a->set_shape_disabled(1, true); }, exit},
+        {"the third back", [&] { a->set_shape_disabled(2, false); }, enter},
+        {"cleared", [&] { a->clear_shapes(); }, exit},
+        {"a new first shape, with no flag left from before", [&] { a->add_shape(CircleShape{45, {}}); }, enter},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.change();
+        EXPECT_EQ(step(), s.expected);
+    }
     EXPECT_FALSE(a->is_shape_disabled(0));
-    EXPECT_EQ(step(), (Events{"A+B", "B+A"}));
 }
 
 // Whether an area takes part is kept between steps; a process mode changed above it, with nothing

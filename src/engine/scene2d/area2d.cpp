@@ -5,10 +5,7 @@
 
 namespace engine {
 
-Area2D::Area2D(std::string name) : Node2D(std::move(name)) {
-    // Our own signal, so an exit_tree override cannot leave the area registered.
-    tree_exiting.connect(*this, [this] { leaving_tree(); });
-}
+Area2D::Area2D(std::string name) : Node2D(std::move(name)) {}
 
 Area2D::~Area2D() {
     if (system_) system_->remove(*this, false);
@@ -16,24 +13,31 @@ Area2D::~Area2D() {
 
 std::size_t Area2D::add_shape(Shape shape) {
     shapes_.push_back(shape);
-    disabled_.push_back(0);
+    ++shape_changes_;
     return shapes_.size() - 1;
 }
 
 bool Area2D::set_shape(std::size_t index, Shape shape) {
     if (index >= shapes_.size()) return false;
     shapes_[index] = shape;
+    ++shape_changes_;
     return true;
 }
 
 void Area2D::clear_shapes() {
     shapes_.clear();
     disabled_.clear();
+    ++shape_changes_;
 }
 
 bool Area2D::set_shape_disabled(std::size_t index, bool disabled) {
-    if (index >= disabled_.size()) return false;
+    if (index >= shapes_.size()) return false;
+    if (disabled_.size() <= index) {
+        if (!disabled) return true;
+        disabled_.resize(index + 1, 0);
+    }
     disabled_[index] = disabled ? 1 : 0;
+    ++shape_changes_;
     return true;
 }
 

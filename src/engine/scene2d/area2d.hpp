@@ -56,10 +56,14 @@ public:
 private:
     friend class AreaSystem;
 
-    void leaving_tree();
+    void leaving_tree() final;
 
     std::vector<Shape> shapes_;
+    // Flags for the shapes up to the last one disabled; shapes past its end are enabled, so an
+    // area that never disables one has no second list to read.
     std::vector<uint8_t> disabled_;
+    // Counts changes to the shapes, so the system knows when its placed copies are out of date.
+    uint32_t shape_changes_ = 0;
     bool monitoring_ = true;
     bool monitorable_ = true;
     uint32_t collision_layer_ = 1;

@@ -23,8 +23,9 @@ void AreaSystem::add(Area2D& area) {
         slots_.emplace_back();
     }
     slots_[slot].area = &area;
-    slots_[slot].active = false;
-    slots_[slot].shape_count = 0;
+    slots_[slot].placed_transform = 0;
+    // A newcomer's process state is not known yet.
+    checked_structure_ = 0;
     area.system_ = this;
     area.slot_ = slot;
 }
@@ -71,11 +72,12 @@ bool AreaSystem::overlaps(const Area2D& observer, const Area2D& other) const {
     return std::binary_search(current_.begin(), current_.end(), key(observer.slot_, other.slot_));
 }
 
-void AreaSystem::physics_step(SceneTree&, double) {
+void AreaSystem::physics_step(SceneTree& tree, double) {
     // A handler that steps the tree again would deliver changes under the ones being delivered.
     if (delivering_) return;
     stats_ = {};
-    place_areas();
+    place_areas(tree);
+    sort_entries();
     sweep();
     diff();
 
@@ -86,76 +88,108 @@ void AreaSystem::physics_step(SceneTree&, double) {
     stats_.overlaps = current_.size();
 }
 
-void AreaSystem::place_areas() {
-    placed_.clear();
-    order_.clear();
+void AreaSystem::place_areas(const SceneTree& tree) {
+    // Whether an area can process changes only with the tree's structure, a process mode or the
+    // pause, and each of those gives the tree a new structure version.
+    const bool recheck = tree.structure_version() != checked_structure_;
+    checked_structure_ = tree.structure_version();
+    taking_part_ = 0;
+    sum_x_ = sum_y_ = sq_x_ = sq_y_ = 0.0;
     for (uint32_t i = 0; i < slots_.size(); ++i) {
         Slot& s = slots_[i];
-        s.active = false;
-        s.shape_count = 0;
         if (!s.area) continue;
-        const Area2D& area = *s.area;
-        s.active = area.can_process();
+        if (recheck) s.active = s.area->can_process();
         if (!s.active) continue;
         ++stats_.areas;
-        const Transform2D& global = area.global_transform();
-        s.first_shape = static_cast<uint32_t>(placed_.size());
-        for (std::size_t k = 0; k < area.shapes_.size(); ++k) {
-            if (area.disabled_[k]) continue;
-            const auto placed = place_shape(area.shapes_[k], global);
-            if (!placed) continue;
-            if (s.shape_count == 0) {
-                s.min = placed->min;
-                s.max = placed->max;
-            } else {
-                s.min = {std::min(s.min.x, placed->min.x), std::min(s.min.y, placed->min.y)};
-                s.max = {std::max(s.max.x, placed->max.x), std::max(s.max.y, placed->max.y)};
-            }
-            placed_.push_back(*placed);
-            ++s.shape_count;
+        place(s);
+        if (s.placed.empty()) continue;
+        ++taking_part_;
+        const Vec2 c = (s.min + s.max) * 0.5;
+        sum_x_ += c.x;
+        sum_y_ += c.y;
+        sq_x_ += c.x * c.x;
+        sq_y_ += c.y * c.y;
+        if (!s.listed) {
+            s.listed = true;
+            order_.push_back({0.0, 0.0, 0.0, 0.0, i});
         }
-        if (s.shape_count > 0) order_.push_back(i);
+    }
+}
+
+void AreaSystem::place(Slot& s) {
+    const Area2D& area = *s.area;
+    const uint64_t transform = area.global_transform_version();
+    if (transform == s.placed_transform && area.shape_changes_ == s.placed_shapes) return;
+    s.placed_transform = transform;
+    s.placed_shapes = area.shape_changes_;
+    s.placed.clear();
+    const Transform2D& global = area.global_transform();
+    for (std::size_t k = 0; k < area.shapes_.size(); ++k) {
+        if (area.is_shape_disabled(k)) continue;
+        const auto placed = place_shape(area.shapes_[k], global);
+        if (!placed) continue;
+        if (s.placed.empty()) {
+            s.min = placed->min;
+            s.max = placed->max;
+        } else {
+            s.min = {std::min(s.min.x, placed->min.x), std::min(s.min.y, placed->min.y)};
+            s.max = {std::max(s.max.x, placed->max.x), std::max(s.max.y, placed->max.y)};
+        }
+        s.placed.push_back(*placed);
+    }
+}
+
+void AreaSystem::sort_entries() {
+    // Sweep along the axis where the areas are most spread out, so fewer intervals stay open.
+    const double n = static_cast<double>(taking_part_);
+    const bool along_x = taking_part_ == 0 || sq_x_ - sum_x_ * sum_x_ / n >= sq_y_ - sum_y_ * sum_y_ / n;
+    // Areas that no longer take part leave the order (newcomers were put at its end); the rest
+    // get this step's bounds.
+    std::size_t kept = 0;
+    for (const Entry& e : order_) {
+        Slot& s = slots_[e.slot];
+        if (!s.area || !s.active || s.placed.empty()) {
+            s.listed = false;
+            continue;
+        }
+        order_[kept++] = along_x ? Entry{s.min.x, s.max.x, s.min.y, s.max.y, e.slot}
+                                 : Entry{s.min.y, s.max.y, s.min.x, s.max.x, e.slot};
+    }
+    order_.resize(kept);
+    auto before = [](const Entry& a, const Entry& b) { return a.lo < b.lo || (a.lo == b.lo && a.slot < b.slot); };
+    if (along_x != sorted_along_x_) {
+        std::sort(order_.begin(), order_.end(), before);
+        sorted_along_x_ = along_x;
+        return;
+    }
+    // Areas move little in a step, so last step's order is nearly right: an insertion sort.
+    for (std::size_t i = 1; i < order_.size(); ++i) {
+        if (!before(order_[i], order_[i - 1])) continue;
+        const Entry e = order_[i];
+        std::size_t j = i;
+        for (; j > 0 && before(e, order_[j - 1]); --j) order_[j] = order_[j - 1];
+        order_[j] = e;
     }
 }
 
 void AreaSystem::sweep() {
     next_.clear();
     if (order_.size() < 2) return;
-
-    // Sweep along the axis where the areas are most spread out, so fewer intervals stay open.
-    double sum_x = 0.0, sum_y = 0.0, sq_x = 0.0, sq_y = 0.0;
-    for (const uint32_t i : order_) {
-        const Vec2 c = (slots_[i].min + slots_[i].max) * 0.5;
-        sum_x += c.x;
-        sum_y += c.y;
-        sq_x += c.x * c.x;
-        sq_y += c.y * c.y;
-    }
-    const double n = static_cast<double>(order_.size());
-    const bool along_x = sq_x - sum_x * sum_x / n >= sq_y - sum_y * sum_y / n;
-    auto lo = [along_x](const Slot& s) { return along_x ? s.min.x : s.min.y; };
-    auto hi = [along_x](const Slot& s) { return along_x ? s.max.x : s.max.y; };
-    auto cross_lo = [along_x](const Slot& s) { return along_x ? s.min.y : s.min.x; };
-    auto cross_hi = [along_x](const Slot& s) { return along_x ? s.max.y : s.max.x; };
-
-    std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
-        const double la = lo(slots_[a]), lb = lo(slots_[b]);
-        return la < lb || (la == lb && a < b);
-    });
-
     open_.clear();
-    for (const uint32_t a : order_) {
-        const Slot& sa = slots_[a];
-        const double start = lo(sa);
+    for (uint32_t ia = 0; ia < order_.size(); ++ia) {
+        const Entry& ea = order_[ia];
         for (std::size_t k = 0; k < open_.size();) {
-            if (hi(slots_[open_[k]]) < start) {
+            const Entry& eb = order_[open_[k]];
+            if (eb.hi < ea.lo) {
                 open_[k] = open_.back();
                 open_.pop_back();
                 continue;
             }
-            const uint32_t b = open_[k++];
+            ++k;
+            if (ea.cross_hi < eb.cross_lo || eb.cross_hi < ea.cross_lo) continue;
+            const uint32_t a = ea.slot, b = eb.slot;
+            const Slot& sa = slots_[a];
             const Slot& sb = slots_[b];
-            if (cross_hi(sa) < cross_lo(sb) || cross_hi(sb) < cross_lo(sa)) continue;
             const bool a_sees_b = sa.area->can_detect(*sb.area);
             const bool b_sees_a = sb.area->can_detect(*sa.area);
             if (!a_sees_b && !b_sees_a) continue;
@@ -164,20 +198,17 @@ void AreaSystem::sweep() {
             if (a_sees_b) next_.push_back(key(a, b));
             if (b_sees_a) next_.push_back(key(b, a));
         }
-        open_.push_back(a);
+        open_.push_back(ia);
     }
     std::sort(next_.begin(), next_.end());
 }
 
-bool AreaSystem::areas_overlap(const Slot& a, const Slot& b) const {
-    for (uint32_t i = 0; i < a.shape_count; ++i) {
-        const PlacedShape& pa = placed_[a.first_shape + i];
-        for (uint32_t j = 0; j < b.shape_count; ++j) {
-            const PlacedShape& pb = placed_[b.first_shape + j];
+bool AreaSystem::areas_overlap(const Slot& a, const Slot& b) {
+    for (const PlacedShape& pa : a.placed)
+        for (const PlacedShape& pb : b.placed) {
             if (pa.max.x < pb.min.x || pb.max.x < pa.min.x || pa.max.y < pb.min.y || pb.max.y < pa.min.y) continue;
             if (placed_shapes_overlap(pa, pb)) return true;
         }
-    }
     return false;
 }
 

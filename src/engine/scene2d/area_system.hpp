@@ -5,6 +5,10 @@
 // which their centres are most spread out and swept with a list of open intervals; only pairs
 // whose bounds also meet on the other axis, and where at least one side can detect the other,
 // reach the exact shape tests.
+//
+// Between steps the system keeps what seldom changes: each area's shapes as placed in the world
+// (until its global transform or its shapes change), whether it can process (until the tree's
+// structure changes), and the sweep order, which a step only has to touch up.
 #pragma once
 
 #include <cstdint>
@@ -42,12 +46,25 @@ private:
     struct Slot {
         Area2D* area = nullptr;
         uint32_t generation = 0;
-        // Filled by each step:
-        bool active = false;  // can process; a paused area's overlaps are kept as they are
-        uint32_t first_shape = 0;
-        uint32_t shape_count = 0;
+        // Can process; a paused area's overlaps are kept as they are. Worked out again when the
+        // tree's structure changed.
+        bool active = false;
+        bool listed = false;  // has an entry in order_
+        // The enabled shapes that could be placed, and their bounds; kept while the global
+        // transform version and the area's shape changes are the ones they were placed from.
+        std::vector<PlacedShape> placed;
+        uint64_t placed_transform = 0;  // 0: nothing placed yet
+        uint32_t placed_shapes = 0;
         Vec2 min{};
         Vec2 max{};
+    };
+    // An area taking part in the sweep, with its bounds along and across the sweep axis.
+    struct Entry {
+        double lo = 0.0;
+        double hi = 0.0;
+        double cross_lo = 0.0;
+        double cross_hi = 0.0;
+        uint32_t slot = 0;
     };
     // One side's change of overlap; the generations tell whether both areas are still the ones
     // the step saw when it is delivered.
@@ -65,9 +82,11 @@ private:
     bool has_overlaps(const Area2D& area) const;
     bool overlaps(const Area2D& observer, const Area2D& other) const;
 
-    void place_areas();
+    void place_areas(const SceneTree& tree);
+    static void place(Slot& slot);
+    void sort_entries();
     void sweep();
-    bool areas_overlap(const Slot& a, const Slot& b) const;
+    static bool areas_overlap(const Slot& a, const Slot& b);
     void diff();
     void deliver_exit(const Change& change);
     void deliver_enter(const Change& change);
@@ -83,10 +102,17 @@ private:
     // Directed pairs (observer, other) that have been reported entering, sorted.
     std::vector<uint64_t> current_;
 
+    // The tree's structure version the active flags were worked out for; 0: work them out.
+    uint64_t checked_structure_ = 0;
+    // The areas taking part, in sweep order as of the last step (by lo, then slot).
+    std::vector<Entry> order_;
+    bool sorted_along_x_ = true;
+    // Counted and summed in slot order by place_areas, to choose the sweep axis.
+    std::size_t taking_part_ = 0;
+    double sum_x_ = 0.0, sum_y_ = 0.0, sq_x_ = 0.0, sq_y_ = 0.0;
+
     // Per-step buffers, kept between steps so a step does not allocate.
-    std::vector<PlacedShape> placed_;
-    std::vector<uint32_t> order_;
-    std::vector<uint32_t> open_;
+    std::vector<uint32_t> open_;  // indices into order_
     std::vector<uint64_t> next_;
     std::vector<Change> exits_;
     std::vector<Change> enters_;

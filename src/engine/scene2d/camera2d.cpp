@@ -7,10 +7,7 @@
 
 namespace engine {
 
-Camera2D::Camera2D(std::string name) : Node2D(std::move(name)) {
-    // Our own signal, so an exit_tree override cannot leave a dangling camera in the viewport.
-    tree_exiting.connect(*this, [this] { leaving_tree(); });
-}
+Camera2D::Camera2D(std::string name) : Node2D(std::move(name)) {}
 
 Camera2D::~Camera2D() {
     if (viewport_) viewport_->camera_exiting(this);

@@ -40,7 +40,7 @@ public:
 private:
     friend class Viewport;
 
-    void leaving_tree();
+    void leaving_tree() final;
 
     Vec2 zoom_{1.0, 1.0};
     Vec2 offset_{};

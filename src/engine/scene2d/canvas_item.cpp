@@ -11,8 +11,11 @@ namespace engine {
 CanvasItem::CanvasItem(std::string name) : Node(std::move(name)) {
     set_kind(NodeKind::CanvasItem);
     // Connected to our own signal rather than done in exit_tree, so an override that forgets the
-    // base call cannot leave stale parent links behind.
-    tree_exiting.connect(*this, [this] { leaving_tree(); });
+    // base call cannot leave stale parent links, or a subclass's registrations, behind.
+    tree_exiting.connect(*this, [this] {
+        drop_parent_links();
+        leaving_tree();
+    });
 }
 
 bool CanvasItem::is_visible_in_tree() const {
@@ -42,6 +45,8 @@ Color CanvasItem::effective_modulate() const {
 }
 
 const Transform2D& CanvasItem::global_transform() const {
+    const uint64_t moves_now = moves();
+    if (links_cached_ && checked_moves_ == moves_now) return global_;
     const CanvasItem* item = nullptr;
     const CanvasLayer* layer = nullptr;
     parent_links(item, layer);
@@ -55,10 +60,11 @@ const Transform2D& CanvasItem::global_transform() const {
     }
     if (global_version_ == 0 || local_changed_ || parent_version != seen_parent_version_) {
         global_ = (base ? *base : layer ? layer->transform() : Transform2D{}) * local_;
-        global_version_ = next_transform_version();
+        global_version_ = next_global_version();
         seen_parent_version_ = parent_version;
         local_changed_ = false;
     }
+    checked_moves_ = moves_now;
     return global_;
 }
 
@@ -72,11 +78,16 @@ void CanvasItem::enter_tree() {
     parent_item_ = as_canvas_item(parent());
     parent_layer_ = parent_item_ ? nullptr : as_canvas_layer(parent());
     links_cached_ = true;
+    // A new parent: what was checked under the old one no longer holds.
+    count_move();
 }
 
 void CanvasItem::set_local_transform(const Transform2D& local) {
     local_ = local;
     local_changed_ = true;
+    // A check passes through every item above, so only an item checked since the last move can
+    // have something below relying on it; for any other the count has moved on already.
+    if (!links_cached_ || checked_moves_ == moves()) count_move();
 }
 
 Transform2D CanvasItem::parent_global_transform() const {
@@ -88,12 +99,26 @@ Transform2D CanvasItem::parent_global_transform() const {
     return {};
 }
 
+namespace {
+
+std::atomic<uint64_t> transform_versions{0};
+// Starts above the 0 of an item never checked.
+std::atomic<uint64_t> move_count{1};
+
+}  // namespace
+
 uint64_t CanvasItem::next_transform_version() {
-    static std::atomic<uint64_t> counter{0};
-    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+    count_move();
+    return next_global_version();
 }
 
-void CanvasItem::leaving_tree() {
+uint64_t CanvasItem::next_global_version() { return transform_versions.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+uint64_t CanvasItem::moves() { return move_count.load(std::memory_order_relaxed); }
+
+void CanvasItem::count_move() { move_count.fetch_add(1, std::memory_order_relaxed); }
+
+void CanvasItem::drop_parent_links() {
     links_cached_ = false;
     parent_item_ = nullptr;
     parent_layer_ = nullptr;

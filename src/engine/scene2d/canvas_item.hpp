@@ -52,6 +52,12 @@ public:
     // From this item's space to its canvas: the world, or the screen space of its CanvasLayer.
     // The chain restarts from the identity below a plain Node and from the offset of a CanvasLayer.
     const Transform2D& global_transform() const;
+    // Changes whenever global_transform() gives a different value (and sometimes when it does
+    // not), so what is built from the transform can tell whether it is still current.
+    uint64_t global_transform_version() const {
+        global_transform();
+        return global_version_;
+    }
     // The nearest CanvasLayer above this item (through any node type), or null for the world canvas.
     CanvasLayer* canvas_layer() const;
 
@@ -72,14 +78,26 @@ protected:
     // What this item's chain starts from: the parent item's global transform, the layer's
     // transform, or the identity.
     Transform2D parent_global_transform() const;
+    // What a node type must undo as it leaves a tree, whatever the exit_tree overrides below it
+    // do: run from the item's own tree_exiting connection, after its parent links are dropped.
+    // Overrides are final, so nothing further down can skip them.
+    virtual void leaving_tree() {}
 
 private:
     double shader_intensity_ = -1.0;
     friend class CanvasLayer;
 
-    // A process-wide stamp for a computed transform: two different transforms never share one.
+    // A process-wide stamp for a transform: two different transforms never share one. Layers
+    // take one whenever their transform changes, which also counts as a move (below).
     static uint64_t next_transform_version();
-    void leaving_tree();
+    // The stamp for a newly computed global transform; unlike a layer's change it moves nothing.
+    static uint64_t next_global_version();
+    // Counts every change anywhere that can move an item: a local transform, a layer's transform,
+    // an item entering a tree. While it stays the same, every global transform checked since
+    // is still current.
+    static uint64_t moves();
+    static void count_move();
+    void drop_parent_links();
     void parent_links(const CanvasItem*& item, const CanvasLayer*& layer) const;
 
     bool visible_ = true;
@@ -91,10 +109,13 @@ private:
     mutable bool local_changed_ = true;
     // The global transform is recomputed when the local one changed or the transform it was
     // built on (parent item or layer, by version) is not the one seen last time. Reads walk up
-    // the chain; writes are O(1).
+    // the chain, unless nothing has moved since this item was last checked; writes are O(1).
     mutable Transform2D global_{};
     mutable uint64_t global_version_ = 0;  // 0: never computed
     mutable uint64_t seen_parent_version_ = 0;
+    // moves() when the chain was last checked. Trusted only with the parent links cached: out of
+    // the tree, or after an enter_tree that skipped the base, a parent can change unseen.
+    mutable uint64_t checked_moves_ = 0;
     // The parent's kind, cached between enter_tree and tree exit (where the parent cannot
     // change); outside the tree it is looked up on each call.
     bool links_cached_ = false;

@@ -1,5 +1,6 @@
 #include "engine/scene2d/node2d.hpp"
 
+#include <bit>
 #include <cmath>
 
 namespace engine {
@@ -69,6 +70,13 @@ void Node2D::look_at(Vec2 global_point) {
     set_global_rotation(angle_to_point(global_point));
 }
 
-void Node2D::rebuild_local() { set_local_transform(Transform2D::make(position_, rotation_, scale_)); }
+void Node2D::rebuild_local() {
+    if (const auto bits = std::bit_cast<uint64_t>(rotation_); bits != basis_rotation_bits_) {
+        rotation_basis_ = Transform2D::make({}, rotation_, {1.0, 1.0});
+        basis_rotation_bits_ = bits;
+    }
+    // The same products as Transform2D::make, as its unit basis times the scale is exact.
+    set_local_transform({rotation_basis_.x * scale_.x, rotation_basis_.y * scale_.y, position_});
+}
 
 }  // namespace engine

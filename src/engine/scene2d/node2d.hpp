@@ -2,6 +2,7 @@
 // of the transforms of the CanvasItems above it, restarting below a plain Node or a CanvasLayer.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -56,6 +57,11 @@ private:
     Vec2 position_{};
     double rotation_ = 0.0;
     Vec2 scale_{1.0, 1.0};
+    // The unscaled basis of the rotation last built, and that rotation's bits (so -0 is not
+    // taken for 0): a change of scale alone, or the same rotation set again, needs no sine or
+    // cosine. It starts as a NaN's bits, which no rotation has.
+    uint64_t basis_rotation_bits_ = 0x7ff8000000000000;
+    Transform2D rotation_basis_{};
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/scene2d/area_system.hpp"
+#include "engine/scene2d/canvas_layer.hpp"
 #include "scene2d_test_util.hpp"
 
 namespace engine {
@@ -43,6 +44,24 @@ protected:
         out.swap(log);
         std::sort(out.begin(), out.end());
         return out;
+    }
+
+    // Checks every directed pair against a brute force over the shapes; returns how many overlap.
+    static std::size_t expect_brute_force_agrees(const std::vector<Area2D*>& areas) {
+        std::size_t mismatches = 0, overlaps = 0;
+        for (Area2D* a : areas)
+            for (Area2D* b : areas) {
+                if (a == b) continue;
+                bool touching = false;
+                for (const Shape& sa : a->shapes())
+                    for (const Shape& sb : b->shapes())
+                        touching = touching || shapes_overlap(sa, a->global_transform(), sb, b->global_transform());
+                const bool expected = touching && a->can_detect(*b);
+                overlaps += expected ? 1 : 0;
+                mismatches += a->overlaps_area(b) != expected ? 1 : 0;
+            }
+        EXPECT_EQ(mismatches, 0u);
+        return overlaps;
     }
 };
 
@@ -364,26 +383,197 @@ TEST_F(AreaTest, MatchesABruteForceOnARandomScene) {
         areas.push_back(area);
     }
     auto check = [&] {
-        std::size_t mismatches = 0, overlaps = 0;
-        for (Area2D* a : areas)
-            for (Area2D* b : areas) {
-                if (a == b) continue;
-                bool touching = false;
-                for (const Shape& sa : a->shapes())
-                    for (const Shape& sb : b->shapes())
-                        touching = touching || shapes_overlap(sa, a->global_transform(), sb, b->global_transform());
-                const bool expected = touching && a->can_detect(*b);
-                overlaps += expected ? 1 : 0;
-                mismatches += a->overlaps_area(b) != expected ? 1 : 0;
-            }
-        EXPECT_EQ(mismatches, 0u);
-        EXPECT_GT(overlaps, 20u);  // the scene is dense enough to mean something
+        EXPECT_GT(expect_brute_force_agrees(areas), 20u);  // the scene is dense enough to mean something
     };
     step();
     check();
     for (Area2D* a : areas) scatter(a);
     step();
     check();
+}
+
+
+// The system keeps an area's placed shapes while its transform stays the same, so moves that
+// reach a still area only through its ancestors must still count.
+TEST_F(AreaTest, StillAreasMoveWithTheirAncestors) {
+    struct Case {
+        const char* name;
+        Vec2 area_at;  // under the innermost holder
+        std::function<void(Node2D& outer, Node2D& inner, CanvasLayer& layer)> change;
+    };
+    const std::vector<Case> cases = {
+        {"parent moves", {0, 0}, [](Node2D&, Node2D& inner, CanvasLayer&) { inner.set_position({-1000, 0}); }},
+        {"grandparent moves", {0, 0}, [](Node2D& outer, Node2D&, CanvasLayer&) { outer.set_position({0, 0}); }},
+        {"parent turns half round", {500, 0}, [](Node2D&, Node2D& inner, CanvasLayer&) { inner.set_rotation_degrees(180); }},
+        {"parent scales", {-1000, 0}, [](Node2D&, Node2D& inner, CanvasLayer&) { inner.set_scale({2, 2}); }},
+        {"layer moves", {0, 0}, [](Node2D&, Node2D&, CanvasLayer& layer) { layer.set_offset({-1000, 0}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // layer / outer / inner / A, with A at (1000, 0) in the layer's space; B at the origin of
+        // the world.
+        auto* layer = tree.root().emplace_child<CanvasLayer>("Layer");
+        auto* outer = layer->emplace_child<Node2D>("Outer");
+        outer->set_position({1000, 0});
+        auto* inner = outer->emplace_child<Node2D>("Inner");
+        inner->set_position({-c.area_at.x, 0});
+        make("A", c.area_at, CircleShape{10, {}}, inner);
+        Area2D* b = make("B", {0, 0}, CircleShape{10, {}});
+        ASSERT_EQ(step(), Events{});
+        EXPECT_EQ(step(), Events{});  // a step with nothing moving, so the placed shapes are kept
+
+        c.change(*outer, *inner, *layer);
+        EXPECT_EQ(step(), (Events{"A+B", "B+A"}));
+        outer->set_position({5000, 0});
+        EXPECT_EQ(step(), (Events{"A-B", "B-A"}));
+
+        tree.root().remove_child(layer);
+        tree.root().remove_child(b);
+    }
+}
+
+TEST_F(AreaTest, ReparentedAreasAreSeenWhereTheyNowAre) {
+    auto* near = tree.root().emplace_child<Node2D>("Near");
+    auto* far = tree.root().emplace_child<Node2D>("Far");
+    far->set_position(FAR_AWAY);
+    Area2D* a = make("A", {0, 0}, CircleShape{10, {}}, far);
+    make("B", {5, 0}, CircleShape{10, {}});
+    ASSERT_EQ(step(), Events{});
+
+    // Its local position stays, so it lands next to B.
+    a->reparent(near, false);
+    EXPECT_EQ(step(), (Events{"A+B", "B+A"}));
+    // Leaving the tree ends B's view at once; the global position is kept, so they meet again.
+    a->reparent(far, true);
+    EXPECT_EQ(take(), Events{"B-A"});
+    EXPECT_EQ(step(), (Events{"A+B", "B+A"}));
+    // Its new parent moving takes it along.
+    far->set_position({0, 0});
+    EXPECT_EQ(step(), (Events{"A-B", "B-A"}));
+}
+
+TEST_F(AreaTest, ShapeChangesOnAStillAreaTakeEffect) {
+    Area2D* a = make("A", {0, 0}, CircleShape{10, {}});
+    make("B", {50, 0}, CircleShape{10, {}});
+    ASSERT_EQ(step(), Events{});
+    ASSERT_EQ(step(), Events{});
+
+    const Events enter{"A+B", "B+A"}, exit{"A-B", "B-A"};
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        Events expected;
+    };
+    const std::vector<Step> steps = {
+        {"circle grown to reach B", [&] { a->set_shape(0, CircleShape{45, {}}); }, enter},
+        {"replaced by a small box", [&] { a->set_shape(0, RectShape{{20, 20}, {}}); }, exit},
+        {"a second shape reaching B", [&] { a->add_shape(CircleShape{10, {45, 0}}); }, enter},
+        {"it is disabled", [&] { a->set_shape_disabled(1, true); }, exit},
+        {"a third, added after a disabled one, starts enabled", [&] { a->add_shape(CircleShape{10, {40, 0}}); }, enter},
+        {"the third off as the second comes back", [&] {
+             a->set_shape_disabled(2, true);
+             a->set_shape_disabled(1, false);
+         }, {}},
+        {"both off", [&] { a->set_shape_disabled(1, true); }, exit},
+        {"the third back", [&] { a->set_shape_disabled(2, false); }, enter},
+        {"cleared", [&] { a->clear_shapes(); }, exit},
+        {"a new first shape, with no flag left from before", [&] { a->add_shape(CircleShape{45, {}}); }, enter},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.change();
+        EXPECT_EQ(step(), s.expected);
+    }
+    EXPECT_FALSE(a->is_shape_disabled(0));
+}
+
+// Whether an area takes part is kept between steps; a process mode changed above it, with nothing
+// moving, must reach it all the same.
+TEST_F(AreaTest, ProcessModeChangesAboveAStillAreaReachIt) {
+    auto* holder = tree.root().emplace_child<Node2D>("Holder");
+    Area2D* a = make("A", {0, 0}, CircleShape{10, {}}, holder);
+    Area2D* b = make("B", {5, 0}, CircleShape{10, {}});
+    ASSERT_EQ(step(), (Events{"A+B", "B+A"}));
+
+    holder->set_process_mode(ProcessMode::Disabled);
+    b->set_position(FAR_AWAY);
+    make("C", {-5, 0}, CircleShape{10, {}});
+    // A is held as it was: no exit from B, no meeting C.
+    EXPECT_EQ(step(), Events{});
+    EXPECT_TRUE(a->overlaps_area(b));
+
+    holder->set_process_mode(ProcessMode::Inherit);
+    EXPECT_EQ(step(), (Events{"A+C", "A-B", "B-A", "C+A"}));
+
+    // Pausing the tree stops A; an ancestor that always runs carries it on.
+    holder->set_process_mode(ProcessMode::Always);
+    tree.set_paused(true);
+    b->set_position({0, 5});
+    EXPECT_EQ(step(), Events{});
+    holder->set_process_mode(ProcessMode::Pausable);
+    holder->set_process_mode(ProcessMode::Always);
+    a->set_position({0, 3});
+    EXPECT_EQ(step(), Events{});
+    tree.set_paused(false);
+    EXPECT_EQ(step(), (Events{"A+B", "B+A", "B+C", "C+B"}));
+}
+
+TEST_F(AreaTest, AnAreaTakingAFreedSlotStartsFromItsOwnPlace) {
+    Area2D* a = make("A", {0, 0}, CircleShape{10, {}});
+    Area2D* b = make("B", {5, 0}, CircleShape{10, {}});
+    ASSERT_EQ(step(), (Events{"A+B", "B+A"}));
+
+    // Freed and replaced between steps: the newcomer gets A's slot but none of its placement.
+    tree.root().remove_child(a);
+    EXPECT_EQ(take(), Events{"B-A"});
+    Area2D* n = make("N", FAR_AWAY, RectShape{{4, 4}, {}});
+    EXPECT_EQ(step(), Events{});
+    EXPECT_FALSE(b->has_overlapping_areas());
+    n->set_position({10, 0});
+    EXPECT_EQ(step(), (Events{"B+N", "N+B"}));
+}
+
+// The sweep order is kept between steps and touched up; areas passing each other, joining and
+// leaving, and a change of the sweep axis must not make it miss or invent a pair.
+TEST_F(AreaTest, MatchesABruteForceWhileAreasCrossEachOther) {
+    Random rng(99);
+    std::vector<Area2D*> areas;
+    std::vector<Vec2> velocity;
+    for (int i = 0; i < 60; ++i) {
+        Area2D* area = make("M" + std::to_string(i), {rng.randf_range(0, 1200), rng.randf_range(0, 100)},
+                            i % 3 ? Shape{CircleShape{rng.randf_range(5, 25), {}}} : Shape{RectShape{{30, 12}, {}}});
+        area->set_collision_mask(static_cast<uint32_t>(rng.randi_range(0, 3)));
+        areas.push_back(area);
+        // Half go right and half left, so they keep passing each other along the wide axis.
+        velocity.push_back({(i % 2 ? 1.0 : -1.0) * rng.randf_range(5, 40), rng.randf_range(-2, 2)});
+    }
+    std::size_t overlaps = 0;
+    for (int frame = 0; frame < 80; ++frame) {
+        SCOPED_TRACE(frame);
+        if (frame == 40) {
+            // Stood on end: now they are spread along y and cross along it.
+            for (std::size_t i = 0; i < areas.size(); ++i) {
+                const Vec2 p = areas[i]->position();
+                areas[i]->set_position({p.y, p.x});
+                velocity[i] = {velocity[i].y, velocity[i].x};
+            }
+        }
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            areas[i]->translate(velocity[i]);
+            areas[i]->rotate(0.05 * static_cast<double>(i % 4));
+        }
+        if (frame % 9 == 0) areas[static_cast<std::size_t>(frame) % areas.size()]->set_monitorable(frame % 18 == 0);
+        if (frame % 13 == 5) {
+            // One leaves the tree and a newcomer joins where it was.
+            Area2D* gone = areas[static_cast<std::size_t>(frame) % areas.size()];
+            const Vec2 at = gone->position();
+            gone->queue_free();
+            areas[static_cast<std::size_t>(frame) % areas.size()] = make("J" + std::to_string(frame), at, CircleShape{20, {}});
+        }
+        step();
+        overlaps += expect_brute_force_agrees(areas);
+    }
+    EXPECT_GT(overlaps, 200u);  // enough meetings over the run to mean something
 }
 
 }  // namespace

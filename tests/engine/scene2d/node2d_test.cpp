@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -28,6 +29,14 @@ void apply(Node2D& n, const Pose& p) {
     n.set_position(p.position);
     n.set_rotation_degrees(p.degrees);
     n.set_scale(p.scale);
+}
+
+// Bit for bit, so a zero of the other sign counts as a difference.
+::testing::AssertionResult same_bits(const Transform2D& actual, const Transform2D& expected) {
+    if (std::memcmp(&actual, &expected, sizeof(Transform2D)) == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "x " << actual.x << " y " << actual.y << " origin " << actual.origin
+                                         << ", expected x " << expected.x << " y " << expected.y << " origin "
+                                         << expected.origin;
 }
 
 TEST(Node2DGlobalTransform, ComposesParentAndChild) {
@@ -190,6 +199,103 @@ TEST(Node2DGlobalTransform, CorrectBelowANodeThatSkipsTheBaseEnterHook) {
     EXPECT_TRUE(near(child->global_position(), {21, 0}));
     top->set_position({100, 0});
     EXPECT_TRUE(near(child->global_position(), {121, 0}));
+
+    // Moved inside the tree, where its own enter hook never records the new parent.
+    auto* other = tree.root().emplace_child<Node2D>("Other");
+    other->set_position({0, 50});
+    forgetful->reparent(other, false);
+    EXPECT_TRUE(near(forgetful->global_position(), {20, 50}));
+    EXPECT_TRUE(near(child->global_position(), {21, 50}));
+    forgetful->reparent(top, false);
+    EXPECT_TRUE(near(forgetful->global_position(), {120, 0}));
+    EXPECT_TRUE(near(child->global_position(), {121, 0}));
+}
+
+// The local transform reuses the sine and cosine of the last rotation; whatever the order of
+// changes, it must be the transform built afresh from position, rotation and scale.
+TEST(Node2DLocalTransform, MatchesAFreshBuildBitForBit) {
+    Node2D n;
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"first rotation", [&] { n.set_rotation(0.7); }},
+        {"scale alone", [&] { n.set_scale({2.0, -3.0}); }},
+        {"another rotation", [&] { n.set_rotation(-1.3); }},
+        {"back to the first", [&] { n.set_rotation(0.7); }},
+        {"scale again", [&] { n.set_scale({0.5, 0.25}); }},
+        {"back to zero", [&] { n.set_rotation(0.0); }},
+        {"position alone", [&] { n.set_position({3, 4}); }},
+        {"a transform with a rotation of minus zero", [&] { n.set_transform({{1.0, -0.0}, {0.0, 1.0}, {1, 2}}); }},
+        {"turned there and back", [&] {
+             n.rotate(0.1);
+             n.rotate(-0.1);
+         }},
+        {"set as a whole, rotated", [&] { n.set_transform(Transform2D::make({5, 5}, 2.5, {1.5, 1.5})); }},
+        {"degrees", [&] { n.set_rotation_degrees(90); }},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.change();
+        EXPECT_TRUE(same_bits(n.transform(), Transform2D::make(n.position(), n.rotation(), n.scale())));
+    }
+}
+
+// Global transforms are cached along the chain; after any node in the middle changes, every node
+// below it must give the product of the locals above it, bit for bit, whichever is read first.
+TEST(Node2DGlobalTransform, DeepChainFollowsAMiddleNodeExactly) {
+    SceneTree tree;
+    std::vector<Node2D*> chain;
+    Node* parent = &tree.root();
+    for (int i = 0; i < 8; ++i) {
+        auto* n = parent->emplace_child<Node2D>("N" + std::to_string(i));
+        apply(*n, {{10.0 * i, 1.0}, 7.0 * i, {1.0 + 0.1 * i, 1.0}});
+        chain.push_back(n);
+        parent = n;
+    }
+    // A side branch off the middle, which sees the moves above it and none below.
+    auto* side = chain[3]->emplace_child<Node2D>("Side");
+    side->set_position({0, 9});
+
+    auto expected = [&](std::size_t upto) {
+        Transform2D t{};
+        for (std::size_t i = 0; i <= upto; ++i) t = t * chain[i]->transform();
+        return t;
+    };
+    auto check = [&](bool leaf_first) {
+        for (std::size_t k = 0; k < chain.size(); ++k) {
+            const std::size_t i = leaf_first ? chain.size() - 1 - k : k;
+            EXPECT_TRUE(same_bits(chain[i]->global_transform(), expected(i))) << "node " << i;
+        }
+        EXPECT_TRUE(same_bits(side->global_transform(), expected(3) * side->transform()));
+    };
+    check(false);
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"a middle node moves", [&] { chain[4]->set_position({-3, 2}); }},
+        {"it turns", [&] { chain[4]->set_rotation_degrees(33); }},
+        {"the node above the branch scales", [&] { chain[3]->set_scale({0.5, 2}); }},
+        {"the top moves", [&] { chain[0]->translate({100, 0}); }},
+        {"the leaf moves", [&] { chain[7]->translate({0, 1}); }},
+        {"the middle node goes back where it was", [&] { chain[4]->set_position({40, 1}); }},
+        {"two nodes move between reads", [&] {
+             chain[2]->translate({1, 1});
+             chain[6]->rotate(0.5);
+         }},
+    };
+    bool leaf_first = true;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.change();
+        check(leaf_first);
+        check(!leaf_first);  // and again, now that all of them are cached
+        leaf_first = !leaf_first;
+    }
 }
 
 TEST(Node2DReparent, KeepsGlobalPositionRotationAndScale) {

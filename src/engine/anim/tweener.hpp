@@ -58,6 +58,9 @@ private:
     bool advance(double delta, double& leftover);
     bool end_now(double at, double& leftover);
 
+    // The next step in the order they were added; a step that starts a group ends the one before.
+    Tweener* next_ = nullptr;
+    bool starts_group_ = false;
     int index_ = 0;
     double duration_ = 0.0;
     double delay_ = 0.0;

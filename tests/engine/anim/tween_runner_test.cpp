@@ -339,6 +339,65 @@ TEST_F(TweenTree, CallbacksMayKillTweensOrFreeNodes) {
     EXPECT_EQ(running_tween_count(tree), 0u);
 }
 
+// One tween's callback reshapes the list mid-frame: it kills a tween not yet stepped, kills
+// itself, and makes enough tweens that the list must grow under the loop.
+TEST_F(TweenTree, TweenListChangingDuringAFrame) {
+    constexpr int MADE = 64;
+    int before = 0, after = 0, killed_later = 0;
+    std::vector<int> made_runs(MADE, 0);
+    std::vector<std::shared_ptr<Tween>> made;
+    auto counting = [this](int& count) {
+        auto t = create_tween(*other);
+        t->set_loops();
+        t->tween_callback([&count] { ++count; });
+        return t;
+    };
+    auto first = counting(before);
+    std::shared_ptr<Tween> reshaper = create_tween(*mover);
+    auto second = counting(after);
+    auto doomed = counting(killed_later);
+    reshaper->tween_callback([&, this] {
+        doomed->kill();
+        for (int i = 0; i < MADE; ++i) made.push_back(counting(made_runs[static_cast<std::size_t>(i)]));
+        reshaper->kill();
+    });
+    reshaper->tween_callback([] { ADD_FAILURE() << "ran past its own kill"; });
+    frames(1);
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(killed_later, 0);
+    EXPECT_EQ(made_runs, std::vector<int>(MADE, 0));
+    EXPECT_EQ(runner().size(), static_cast<std::size_t>(2 + MADE));
+    frames(2);
+    EXPECT_EQ(before, 3);
+    EXPECT_EQ(after, 3);
+    EXPECT_EQ(killed_later, 0);
+    EXPECT_EQ(made_runs, std::vector<int>(MADE, 2));
+}
+
+// The bound node is freed outright (not queued) by a callback in the middle of a group.
+TEST_F(TweenTree, BoundNodeFreedMidStepEndsTheTweenThere) {
+    Mover* doomed = tree.root().emplace_child<Mover>("Doomed");
+    int finished = 0;
+    auto tween = create_tween(*doomed);
+    tween->finished.connect([&] { ++finished; });
+    tween->tween_interval(0.1);
+    tween->tween_callback([&] { tree.root().remove_child(doomed).reset(); });
+    tween->parallel().tween_property(value_of(other), 1.0, 0.0);
+    tween->tween_property(value_of(other), 2.0, 0.1);
+    auto bystander = create_tween(*mover);
+    bystander->tween_property(value_of(mover), 1.0, 1.0);
+    frames(6);
+    EXPECT_FALSE(tween->is_valid());
+    EXPECT_EQ(tween->bound_node(), nullptr);
+    EXPECT_EQ(other->value, 0.0);
+    EXPECT_NEAR(mover->value, 0.1, 1e-9);
+    EXPECT_EQ(runner().size(), 1u);
+    frames(12);
+    EXPECT_EQ(other->value, 0.0);
+    EXPECT_EQ(finished, 0);
+}
+
 TEST_F(TweenTree, TweenOfANodeOutsideTheTreeWaitsUntilItEnters) {
     runner();
     auto detached = std::make_unique<Mover>("Late");

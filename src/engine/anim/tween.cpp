@@ -48,10 +48,6 @@ IntervalTweener& Tween::tween_interval(double seconds) {
     return append<IntervalTweener>(seconds);
 }
 
-CallbackTweener& Tween::tween_callback(std::function<void()> fn) {
-    return append<CallbackTweener>(std::move(fn));
-}
-
 Tween& Tween::parallel() {
     parallel_next_ = true;
     chain_next_ = false;

@@ -44,11 +44,18 @@ public:
         return append<PropertyTweener<T>>(std::move(property), std::move(final_value), duration);
     }
     IntervalTweener& tween_interval(double seconds);
-    CallbackTweener& tween_callback(std::function<void()> fn);
-    template <Tweenable T>
-    MethodTweener<T>& tween_method(std::type_identity_t<std::function<void(const T&)>> fn, T from, T to,
-                                   double duration) {
-        return append<MethodTweener<T>>(std::move(fn), std::move(from), std::move(to), duration);
+    // `fn` is anything a std::function<void()> could hold; a null one makes a step that calls nothing.
+    template <class F>
+    requires std::is_constructible_v<std::function<void()>, F>
+    CallbackTweener& tween_callback(F&& fn) {
+        return append<CallbackTweenerOf<StepFunction<F, void()>>>(std::forward<F>(fn));
+    }
+    // `fn` is anything a std::function<void(const T&)> could hold; a null one ends the step at once.
+    template <Tweenable T, class F>
+    requires std::is_constructible_v<std::function<void(const T&)>, F>
+    MethodTweener<T>& tween_method(F&& fn, T from, T to, double duration) {
+        return append<MethodTweenerOf<T, StepFunction<F, void(const T&)>>>(std::forward<F>(fn), std::move(from),
+                                                                          std::move(to), duration);
     }
 
     // --- sequencing. Steps that run together form a group; a group ends with its longest step

@@ -450,6 +450,32 @@ TEST(TweenControl, BadDurationsAndDeltasAreHarmless) {
     EXPECT_EQ(r.step_order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
+// Every way of handing a step no function leaves a step that ends at once and calls nothing.
+TEST(TweenCallbacks, NullFunctionsOfAnyKindCallNothing) {
+    const struct {
+        std::string name;
+        std::function<void(Tween&)> add;
+    } cases[] = {
+        {"null callback", [](Tween& t) { t.tween_callback(nullptr); }},
+        {"empty std::function callback", [](Tween& t) { t.tween_callback(std::function<void()>{}); }},
+        {"null function pointer callback", [](Tween& t) { t.tween_callback(static_cast<void (*)()>(nullptr)); }},
+        {"null method", [](Tween& t) { t.tween_method<double>(nullptr, 0.0, 1.0, 1.0); }},
+        {"empty std::function method",
+         [](Tween& t) { t.tween_method<double>(std::function<void(const double&)>{}, 0.0, 1.0, 1.0); }},
+        {"null function pointer method",
+         [](Tween& t) { t.tween_method<double>(static_cast<void (*)(const double&)>(nullptr), 0.0, 1.0, 1.0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder r;
+        c.add(*r.tween);
+        r.tween->tween_interval(0.1);
+        r.run_for(0.1);
+        EXPECT_EQ(r.step_order, (std::vector<int>{0, 1}));
+        EXPECT_EQ(r.finished, 1);
+    }
+}
+
 TEST(TweenCallbacks, CanKillStopOrPauseTheirOwnTweenMidSequence) {
     const struct {
         std::string name;

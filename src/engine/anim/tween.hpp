@@ -45,17 +45,15 @@ public:
     }
     IntervalTweener& tween_interval(double seconds);
     // `fn` is anything a std::function<void()> could hold; a null one makes a step that calls nothing.
-    template <class F>
-    requires std::is_constructible_v<std::function<void()>, F>
+    template <StepCallable F>
     CallbackTweener& tween_callback(F&& fn) {
         return append<CallbackTweenerOf<StepFunction<F, void()>>>(std::forward<F>(fn));
     }
     // `fn` is anything a std::function<void(const T&)> could hold; a null one ends the step at once.
-    template <Tweenable T, class F>
-    requires std::is_constructible_v<std::function<void(const T&)>, F>
+    template <Tweenable T, StepCallable<const T&> F>
     MethodTweener<T>& tween_method(F&& fn, T from, T to, double duration) {
         return append<MethodTweenerOf<T, StepFunction<F, void(const T&)>>>(std::forward<F>(fn), std::move(from),
-                                                                          std::move(to), duration);
+                                                                           std::move(to), duration);
     }
 
     // --- sequencing. Steps that run together form a group; a group ends with its longest step

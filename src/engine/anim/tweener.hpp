@@ -15,10 +15,15 @@
 
 namespace engine {
 
+// A function a step can call with `Args`: anything a std::function of that kind could hold.
+template <class F, class... Args>
+concept StepCallable = std::is_constructible_v<std::function<void(Args...)>, F>;
+
 // What a step keeps of the function it is given: the function itself, or an empty std::function
 // for a null one.
 template <class F, class Signature>
-using StepFunction = std::conditional_t<std::is_null_pointer_v<std::decay_t<F>>, std::function<Signature>, std::decay_t<F>>;
+using StepFunction =
+    std::conditional_t<std::is_null_pointer_v<std::decay_t<F>>, std::function<Signature>, std::decay_t<F>>;
 
 // An empty std::function or a null function pointer leaves its step nothing to call.
 template <class F>

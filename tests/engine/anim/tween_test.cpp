@@ -20,6 +20,20 @@ using test::value_of;
 
 constexpr double TICK = 0.1;
 
+// Callback and method steps take what a std::function of their kind could hold, and nothing else.
+template <class F>
+constexpr bool takes_callback = requires(Tween& t, F f) {
+    t.tween_callback(std::move(f));
+};
+template <class F>
+constexpr bool takes_method = requires(Tween& t, F f) {
+    t.tween_method<double>(std::move(f), 0.0, 1.0, 1.0);
+};
+static_assert(takes_callback<void (*)()> && takes_callback<std::nullptr_t> && takes_callback<std::function<int()>>);
+static_assert(!takes_callback<int> && !takes_callback<void (*)(int)>);
+static_assert(takes_method<void (*)(double)> && takes_method<std::nullptr_t>);
+static_assert(!takes_method<void (*)()> && !takes_method<void (*)(const std::string&)>);
+
 // Drives a tween in fixed ticks and writes down when each step and the tween end.
 struct Recorder {
     std::shared_ptr<Tween> tween = std::make_shared<Tween>();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/anim/tween_blocks.hpp"
+
 namespace engine {
 namespace {
 
@@ -142,7 +144,7 @@ std::size_t TweenRunner::running_count() const {
 }
 
 std::shared_ptr<Tween> create_tween(Node& owner) {
-    auto tween = std::make_shared<Tween>(&owner);
+    auto tween = std::allocate_shared<Tween>(TweenBlockAllocator<Tween>{}, &owner);
     if (SceneTree* tree = owner.tree()) {
         tree->system<TweenRunner>().add(tween, *tree);
     } else {

@@ -398,6 +398,38 @@ TEST_F(TweenTree, BoundNodeFreedMidStepEndsTheTweenThere) {
     EXPECT_EQ(finished, 0);
 }
 
+// A freed tween's memory goes to the next tween made; nothing of the old one may come with it.
+TEST_F(TweenTree, TweenMadeInAFreedTweensPlaceStartsClean) {
+    int first_calls = 0, first_finished = 0, second_finished = 0;
+    const Tween* first_place = nullptr;
+    {
+        auto first = create_tween(*mover);
+        first_place = first.get();
+        first->set_loops(3).set_speed_scale(2.0).set_pause_mode(TweenPauseMode::Process);
+        first->tween_callback([&] { ++first_calls; });
+        first->tween_interval(1.0);
+        first->finished.connect([&] { ++first_finished; });
+        frames(1);
+        first->kill();
+        frames(1);
+    }
+    auto second = create_tween(*other);
+    EXPECT_EQ(second.get(), first_place) << "the freed block is handed out again";
+    EXPECT_EQ(second->step_count(), 0u);
+    EXPECT_EQ(second->loops(), 1);
+    EXPECT_EQ(second->speed_scale(), 1.0);
+    EXPECT_EQ(second->pause_mode(), TweenPauseMode::Bound);
+    EXPECT_EQ(second->bound_node(), other);
+    EXPECT_TRUE(second->is_running());
+    second->tween_property(value_of(other), 1.0, 2.0 * FRAME);
+    second->finished.connect([&] { ++second_finished; });
+    frames(3);
+    EXPECT_EQ(other->value, 1.0);
+    EXPECT_EQ(first_calls, 1);
+    EXPECT_EQ(first_finished, 0);
+    EXPECT_EQ(second_finished, 1);
+}
+
 TEST_F(TweenTree, TweenOfANodeOutsideTheTreeWaitsUntilItEnters) {
     runner();
     auto detached = std::make_unique<Mover>("Late");

@@ -88,8 +88,8 @@ void TweenRunner::process_step(SceneTree& tree, double delta, double real_delta)
     // Tweens created during this loop were added in this frame, so they wait for the next.
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].added_in_frame >= frame) continue;
-        // The entry keeps the tween alive through its callbacks: entries are dropped only below,
-        // so a plain pointer does and the shared count is left alone.
+        // The entry keeps the tween alive through its callbacks (entries are dropped only below),
+        // so a plain pointer is enough and the shared count is left alone.
         Tween* tween = entries_[i].tween.get();
         if (!tween || !tween->is_valid()) continue;
         Node* owner = tween->bound_node();

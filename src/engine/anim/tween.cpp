@@ -19,23 +19,33 @@ std::atomic<uint64_t> next_serial{1};
 
 Tween::Tween(Node* bound) : bound_(bound), has_bound_(bound != nullptr), serial_(next_serial.fetch_add(1)) {}
 
-void Tween::add_step(std::unique_ptr<Tweener> step) {
-    step->index_ = step_count_++;
-    step->trans_ = default_trans_;
-    step->ease_ = default_ease_;
-    const bool join = !groups_.empty() && !chain_next_ && (parallel_next_ || parallel_default_);
-    if (!join) groups_.emplace_back();
-    groups_.back().push_back(std::move(step));
+Tween::~Tween() {
+    destroy_steps();
+}
+
+void Tween::link_step(Tweener& step) {
+    step.index_ = step_count_++;
+    step.trans_ = default_trans_;
+    step.ease_ = default_ease_;
+    const bool join = last_ && !chain_next_ && (parallel_next_ || parallel_default_);
+    step.starts_group_ = !join;
+    if (last_)
+        last_->next_ = &step;
+    else
+        first_ = &step;
+    last_ = &step;
     parallel_next_ = false;
     chain_next_ = false;
 }
 
-IntervalTweener& Tween::tween_interval(double seconds) {
-    return append(std::make_unique<IntervalTweener>(seconds));
+Tweener* Tween::next_group(Tweener* group) {
+    Tweener* step = group->next_;
+    while (step && !step->starts_group_) step = step->next_;
+    return step;
 }
 
-CallbackTweener& Tween::tween_callback(std::function<void()> fn) {
-    return append(std::make_unique<CallbackTweener>(std::move(fn)));
+IntervalTweener& Tween::tween_interval(double seconds) {
+    return append<IntervalTweener>(seconds);
 }
 
 Tween& Tween::parallel() {
@@ -96,7 +106,7 @@ void Tween::kill() {
 
 void Tween::stop() {
     if (!is_valid()) return;
-    current_group_ = 0;
+    current_group_ = nullptr;
     group_started_ = false;
     loops_done_ = 0;
     running_ = false;
@@ -113,16 +123,10 @@ void Tween::play() {
     if (is_valid()) running_ = true;
 }
 
-bool Tween::is_running() const {
-    return is_valid() && running_;
-}
-
-bool Tween::is_valid() const {
-    return !killed_ && !finished_ && (!has_bound_ || bound_.get() != nullptr);
-}
-
 bool Tween::custom_step(double delta) {
     if (!std::isfinite(delta) || delta < 0.0) delta = 0.0;
+    // Callbacks may drop the last outside reference to this tween.
+    const std::shared_ptr<Tween> keep_alive = weak_from_this().lock();
     return advance(delta * speed_scale_);
 }
 
@@ -133,8 +137,6 @@ bool Tween::advance(double delta) {
         return is_valid();
     }
     if (!std::isfinite(delta) || delta < 0.0) delta = 0.0;
-    // Callbacks may drop the last outside reference to this tween.
-    const std::shared_ptr<Tween> keep_alive = weak_from_this().lock();
     in_step_ = true;
     run(delta);
     in_step_ = false;
@@ -143,7 +145,7 @@ bool Tween::advance(double delta) {
 }
 
 void Tween::run(double delta) {
-    if (groups_.empty()) {
+    if (!first_) {
         finish();
         return;
     }
@@ -152,9 +154,12 @@ void Tween::run(double delta) {
     double pass_start = left;
     int passes = 0;
     for (;;) {
-        if (current_group_ >= groups_.size()) current_group_ = 0;
+        if (!current_group_) current_group_ = first_;
         if (!group_started_) {
-            for (auto& step : groups_[current_group_]) step->reset();
+            for (Tweener* step = current_group_; step; step = step->next_) {
+                if (step != current_group_ && step->starts_group_) break;
+                step->reset();
+            }
             group_started_ = true;
         }
         double leftover = 0.0;
@@ -162,10 +167,10 @@ void Tween::run(double delta) {
         if (interrupted(epoch) || !group_done) return;
         left = leftover;
         group_started_ = false;
-        if (++current_group_ < groups_.size()) continue;
+        current_group_ = next_group(current_group_);
+        if (current_group_) continue;
 
         // A pass through the sequence ended.
-        current_group_ = 0;
         const int loop_index = loops_done_++;
         const bool last = loops_ > 0 && loops_done_ >= loops_;
         if (last) finished_ = true;
@@ -184,12 +189,13 @@ void Tween::run(double delta) {
     }
 }
 
-bool Tween::advance_group(std::size_t group, double delta, double& leftover, uint64_t epoch) {
+bool Tween::advance_group(Tweener* group, double delta, double& leftover, uint64_t epoch) {
     bool all_done = true;
     // The group ends when its last step does, so the time left is the smallest of its steps'.
     double least_left = delta;
-    for (std::size_t i = 0; i < groups_[group].size(); ++i) {
-        Tweener* step = groups_[group][i].get();
+    // next_ is read after each step: a callback may add steps to this very group.
+    for (Tweener* step = group; step; step = step->next_) {
+        if (step != group && step->starts_group_) break;
         if (step->is_done()) continue;
         double step_left = 0.0;
         const bool done = step->advance(delta, step_left);
@@ -223,11 +229,23 @@ void Tween::release() {
     // Dropping a step or a connection may drop the last reference to this tween: it must
     // outlive this function.
     const std::shared_ptr<Tween> keep_alive = weak_from_this().lock();
-    std::vector<Group> doomed = std::move(groups_);
-    groups_.clear();
     finished.disconnect_all();
     loop_finished.disconnect_all();
     step_finished.disconnect_all();
+    destroy_steps();
+}
+
+void Tween::destroy_steps() {
+    // Unlinked first: a step's destructor may add steps, which start a list of their own. Their
+    // memory stays with the arena until the tween goes.
+    Tweener* step = std::exchange(first_, nullptr);
+    last_ = nullptr;
+    current_group_ = nullptr;
+    while (step) {
+        Tweener* next = step->next_;
+        step->~Tweener();
+        step = next;
+    }
 }
 
 }  // namespace engine

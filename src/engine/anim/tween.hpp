@@ -1,16 +1,20 @@
 // Tween: a scripted animation built from small steps (property moves, waits, calls) that run
 // one after another or together in groups, optionally looped. Held by std::shared_ptr; made
 // with create_tween (tween_runner.hpp), which binds it to a node and lets the tree drive it.
+// The steps live inside the tween (step_arena.hpp), linked in the order they were added.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <type_traits>
-#include <vector>
+#include <utility>
 
 #include "engine/anim/easing.hpp"
 #include "engine/anim/property.hpp"
+#include "engine/anim/step_arena.hpp"
 #include "engine/anim/tweener.hpp"
 #include "engine/core/anchor.hpp"
 #include "engine/core/signal.hpp"
@@ -30,20 +34,26 @@ class Tween : public std::enable_shared_from_this<Tween> {
 public:
     // `bound` ties the tween to a node: the tween ends, silently, once that node is freed.
     explicit Tween(Node* bound = nullptr);
+    ~Tween();
     Tween(const Tween&) = delete;
     Tween& operator=(const Tween&) = delete;
 
     // --- steps. The references returned stay valid until the tween ends (finishes or is killed).
     template <Tweenable T>
     PropertyTweener<T>& tween_property(Property<T> property, std::type_identity_t<T> final_value, double duration) {
-        return append(std::make_unique<PropertyTweener<T>>(std::move(property), std::move(final_value), duration));
+        return append<PropertyTweener<T>>(std::move(property), std::move(final_value), duration);
     }
     IntervalTweener& tween_interval(double seconds);
-    CallbackTweener& tween_callback(std::function<void()> fn);
-    template <Tweenable T>
-    MethodTweener<T>& tween_method(std::type_identity_t<std::function<void(const T&)>> fn, T from, T to,
-                                   double duration) {
-        return append(std::make_unique<MethodTweener<T>>(std::move(fn), std::move(from), std::move(to), duration));
+    // `fn` is anything a std::function<void()> could hold; a null one makes a step that calls nothing.
+    template <StepCallable F>
+    CallbackTweener& tween_callback(F&& fn) {
+        return append<CallbackTweenerOf<StepFunction<F, void()>>>(std::forward<F>(fn));
+    }
+    // `fn` is anything a std::function<void(const T&)> could hold; a null one ends the step at once.
+    template <Tweenable T, StepCallable<const T&> F>
+    MethodTweener<T>& tween_method(F&& fn, T from, T to, double duration) {
+        return append<MethodTweenerOf<T, StepFunction<F, void(const T&)>>>(std::forward<F>(fn), std::move(from),
+                                                                           std::move(to), duration);
     }
 
     // --- sequencing. Steps that run together form a group; a group ends with its longest step
@@ -75,9 +85,9 @@ public:
     void pause();
     void play();
     // Valid and not paused or stopped.
-    bool is_running() const;
+    bool is_running() const { return running_ && is_valid(); }
     // False once finished or killed, or once the bound node is freed.
-    bool is_valid() const;
+    bool is_valid() const { return !killed_ && !finished_ && (!has_bound_ || bound_.get() != nullptr); }
     // Advances by `delta` (times the speed scale) now, even while paused; for manual driving and
     // tests. NaN, infinite and negative deltas count as zero. Returns whether the tween has not ended.
     bool custom_step(double delta);
@@ -106,20 +116,21 @@ public:
 private:
     friend class TweenRunner;
 
-    using Group = std::vector<std::unique_ptr<Tweener>>;
-
-    template <class S>
-    S& append(std::unique_ptr<S> step) {
-        S& ref = *step;
-        add_step(std::move(step));
-        return ref;
+    template <class S, class... A>
+    S& append(A&&... args) {
+        static_assert(alignof(S) <= alignof(std::max_align_t), "a step's alignment must suit the arena");
+        S* step = ::new (steps_.allocate(sizeof(S), alignof(S))) S(std::forward<A>(args)...);
+        link_step(*step);
+        return *step;
     }
-    void add_step(std::unique_ptr<Tweener> step);
+    void link_step(Tweener& step);
 
-    // Advances by an already scaled delta.
+    // Advances by an already scaled delta. The caller keeps the tween alive meanwhile.
     bool advance(double delta);
     void run(double delta);
-    bool advance_group(std::size_t group, double delta, double& leftover, uint64_t epoch);
+    bool advance_group(Tweener* group, double delta, double& leftover, uint64_t epoch);
+    // The first step of the group after `group`, null after the last group.
+    static Tweener* next_group(Tweener* group);
     // Something during a step (a callback, a setter) killed, stopped or paused the tween, or
     // freed its node: the step loop must stop at once.
     bool interrupted(uint64_t epoch);
@@ -127,8 +138,11 @@ private:
     // Drops the steps and signal connections of an ended tween, which breaks cycles made by
     // callbacks that capture the tween itself.
     void release();
+    // Destroys the steps in the order they were added.
+    void destroy_steps();
 
-    std::vector<Group> groups_;
+    Tweener* first_ = nullptr;
+    Tweener* last_ = nullptr;
     int step_count_ = 0;
     bool parallel_next_ = false;
     bool parallel_default_ = false;
@@ -138,7 +152,8 @@ private:
 
     int loops_ = 1;
     int loops_done_ = 0;
-    std::size_t current_group_ = 0;
+    // First step of the group being played; null before the first and after the last group.
+    Tweener* current_group_ = nullptr;
     bool group_started_ = false;
 
     double speed_scale_ = 1.0;
@@ -155,6 +170,8 @@ private:
     // Bumped by kill, stop and pause so a step loop notices them from inside a callback.
     uint64_t epoch_ = 0;
     uint64_t serial_ = 0;
+    // Last, so the fields read every frame share the tween's first cache lines.
+    StepArena steps_;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/anim/tween_blocks.hpp"
+
 namespace engine {
 namespace {
 
@@ -62,8 +64,7 @@ void TweenRunner::adopt_waiting(SceneTree& tree) {
     }
 }
 
-bool TweenRunner::may_advance(const Tween& tween, SceneTree& tree) {
-    const Node* owner = tween.bound_node();
+bool TweenRunner::may_advance(const Tween& tween, const Node* owner, SceneTree& tree) {
     // A node on its way out is as good as gone; its tweens end with it at the end of the frame.
     if (owner && owner->is_queued_for_deletion()) return false;
     switch (tween.pause_mode()) {
@@ -87,25 +88,36 @@ void TweenRunner::process_step(SceneTree& tree, double delta, double real_delta)
     // Tweens created during this loop were added in this frame, so they wait for the next.
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].added_in_frame >= frame) continue;
-        const std::shared_ptr<Tween> tween = entries_[i].tween;
+        // The entry keeps the tween alive through its callbacks (entries are dropped only below),
+        // so a plain pointer is enough and the shared count is left alone.
+        Tween* tween = entries_[i].tween.get();
         if (!tween || !tween->is_valid()) continue;
         Node* owner = tween->bound_node();
         if (owner && owner->tree() && owner->tree() != &tree) {
             // Its node now lives in another tree, whose runner takes it from the waiting list.
-            waiting_tweens().push_back(tween);
-            entries_[i].tween.reset();
+            waiting_tweens().push_back(std::move(entries_[i].tween));
             continue;
         }
-        if (!tween->is_running() || !may_advance(*tween, tree)) continue;
-        const double d = tween->ignores_time_scale() ? real_delta : delta;
-        tween->advance(d * tween->speed_scale());
+        if (!tween->running_ || !may_advance(*tween, owner, tree)) continue;
+        const double d = tween->ignore_time_scale_ ? real_delta : delta;
+        tween->advance(d * tween->speed_scale_);
     }
-    // Out of the loop so no tween is destroyed while its own callbacks run.
-    // The list is kept between frames so the steady state allocates nothing.
+    // Out of the loop so no tween is destroyed while its own callbacks run. One pass keeps the
+    // live entries in order and sets the ended ones aside; ended_ is kept between frames so the
+    // steady state allocates nothing.
     ended_.clear();
-    for (const Entry& e : entries_)
-        if (e.tween && !e.tween->is_valid()) ended_.push_back(e.tween);
-    std::erase_if(entries_, [](const Entry& e) { return !e.tween || !e.tween->is_valid(); });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (!e.tween) continue;
+        if (!e.tween->is_valid()) {
+            ended_.push_back(std::move(e.tween));
+            continue;
+        }
+        if (kept != i) entries_[kept] = std::move(e);
+        ++kept;
+    }
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
     // kill() lets go of what an ended tween holds (a tween whose node was freed is not yet killed).
     for (auto& t : ended_) t->kill();
     ended_.clear();
@@ -132,7 +144,7 @@ std::size_t TweenRunner::running_count() const {
 }
 
 std::shared_ptr<Tween> create_tween(Node& owner) {
-    auto tween = std::make_shared<Tween>(&owner);
+    auto tween = std::allocate_shared<Tween>(TweenBlockAllocator<Tween>{}, &owner);
     if (SceneTree* tree = owner.tree()) {
         tree->system<TweenRunner>().add(tween, *tree);
     } else {

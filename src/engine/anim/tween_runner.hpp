@@ -33,7 +33,8 @@ private:
     // Takes in the tweens waiting for their node to enter this tree.
     void adopt_waiting(SceneTree& tree);
     void insert_in_creation_order(std::shared_ptr<Tween> tween, uint64_t frame);
-    static bool may_advance(const Tween& tween, SceneTree& tree);
+    // `owner` is the tween's bound node, or null.
+    static bool may_advance(const Tween& tween, const Node* owner, SceneTree& tree);
 
     std::vector<Entry> entries_;
     std::vector<std::shared_ptr<Tween>> ended_;  // scratch for process_step

@@ -50,9 +50,4 @@ Tweener::Update IntervalTweener::update(double time) {
     return time >= duration() - TIME_EPSILON ? Update::Done : Update::Running;
 }
 
-bool CallbackTweener::begin() {
-    if (fn_) fn_();
-    return true;
-}
-
 }  // namespace engine

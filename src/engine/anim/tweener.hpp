@@ -1,16 +1,38 @@
 // Tweeners: the steps a Tween is built from (move a property, wait, call a function, feed a
 // function interpolated values). Each one runs on its own clock: an optional delay, then an
 // active part; it reports the time it did not use so the next step can carry on with it.
+// The functions that callback and method steps call are kept in the step itself, whatever their
+// type, so a step with a capturing lambda needs no memory of its own.
 #pragma once
 
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "engine/anim/easing.hpp"
 #include "engine/anim/property.hpp"
 
 namespace engine {
+
+// A function a step can call with `Args`: anything a std::function of that kind could hold.
+template <class F, class... Args>
+concept StepCallable = std::is_constructible_v<std::function<void(Args...)>, F>;
+
+// What a step keeps of the function it is given: the function itself, or an empty std::function
+// for a null one.
+template <class F, class Signature>
+using StepFunction =
+    std::conditional_t<std::is_null_pointer_v<std::decay_t<F>>, std::function<Signature>, std::decay_t<F>>;
+
+// An empty std::function or a null function pointer leaves its step nothing to call.
+template <class F>
+bool has_function(const F& fn) {
+    if constexpr (std::is_constructible_v<bool, const F&>)
+        return static_cast<bool>(fn);
+    else
+        return true;
+}
 
 // Base of every step: the delay, the clock and the early end when the step's node is gone.
 class Tweener {
@@ -58,6 +80,9 @@ private:
     bool advance(double delta, double& leftover);
     bool end_now(double at, double& leftover);
 
+    // The next step in the order they were added; a step that starts a group ends the one before.
+    Tweener* next_ = nullptr;
+    bool starts_group_ = false;
     int index_ = 0;
     double duration_ = 0.0;
     double delay_ = 0.0;
@@ -76,21 +101,37 @@ protected:
 };
 
 // Calls a function once, when its delay is over.
-class CallbackTweener final : public Tweener {
+class CallbackTweener : public Tweener {
 public:
-    explicit CallbackTweener(std::function<void()> fn) : fn_(std::move(fn)) {}
-
     CallbackTweener& set_delay(double seconds) {
         set_delay_seconds(seconds);
         return *this;
     }
 
 protected:
-    bool begin() override;
+    CallbackTweener() = default;
+
+    bool begin() override {
+        call();
+        return true;
+    }
     Update update(double) override { return Update::Done; }
+    virtual void call() = 0;
+};
+
+// The callback step for a function of type F.
+template <class F>
+class CallbackTweenerOf final : public CallbackTweener {
+public:
+    explicit CallbackTweenerOf(F fn) : fn_(std::move(fn)) {}
+
+protected:
+    void call() override {
+        if (has_function(fn_)) std::invoke(fn_);
+    }
 
 private:
-    std::function<void()> fn_;
+    F fn_;
 };
 
 // Moves a property of a node to a final value over a duration. The start is the value the
@@ -164,11 +205,8 @@ private:
 // Calls a function with values interpolated from `from` to `to` over a duration, ending with
 // exactly `to`.
 template <Tweenable T>
-class MethodTweener final : public Tweener {
+class MethodTweener : public Tweener {
 public:
-    MethodTweener(std::function<void(const T&)> fn, T from, T to, double duration)
-        : Tweener(duration), fn_(std::move(fn)), from_(std::move(from)), to_(std::move(to)) {}
-
     MethodTweener& set_trans(Trans trans) {
         trans_ = trans;
         return *this;
@@ -183,21 +221,41 @@ public:
     }
 
 protected:
-    bool begin() override { return static_cast<bool>(fn_); }
+    MethodTweener(T from, T to, double duration) : Tweener(duration), from_(std::move(from)), to_(std::move(to)) {}
+
+    // False when the step was given no function.
+    virtual bool can_call() const = 0;
+    virtual void call(const T& value) = 0;
+
+    bool begin() override { return can_call(); }
 
     Update update(double time) override {
         if (time >= duration() - TIME_EPSILON) {
-            fn_(to_);
+            call(to_);
             return Update::Done;
         }
-        fn_(T(lerp_value(from_, to_, progress(time))));
+        call(T(lerp_value(from_, to_, progress(time))));
         return Update::Running;
     }
 
 private:
-    std::function<void(const T&)> fn_;
     T from_;
     T to_;
+};
+
+// The method step for a function of type F.
+template <Tweenable T, class F>
+class MethodTweenerOf final : public MethodTweener<T> {
+public:
+    MethodTweenerOf(F fn, T from, T to, double duration)
+        : MethodTweener<T>(std::move(from), std::move(to), duration), fn_(std::move(fn)) {}
+
+protected:
+    bool can_call() const override { return has_function(fn_); }
+    void call(const T& value) override { std::invoke(fn_, value); }
+
+private:
+    F fn_;
 };
 
 }  // namespace engine

@@ -339,6 +339,97 @@ TEST_F(TweenTree, CallbacksMayKillTweensOrFreeNodes) {
     EXPECT_EQ(running_tween_count(tree), 0u);
 }
 
+// One tween's callback reshapes the list mid-frame: it kills a tween not yet stepped, kills
+// itself, and makes enough tweens that the list must grow under the loop.
+TEST_F(TweenTree, TweenListChangingDuringAFrame) {
+    constexpr int MADE = 64;
+    int before = 0, after = 0, killed_later = 0;
+    std::vector<int> made_runs(MADE, 0);
+    std::vector<std::shared_ptr<Tween>> made;
+    auto counting = [this](int& count) {
+        auto t = create_tween(*other);
+        t->set_loops();
+        t->tween_callback([&count] { ++count; });
+        return t;
+    };
+    auto first = counting(before);
+    std::shared_ptr<Tween> reshaper = create_tween(*mover);
+    auto second = counting(after);
+    auto doomed = counting(killed_later);
+    reshaper->tween_callback([&, this] {
+        doomed->kill();
+        for (int i = 0; i < MADE; ++i) made.push_back(counting(made_runs[static_cast<std::size_t>(i)]));
+        reshaper->kill();
+    });
+    reshaper->tween_callback([] { ADD_FAILURE() << "ran past its own kill"; });
+    frames(1);
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(killed_later, 0);
+    EXPECT_EQ(made_runs, std::vector<int>(MADE, 0));
+    EXPECT_EQ(runner().size(), static_cast<std::size_t>(2 + MADE));
+    frames(2);
+    EXPECT_EQ(before, 3);
+    EXPECT_EQ(after, 3);
+    EXPECT_EQ(killed_later, 0);
+    EXPECT_EQ(made_runs, std::vector<int>(MADE, 2));
+}
+
+// The bound node is freed outright (not queued) by a callback in the middle of a group.
+TEST_F(TweenTree, BoundNodeFreedMidStepEndsTheTweenThere) {
+    Mover* doomed = tree.root().emplace_child<Mover>("Doomed");
+    int finished = 0;
+    auto tween = create_tween(*doomed);
+    tween->finished.connect([&] { ++finished; });
+    tween->tween_interval(0.1);
+    tween->tween_callback([&] { tree.root().remove_child(doomed).reset(); });
+    tween->parallel().tween_property(value_of(other), 1.0, 0.0);
+    tween->tween_property(value_of(other), 2.0, 0.1);
+    auto bystander = create_tween(*mover);
+    bystander->tween_property(value_of(mover), 1.0, 1.0);
+    frames(6);
+    EXPECT_FALSE(tween->is_valid());
+    EXPECT_EQ(tween->bound_node(), nullptr);
+    EXPECT_EQ(other->value, 0.0);
+    EXPECT_NEAR(mover->value, 0.1, 1e-9);
+    EXPECT_EQ(runner().size(), 1u);
+    frames(12);
+    EXPECT_EQ(other->value, 0.0);
+    EXPECT_EQ(finished, 0);
+}
+
+// A freed tween's memory goes to the next tween made; nothing of the old one may come with it.
+TEST_F(TweenTree, TweenMadeInAFreedTweensPlaceStartsClean) {
+    int first_calls = 0, first_finished = 0, second_finished = 0;
+    const Tween* first_place = nullptr;
+    {
+        auto first = create_tween(*mover);
+        first_place = first.get();
+        first->set_loops(3).set_speed_scale(2.0).set_pause_mode(TweenPauseMode::Process);
+        first->tween_callback([&] { ++first_calls; });
+        first->tween_interval(1.0);
+        first->finished.connect([&] { ++first_finished; });
+        frames(1);
+        first->kill();
+        frames(1);
+    }
+    auto second = create_tween(*other);
+    EXPECT_EQ(second.get(), first_place) << "the freed block is handed out again";
+    EXPECT_EQ(second->step_count(), 0u);
+    EXPECT_EQ(second->loops(), 1);
+    EXPECT_EQ(second->speed_scale(), 1.0);
+    EXPECT_EQ(second->pause_mode(), TweenPauseMode::Bound);
+    EXPECT_EQ(second->bound_node(), other);
+    EXPECT_TRUE(second->is_running());
+    second->tween_property(value_of(other), 1.0, 2.0 * FRAME);
+    second->finished.connect([&] { ++second_finished; });
+    frames(3);
+    EXPECT_EQ(other->value, 1.0);
+    EXPECT_EQ(first_calls, 1);
+    EXPECT_EQ(first_finished, 0);
+    EXPECT_EQ(second_finished, 1);
+}
+
 TEST_F(TweenTree, TweenOfANodeOutsideTheTreeWaitsUntilItEnters) {
     runner();
     auto detached = std::make_unique<Mover>("Late");

@@ -20,6 +20,20 @@ using test::value_of;
 
 constexpr double TICK = 0.1;
 
+// Callback and method steps take what a std::function of their kind could hold, and nothing else.
+template <class F>
+constexpr bool takes_callback = requires(Tween& t, F f) {
+    t.tween_callback(std::move(f));
+};
+template <class F>
+constexpr bool takes_method = requires(Tween& t, F f) {
+    t.tween_method<double>(std::move(f), 0.0, 1.0, 1.0);
+};
+static_assert(takes_callback<void (*)()> && takes_callback<std::nullptr_t> && takes_callback<std::function<int()>>);
+static_assert(!takes_callback<int> && !takes_callback<void (*)(int)>);
+static_assert(takes_method<void (*)(double)> && takes_method<std::nullptr_t>);
+static_assert(!takes_method<void (*)()> && !takes_method<void (*)(const std::string&)>);
+
 // Drives a tween in fixed ticks and writes down when each step and the tween end.
 struct Recorder {
     std::shared_ptr<Tween> tween = std::make_shared<Tween>();
@@ -142,6 +156,33 @@ TEST(TweenGroups, LeftoverTimeCarriesIntoTheNextStep) {
     EXPECT_EQ(n.value, 7.9);
 }
 
+// Steps live inside the tween and spill into further blocks as it grows; a reference taken early
+// must still reach its step, and the steps must still run in the order they were added.
+TEST(TweenGroups, StepReferencesSurviveTheTweenGrowing) {
+    constexpr int EXTRA = 40;
+    Mover first_target, last_target;
+    Recorder r;
+    PropertyTweener<double>& first = r.tween->tween_property(value_of(&first_target), 10.0, 0.2);
+    std::vector<Mover> targets(EXTRA);
+    for (Mover& m : targets) r.tween->tween_property(value_of(&m), 1.0, 0.1);
+    CallbackTweener& closing = r.tween->tween_callback([&last_target] { last_target.value = 7.0; });
+    // Configured only after the tween has grown well past its own room.
+    first.from(4.0).set_delay(0.1);
+    closing.set_delay(0.1);
+    r.run_for(0.2);
+    EXPECT_NEAR(first_target.value, 7.0, 1e-9);
+    r.run_for(0.1 + 0.1 * EXTRA);
+    EXPECT_EQ(first_target.value, 10.0);
+    for (const Mover& m : targets) EXPECT_EQ(m.value, 1.0);
+    EXPECT_EQ(last_target.value, 0.0);
+    r.run_for(0.1);
+    EXPECT_EQ(last_target.value, 7.0);
+    std::vector<int> in_order(EXTRA + 2);
+    for (int i = 0; i < EXTRA + 2; ++i) in_order[static_cast<std::size_t>(i)] = i;
+    EXPECT_EQ(r.step_order, in_order);
+    EXPECT_EQ(r.finished, 1);
+}
+
 TEST(TweenPropertyStep, StartValueComesFromTheRightMoment) {
     const struct {
         std::string name;
@@ -241,6 +282,33 @@ TEST(TweenLoops, FiniteLoopsRepeatTheWholeSequence) {
     EXPECT_EQ(m.value, 3.0);
 }
 
+// Every loop restarts each step of a parallel group, the short ones too, and the next group waits
+// for the longest one.
+TEST(TweenLoops, ParallelGroupsRestartInFullEveryLoop) {
+    Mover a, b, c;
+    Recorder r;
+    r.tween->set_loops(3);
+    r.tween->tween_property(value_of(&a), 1.0, 0.3).as_relative();
+    r.tween->parallel().tween_property(value_of(&b), 1.0, 0.1).as_relative();
+    r.tween->parallel().tween_interval(0.2);
+    r.tween->tween_property(value_of(&c), 1.0, 0.1).as_relative();
+    r.run_for(0.4);
+    EXPECT_EQ(r.step_order, (std::vector<int>{1, 2, 0, 3}));
+    EXPECT_EQ(r.loops, (std::vector<int>{0}));
+    r.run_for(0.1);
+    // The second loop has begun: the short step moved again, the group's long step is under way.
+    EXPECT_EQ(b.value, 2.0);
+    EXPECT_NEAR(a.value, 1.0 + 1.0 / 3.0, 1e-9);
+    EXPECT_EQ(c.value, 1.0);
+    r.run_for(0.7);
+    EXPECT_EQ(r.step_order, (std::vector<int>{1, 2, 0, 3, 1, 2, 0, 3, 1, 2, 0, 3}));
+    EXPECT_EQ(r.loops, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(a.value, 3.0);
+    EXPECT_EQ(b.value, 3.0);
+    EXPECT_EQ(c.value, 3.0);
+    EXPECT_EQ(r.finished, 1);
+}
+
 TEST(TweenLoops, EndlessLoopsNeverFinish) {
     for (int loops : {0, -4}) {
         SCOPED_TRACE(loops);
@@ -306,6 +374,27 @@ TEST(TweenControl, KillEndsWithoutFinishing) {
     r.tween->play();
     r.tween->stop();
     EXPECT_FALSE(r.tween->is_valid());
+}
+
+// An ended tween has let go of its steps; steps added to it afterwards never run.
+TEST(TweenControl, StepsAddedAfterTheEndNeverRun) {
+    for (bool by_kill : {false, true}) {
+        SCOPED_TRACE(by_kill ? "killed" : "finished");
+        Mover m;
+        int calls = 0;
+        auto tween = std::make_shared<Tween>();
+        tween->tween_property(value_of(&m), 1.0, 0.1);
+        if (by_kill)
+            tween->kill();
+        else
+            EXPECT_FALSE(tween->custom_step(0.1));
+        auto& late = tween->tween_property(value_of(&m), 5.0, 0.1);
+        late.from(2.0);
+        tween->tween_callback([&] { ++calls; });
+        EXPECT_FALSE(tween->custom_step(1.0));
+        EXPECT_EQ(m.value, by_kill ? 0.0 : 1.0);
+        EXPECT_EQ(calls, 0);
+    }
 }
 
 TEST(TweenControl, StopRewindsAndPlayStartsOver) {
@@ -375,6 +464,32 @@ TEST(TweenControl, BadDurationsAndDeltasAreHarmless) {
     EXPECT_EQ(r.step_order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
+// Every way of handing a step no function leaves a step that ends at once and calls nothing.
+TEST(TweenCallbacks, NullFunctionsOfAnyKindCallNothing) {
+    const struct {
+        std::string name;
+        std::function<void(Tween&)> add;
+    } cases[] = {
+        {"null callback", [](Tween& t) { t.tween_callback(nullptr); }},
+        {"empty std::function callback", [](Tween& t) { t.tween_callback(std::function<void()>{}); }},
+        {"null function pointer callback", [](Tween& t) { t.tween_callback(static_cast<void (*)()>(nullptr)); }},
+        {"null method", [](Tween& t) { t.tween_method<double>(nullptr, 0.0, 1.0, 1.0); }},
+        {"empty std::function method",
+         [](Tween& t) { t.tween_method<double>(std::function<void(const double&)>{}, 0.0, 1.0, 1.0); }},
+        {"null function pointer method",
+         [](Tween& t) { t.tween_method<double>(static_cast<void (*)(const double&)>(nullptr), 0.0, 1.0, 1.0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder r;
+        c.add(*r.tween);
+        r.tween->tween_interval(0.1);
+        r.run_for(0.1);
+        EXPECT_EQ(r.step_order, (std::vector<int>{0, 1}));
+        EXPECT_EQ(r.finished, 1);
+    }
+}
+
 TEST(TweenCallbacks, CanKillStopOrPauseTheirOwnTweenMidSequence) {
     const struct {
         std::string name;
@@ -403,6 +518,46 @@ TEST(TweenCallbacks, CanKillStopOrPauseTheirOwnTweenMidSequence) {
         EXPECT_EQ(r.tween->is_valid(), c.valid_after);
         EXPECT_FALSE(r.tween->is_running());
     }
+}
+
+// The callback drops the last reference to its tween besides the one stepping it, then kills it.
+TEST(TweenCallbacks, KilledFromItsOwnCallbackAfterItsLastHolderLetGo) {
+    Mover m;
+    int later = 0;
+    auto held = std::make_shared<Tween>();
+    std::weak_ptr<Tween> watch = held;
+    Tween* self = held.get();
+    held->tween_callback([&] {
+        held.reset();
+        self->kill();
+    });
+    held->parallel().tween_callback([&] { ++later; });
+    held->tween_property(value_of(&m), 1.0, 0.1);
+    EXPECT_FALSE(self->custom_step(1.0));
+    EXPECT_EQ(later, 0);
+    EXPECT_EQ(m.value, 0.0);
+    EXPECT_TRUE(watch.expired());
+}
+
+// A step added from a callback to the group being played runs in that same pass, and one that
+// starts a group of its own runs after it.
+TEST(TweenCallbacks, StepsAddedWhilePlayingRunInTheirPlace) {
+    std::vector<std::string> log;
+    auto tween = std::make_shared<Tween>();
+    Tween* self = tween.get();
+    tween->set_parallel();
+    tween->tween_callback([&] {
+        log.push_back("first");
+        self->tween_callback([&] { log.push_back("joined"); });
+        self->chain().tween_callback([&] { log.push_back("chained"); }).set_delay(0.1);
+    });
+    tween->tween_interval(0.2);
+    EXPECT_TRUE(tween->custom_step(0.1));
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "joined"}));
+    EXPECT_TRUE(tween->custom_step(0.15));
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "joined"}));
+    EXPECT_FALSE(tween->custom_step(0.05));
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "joined", "chained"}));
 }
 
 TEST(TweenCallbacks, NestedStepOfTheSameTweenIsIgnored) {

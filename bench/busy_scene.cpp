@@ -296,7 +296,13 @@ void run_game(long frames, double floor) {
         };
         run_frame(g.tree(), backend, loop, frame++);
         start_at_top_pace();
-        for (int i = 0; i < 182; ++i) run_frame(g.tree(), backend, loop, frame++);
+        for (int i = 0; i < 182; ++i) {
+            // One drawn warm-up frame paints the art made on first draw (floor, lights, glyphs),
+            // so the measured frames hold only what every frame costs.
+            backend.set_build_draw_lists(i == 181);
+            run_frame(g.tree(), backend, loop, frame++);
+        }
+        backend.set_build_draw_lists(false);
         counts = Counts{};
         std::size_t peak_nodes = 0;
         AllocCounts allocs;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/base/math.hpp"
@@ -44,6 +45,21 @@ struct DrawList {
     std::size_t quad_count() const { return vertices.size() / 6; }
 };
 
+// Where a quad's corners sit on its texture, 0 to 1 across it.
+struct TexCoords {
+    float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
+};
+
+// The coordinates of `region` (in texture pixels) of a non-empty texture, mirrored as asked.
+TexCoords texture_coords(const Texture& texture, const Rect2& region, bool flip_h = false, bool flip_v = false);
+
+// One rectangle of a run of them drawn with Canvas::draw_quads.
+struct CanvasQuad {
+    Rect2 rect;
+    Color color;
+    TexCoords uv;  // unused for plain colour
+};
+
 class Canvas {
 public:
     explicit Canvas(DrawList& list) : list_(list) {}
@@ -66,10 +82,17 @@ public:
                       std::optional<Rect2> region = std::nullopt, Color color = {}, bool flip_h = false,
                       bool flip_v = false);
 
+    // Many rectangles of one texture (plain colour when null) in one go: the same vertices as
+    // drawing each in turn with draw_texture (or draw_rect), for a fraction of the work.
+    void draw_quads(const std::shared_ptr<const Texture>& texture, std::span<const CanvasQuad> quads);
+
     std::size_t draw_calls() const { return list_.batches.size(); }
 
 private:
-    void quad(const Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color color);
+    void quad(const Texture* texture, const Rect2& rect, const TexCoords& uv, Color color);
+    void open_batch(const Texture* texture, std::size_t first_vertex);
+    // Capacity for `vertices` more.
+    void make_room(std::size_t vertices);
 
     DrawList& list_;
     Transform2D transform_;

@@ -50,14 +50,14 @@ Corners corners(const Transform2D& t, const Rect2& rect, const TexCoords& uv, co
              corner(xpx + yex + t.origin.x, xpy + yey + t.origin.y, uv.u0, uv.v1)}};
 }
 
-// Two triangles, appended into room made first (growing by resize would clear them before).
-void put(std::vector<DrawVertex>& out, const Corners& c) {
-    out.push_back(c.v[0]);
-    out.push_back(c.v[1]);
-    out.push_back(c.v[2]);
-    out.push_back(c.v[0]);
-    out.push_back(c.v[2]);
-    out.push_back(c.v[3]);
+// Two triangles.
+void put(DrawVertex* w, const Corners& c) {
+    w[0] = c.v[0];
+    w[1] = c.v[1];
+    w[2] = c.v[2];
+    w[3] = c.v[0];
+    w[4] = c.v[2];
+    w[5] = c.v[3];
 }
 
 }  // namespace
@@ -66,24 +66,30 @@ void Canvas::draw_quads(const std::shared_ptr<const Texture>& texture, std::span
     if (quads.empty() || (texture && texture->empty())) return;
     if (texture && (list_.textures.empty() || list_.textures.back() != texture)) list_.textures.push_back(texture);
     static constexpr TexCoords PLAIN{0.0f, 0.0f, 0.0f, 0.0f};
+    // Room for all of them at once, given back after for those too faint to draw.
     std::vector<DrawVertex>& out = list_.vertices;
-    make_room(6 * quads.size());
     const std::size_t start = out.size();
+    grow(6 * quads.size());
+    DrawVertex* w = out.data() + start;
     for (const CanvasQuad& q : quads) {
         const Color c = q.color * modulate_;
         if (c.a <= 0.0) continue;
-        if (out.size() == start) open_batch(texture.get(), start);
-        put(out, corners(transform_, q.rect, texture ? q.uv : PLAIN, c, effect_));
+        if (w == out.data() + start) open_batch(texture.get(), start);
+        put(w, corners(transform_, q.rect, texture ? q.uv : PLAIN, c, effect_));
+        w += 6;
     }
-    if (out.size() > start) list_.batches.back().vertex_count += out.size() - start;
+    const auto written = static_cast<std::size_t>(w - (out.data() + start));
+    out.resize(start + written);
+    if (written > 0) list_.batches.back().vertex_count += written;
 }
 
 void Canvas::quad(const Texture* texture, const Rect2& rect, const TexCoords& uv, Color color) {
     const Color c = color * modulate_;
     if (c.a <= 0.0) return;
-    open_batch(texture, list_.vertices.size());
-    make_room(6);
-    put(list_.vertices, corners(transform_, rect, uv, c, effect_));
+    const std::size_t at = list_.vertices.size();
+    open_batch(texture, at);
+    grow(6);
+    put(list_.vertices.data() + at, corners(transform_, rect, uv, c, effect_));
     list_.batches.back().vertex_count += 6;
 }
 
@@ -93,10 +99,11 @@ void Canvas::open_batch(const Texture* texture, std::size_t first_vertex) {
         list_.batches.push_back({texture, first_vertex, 0});
 }
 
-void Canvas::make_room(std::size_t vertices) {
+void Canvas::grow(std::size_t vertices) {
     // Doubling, so a frame's list reaches its size in a few steps and then stays there.
     std::vector<DrawVertex>& out = list_.vertices;
     if (out.capacity() - out.size() < vertices) out.reserve(std::max(out.capacity() * 2, out.size() + vertices));
+    out.resize(out.size() + vertices);
 }
 
 }  // namespace engine

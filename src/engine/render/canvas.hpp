@@ -91,8 +91,8 @@ public:
 private:
     void quad(const Texture* texture, const Rect2& rect, const TexCoords& uv, Color color);
     void open_batch(const Texture* texture, std::size_t first_vertex);
-    // Capacity for `vertices` more.
-    void make_room(std::size_t vertices);
+    // Appends `vertices` vertices, to be written over.
+    void grow(std::size_t vertices);
 
     DrawList& list_;
     Transform2D transform_;

@@ -1,7 +1,5 @@
 #include "engine/scene2d/particles2d.hpp"
 
-#include "engine/render/canvas.hpp"
-
 #include <algorithm>
 #include <cmath>
 
@@ -104,9 +102,9 @@ void Particles2D::set_scale_max(double scale) {
 }
 
 void Particles2D::set_color_ramp(Color start, Color end) {
-    ramp_start_ = start;
-    ramp_end_ = end;
-    has_ramp_ = true;
+    look_.ramp_start = start;
+    look_.ramp_end = end;
+    look_.has_ramp = true;
 }
 
 void Particles2D::set_emission_sphere_radius(double radius) {
@@ -156,6 +154,7 @@ void Particles2D::process(double delta) {
     if (!(delta > 0.0) || !std::isfinite(delta)) return;
     const double dt = delta * speed_scale_;
     if (!(dt > 0.0)) return;
+    stepped_look_ = look_;
 
     for (Particle& p : particles_) {
         if (!p.alive) continue;
@@ -283,28 +282,31 @@ void Particles2D::advance(Particle& p, double dt) const {
         if (speed > 0.0) p.velocity *= std::max(speed - damping_ * dt, 0.0) / speed;
     }
     p.position += p.velocity * dt;
-    p.color = color_at(p);
 }
 
-Color Particles2D::color_at(const Particle& p) const {
-    if (!has_ramp_) return color_;
+Color Particles2D::color_of(const Particle& p) const {
+    const Look& look = stepped_look_;
+    if (!look.has_ramp) return look.color;
     const double t = p.lifetime > 0.0 ? std::clamp(p.age / p.lifetime, 0.0, 1.0) : 0.0;
-    return lerp(ramp_start_, ramp_end_, t) * color_;
+    return lerp(look.ramp_start, look.ramp_end, t) * look.color;
 }
 
 void Particles2D::draw(Canvas& canvas) const {
+    if (alive_count_ == 0) return;
+    const double base = texture_ ? std::max(texture_->width, texture_->height) : base_size_;
+    const TexCoords uv = texture_ && !texture_->empty() ? texture_coords(*texture_, {{0.0, 0.0}, texture_->size()})
+                                                        : TexCoords{};
+    const Color tint = self_modulate();
+    quads_.clear();
+    for (const Particle& p : particles_) {
+        if (!p.alive) continue;
+        const double side = base * p.scale;
+        quads_.push_back({{p.position - Vec2{side, side} * 0.5, {side, side}}, color_of(p) * tint, uv});
+    }
     // Particles emitted in canvas space keep their place when the emitter moves.
     const Transform2D saved = canvas.transform();
     if (!local_coords_) canvas.set_transform(canvas.base_transform());
-    for (const Particle& p : particles_) {
-        if (!p.alive) continue;
-        const double side = (texture_ ? std::max(texture_->width, texture_->height) : base_size_) * p.scale;
-        const Rect2 r{p.position - Vec2{side, side} * 0.5, {side, side}};
-        if (texture_)
-            canvas.draw_texture(texture_, r, std::nullopt, p.color * self_modulate());
-        else
-            canvas.draw_rect(r, p.color * self_modulate());
-    }
+    canvas.draw_quads(texture_, quads_);
     canvas.set_transform(saved);
 }
 

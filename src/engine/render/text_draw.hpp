@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "engine/base/math.hpp"
@@ -46,6 +47,35 @@ std::vector<GlyphQuad> glyph_quads(const Font& font, const TextLayout& layout, c
 struct TextStyles {
     const MarkupText* markup = nullptr;
     double time = 0.0;
+};
+
+// A layout's atlas quads made once, so text drawn again and again (a label every frame, its
+// outline eight times over) only writes its vertices. Made for one layout and font; make it
+// again when either changes.
+class GlyphSprites {
+public:
+    // With no font there are no quads: the text draws as blocks.
+    void rebuild(const Font* font, const TextLayout& layout);
+    const Font* font() const { return font_; }
+    // Draws the layout it was made for, as draw_text does.
+    void draw(Canvas& canvas, const TextLayout& layout, const TextPlacement& placement, Color color,
+              TextStyles styles = {}) const;
+
+private:
+    struct Sprite {
+        Rect2 rect;  // from its line's origin
+        TexCoords uv;
+        std::size_t source_index = 0;
+    };
+    // The sprites of one line on one atlas page; a line's runs go in page order.
+    struct Run {
+        int line = 0;
+        std::shared_ptr<const Texture> page;
+        std::size_t first = 0, count = 0;
+    };
+    const Font* font_ = nullptr;
+    std::vector<Sprite> sprites_;
+    std::vector<Run> runs_;
 };
 
 // Draws the layout tinted `color`; a styled code point takes its span's colour and wave offset.

@@ -14,7 +14,8 @@ TexCoords texture_coords(const Texture& texture, const Rect2& region, bool flip_
 }
 
 void Canvas::draw_rect(const Rect2& rect, Color color) {
-    quad(nullptr, rect, {0.0f, 0.0f, 0.0f, 0.0f}, color);
+    const CanvasQuad q{rect, color, {}};
+    put_quads(nullptr, {&q, 1});
 }
 
 void Canvas::draw_texture(const std::shared_ptr<const Texture>& texture, const Rect2& rect, std::optional<Rect2> region,
@@ -23,7 +24,14 @@ void Canvas::draw_texture(const std::shared_ptr<const Texture>& texture, const R
     const TexCoords uv = region ? texture_coords(*texture, *region, flip_h, flip_v)
                                 : texture_coords(*texture, {{0.0, 0.0}, texture->size()}, flip_h, flip_v);
     if (list_.textures.empty() || list_.textures.back() != texture) list_.textures.push_back(texture);
-    quad(texture.get(), rect, uv, color);
+    const CanvasQuad q{rect, color, uv};
+    put_quads(texture.get(), {&q, 1});
+}
+
+void Canvas::draw_quads(const std::shared_ptr<const Texture>& texture, std::span<const CanvasQuad> quads) {
+    if (quads.empty() || (texture && texture->empty())) return;
+    if (texture && (list_.textures.empty() || list_.textures.back() != texture)) list_.textures.push_back(texture);
+    put_quads(texture.get(), quads);
 }
 
 namespace {
@@ -62,35 +70,23 @@ void put(DrawVertex* w, const Corners& c) {
 
 }  // namespace
 
-void Canvas::draw_quads(const std::shared_ptr<const Texture>& texture, std::span<const CanvasQuad> quads) {
-    if (quads.empty() || (texture && texture->empty())) return;
-    if (texture && (list_.textures.empty() || list_.textures.back() != texture)) list_.textures.push_back(texture);
+void Canvas::put_quads(const Texture* texture, std::span<const CanvasQuad> quads) {
     static constexpr TexCoords PLAIN{0.0f, 0.0f, 0.0f, 0.0f};
     // Room for all of them at once, given back after for those too faint to draw.
-    std::vector<DrawVertex>& out = list_.vertices;
+    DrawVertices& out = list_.vertices;
     const std::size_t start = out.size();
     grow(6 * quads.size());
     DrawVertex* w = out.data() + start;
     for (const CanvasQuad& q : quads) {
         const Color c = q.color * modulate_;
         if (c.a <= 0.0) continue;
-        if (w == out.data() + start) open_batch(texture.get(), start);
+        if (w == out.data() + start) open_batch(texture, start);
         put(w, corners(transform_, q.rect, texture ? q.uv : PLAIN, c, effect_));
         w += 6;
     }
     const auto written = static_cast<std::size_t>(w - (out.data() + start));
     out.resize(start + written);
     if (written > 0) list_.batches.back().vertex_count += written;
-}
-
-void Canvas::quad(const Texture* texture, const Rect2& rect, const TexCoords& uv, Color color) {
-    const Color c = color * modulate_;
-    if (c.a <= 0.0) return;
-    const std::size_t at = list_.vertices.size();
-    open_batch(texture, at);
-    grow(6);
-    put(list_.vertices.data() + at, corners(transform_, rect, uv, c, effect_));
-    list_.batches.back().vertex_count += 6;
 }
 
 void Canvas::open_batch(const Texture* texture, std::size_t first_vertex) {
@@ -101,7 +97,7 @@ void Canvas::open_batch(const Texture* texture, std::size_t first_vertex) {
 
 void Canvas::grow(std::size_t vertices) {
     // Doubling, so a frame's list reaches its size in a few steps and then stays there.
-    std::vector<DrawVertex>& out = list_.vertices;
+    DrawVertices& out = list_.vertices;
     if (out.capacity() - out.size() < vertices) out.reserve(std::max(out.capacity() * 2, out.size() + vertices));
     out.resize(out.size() + vertices);
 }

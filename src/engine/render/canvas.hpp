@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/base/math.hpp"
@@ -15,13 +17,32 @@
 namespace engine {
 
 // One vertex as the GPU sees it: screen position, texture coordinate, colour, and the strength of
-// the shader effect (negative: no effect).
+// the shader effect (negative: no effect). Plain data, every field set by whoever writes it.
 struct DrawVertex {
-    float x = 0, y = 0;
-    float u = 0, v = 0;
-    float r = 1, g = 1, b = 1, a = 1;
-    float effect = -1.0f;
+    float x, y;
+    float u, v;
+    float r, g, b, a;
+    float effect;
 };
+
+// Makes room in a vector without clearing it: vertices are written right after their room is
+// made, and clearing it first would cost as much as writing them.
+template <class T>
+struct UnclearedAllocator : std::allocator<T> {
+    UnclearedAllocator() = default;
+    template <class U>
+    UnclearedAllocator(const UnclearedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using DrawVertices = std::vector<DrawVertex, UnclearedAllocator<DrawVertex>>;
 
 // A run of quads that share one texture; one draw call each.
 struct DrawBatch {
@@ -31,7 +52,7 @@ struct DrawBatch {
 };
 
 struct DrawList {
-    std::vector<DrawVertex> vertices;  // six per quad (two triangles)
+    DrawVertices vertices;  // six per quad (two triangles)
     std::vector<DrawBatch> batches;
     // Textures the list refers to, kept alive until the list is drawn.
     std::vector<std::shared_ptr<const Texture>> textures;
@@ -89,7 +110,8 @@ public:
     std::size_t draw_calls() const { return list_.batches.size(); }
 
 private:
-    void quad(const Texture* texture, const Rect2& rect, const TexCoords& uv, Color color);
+    // The quads that are not fully transparent, in the current batch or a new one for `texture`.
+    void put_quads(const Texture* texture, std::span<const CanvasQuad> quads);
     void open_batch(const Texture* texture, std::size_t first_vertex);
     // Appends `vertices` vertices, to be written over.
     void grow(std::size_t vertices);

@@ -62,20 +62,17 @@ public:
               TextStyles styles = {}) const;
 
 private:
+    // Sprites go line by line and, within a line, atlas page by page.
     struct Sprite {
         Rect2 rect;  // from its line's origin
         TexCoords uv;
         std::size_t source_index = 0;
-    };
-    // The sprites of one line on one atlas page; a line's runs go in page order.
-    struct Run {
         int line = 0;
-        std::shared_ptr<const Texture> page;
-        std::size_t first = 0, count = 0;
+        int page = 0;
     };
     const Font* font_ = nullptr;
+    int font_size_ = 0;
     std::vector<Sprite> sprites_;
-    std::vector<Run> runs_;
 };
 
 // Draws the layout tinted `color`; a styled code point takes its span's colour and wave offset.

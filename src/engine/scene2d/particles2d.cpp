@@ -5,6 +5,7 @@
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/core/scene_tree_timer.hpp"
+#include "engine/render/canvas.hpp"
 
 namespace engine {
 
@@ -297,16 +298,18 @@ void Particles2D::draw(Canvas& canvas) const {
     const TexCoords uv = texture_ && !texture_->empty() ? texture_coords(*texture_, {{0.0, 0.0}, texture_->size()})
                                                         : TexCoords{};
     const Color tint = self_modulate();
-    quads_.clear();
+    // Shared by all emitters and kept, so drawing allocates nothing once warm.
+    thread_local std::vector<CanvasQuad> quads;
+    quads.clear();
     for (const Particle& p : particles_) {
         if (!p.alive) continue;
         const double side = base * p.scale;
-        quads_.push_back({{p.position - Vec2{side, side} * 0.5, {side, side}}, color_of(p) * tint, uv});
+        quads.push_back({{p.position - Vec2{side, side} * 0.5, {side, side}}, color_of(p) * tint, uv});
     }
     // Particles emitted in canvas space keep their place when the emitter moves.
     const Transform2D saved = canvas.transform();
     if (!local_coords_) canvas.set_transform(canvas.base_transform());
-    canvas.draw_quads(texture_, quads_);
+    canvas.draw_quads(texture_, quads);
     canvas.set_transform(saved);
 }
 

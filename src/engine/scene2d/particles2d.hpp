@@ -11,7 +11,6 @@
 
 #include "engine/core/random.hpp"
 #include "engine/core/signal.hpp"
-#include "engine/render/canvas.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/scene2d/node2d.hpp"
 
@@ -189,7 +188,6 @@ private:
     Random rng_{seed_};
 
     std::vector<Particle> particles_;
-    mutable std::vector<CanvasQuad> quads_;  // draw's scratch, kept so drawing allocates nothing once warm
     std::vector<double> phases_;  // emission time of each slot within the current cycle, ascending
     double cycle_time_ = 0.0;
     bool plan_stale_ = true;

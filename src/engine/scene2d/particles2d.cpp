@@ -149,6 +149,18 @@ void Particles2D::enter_tree() {
     }
 }
 
+// Inline: every live particle takes this step every frame.
+inline void Particles2D::advance(Particle& p, double dt) const {
+    p.velocity += gravity_ * dt;
+    if (damping_ > 0.0) {
+        // A plain square root: hypot's guard against overflow costs several times more, and no
+        // particle is that fast.
+        const double speed = std::sqrt(p.velocity.length_squared());
+        if (speed > 0.0) p.velocity *= std::max(speed - damping_ * dt, 0.0) / speed;
+    }
+    p.position += p.velocity * dt;
+}
+
 void Particles2D::process(double delta) {
     // An idle emitter (a death burst waiting for its death) has nothing to do.
     if (!emitting_ && alive_count_ == 0 && !run_started_) return;
@@ -272,17 +284,6 @@ void Particles2D::spawn(Particle& p, double age) {
     p.alive = true;
     p.age = age;
     advance(p, age);
-}
-
-void Particles2D::advance(Particle& p, double dt) const {
-    p.velocity += gravity_ * dt;
-    if (damping_ > 0.0) {
-        // A plain square root: hypot's guard against overflow costs several times more, and no
-        // particle is that fast.
-        const double speed = std::sqrt(p.velocity.length_squared());
-        if (speed > 0.0) p.velocity *= std::max(speed - damping_ * dt, 0.0) / speed;
-    }
-    p.position += p.velocity * dt;
 }
 
 Color Particles2D::color_of(const Particle& p) const {

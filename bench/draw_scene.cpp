@@ -4,15 +4,20 @@
 // times submitting each list through the GL renderer in a hidden window. Prints figures only.
 //   draw_scene               600 measured frames after 120 warm-up frames
 //   draw_scene --frames N    N measured frames
+//   draw_scene --dump FILE   also writes every measured frame's list (vertices, batches, and each
+//                            batch's texture by content) to FILE, to compare two builds with cmp
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -51,18 +56,63 @@ double micros_since(Clock::time_point start) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
+uint64_t fnv1a(const void* data, std::size_t bytes, uint64_t h = 14695981039346656037ull) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+// Writes a frame's list so that two builds drawing the same pixels write the same bytes: textures
+// go by their content, hashed once (the map keeps each alive, so no address is reused).
+class ListDump {
+public:
+    explicit ListDump(std::FILE* out) : out_(out) {}
+
+    void write(const engine::DrawList& list) {
+        for (const auto& t : list.textures)
+            if (t && !seen_.contains(t.get())) {
+                uint64_t h = fnv1a(&t->width, sizeof t->width);
+                h = fnv1a(&t->height, sizeof t->height, h);
+                seen_[t.get()] = {t, fnv1a(t->rgba.data(), t->rgba.size(), h)};
+            }
+        const uint64_t counts[2] = {list.vertices.size(), list.batches.size()};
+        std::fwrite(counts, sizeof counts, 1, out_);
+        std::fwrite(&list.clear_color, sizeof list.clear_color, 1, out_);
+        std::fwrite(list.vertices.data(), sizeof(engine::DrawVertex), list.vertices.size(), out_);
+        for (const engine::DrawBatch& b : list.batches) {
+            const uint64_t row[3] = {b.texture ? seen_.at(b.texture).second : 0, b.first_vertex, b.vertex_count};
+            std::fwrite(row, sizeof row, 1, out_);
+        }
+    }
+
+private:
+    std::FILE* out_;
+    std::map<const engine::Texture*, std::pair<std::shared_ptr<const engine::Texture>, uint64_t>> seen_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     long frames = 600;
+    const char* dump_path = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             frames = std::max(1L, std::atol(argv[++i]));
+        } else if (std::strcmp(argv[i], "--dump") == 0 && i + 1 < argc) {
+            dump_path = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: draw_scene [--frames N]\n");
+            std::fprintf(stderr, "usage: draw_scene [--frames N] [--dump FILE]\n");
             return 2;
         }
     }
+
+    std::FILE* dump_file = nullptr;
+    if (dump_path && !(dump_file = std::fopen(dump_path, "wb"))) {
+        std::fprintf(stderr, "draw_scene: cannot write %s\n", dump_path);
+        return 2;
+    }
+    std::optional<ListDump> dump;
+    if (dump_file) dump.emplace(dump_file);
 
     std::error_code ec;
     const std::filesystem::path data =
@@ -106,6 +156,7 @@ int main(int argc, char** argv) {
             const auto start = Clock::now();
             builder.build(tree, list);
             build_us.push_back(micros_since(start));
+            if (dump) dump->write(list);
             quads_max = std::max(quads_max, list.quad_count());
             calls_max = std::max(calls_max, list.batches.size());
             quads_sum += static_cast<double>(list.quad_count());
@@ -119,6 +170,8 @@ int main(int argc, char** argv) {
         }
     }
     std::filesystem::remove_all(data, ec);
+    dump.reset();
+    if (dump_file) std::fclose(dump_file);
 
     const Summary build = summarise(build_us);
     std::printf("draw_scene: staged arena, 60 enemies, 40 pop-ups, bursts and sparks\n");

@@ -5,54 +5,101 @@
 
 namespace engine {
 
+TexCoords texture_coords(const Texture& texture, const Rect2& region, bool flip_h, bool flip_v) {
+    double u0 = region.position.x / texture.width, v0 = region.position.y / texture.height;
+    double u1 = region.end().x / texture.width, v1 = region.end().y / texture.height;
+    if (flip_h) std::swap(u0, u1);
+    if (flip_v) std::swap(v0, v1);
+    return {static_cast<float>(u0), static_cast<float>(v0), static_cast<float>(u1), static_cast<float>(v1)};
+}
+
 void Canvas::draw_rect(const Rect2& rect, Color color) {
-    const Vec2 p = rect.position, e = rect.end();
-    const Vec2 corners[4] = {p, {e.x, p.y}, e, {p.x, e.y}};
-    const Vec2 uv[4] = {};
-    quad(nullptr, corners, uv, color);
+    const CanvasQuad q{rect, color, {}};
+    put_quads(nullptr, {&q, 1});
 }
 
 void Canvas::draw_texture(const std::shared_ptr<const Texture>& texture, const Rect2& rect, std::optional<Rect2> region,
                           Color color, bool flip_h, bool flip_v) {
     if (!texture || texture->empty()) return;
-    const Rect2 r = region.value_or(Rect2{{0.0, 0.0}, texture->size()});
-    double u0 = r.position.x / texture->width, v0 = r.position.y / texture->height;
-    double u1 = r.end().x / texture->width, v1 = r.end().y / texture->height;
-    if (flip_h) std::swap(u0, u1);
-    if (flip_v) std::swap(v0, v1);
-    const Vec2 p = rect.position, e = rect.end();
-    const Vec2 corners[4] = {p, {e.x, p.y}, e, {p.x, e.y}};
-    const Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    const TexCoords uv = region ? texture_coords(*texture, *region, flip_h, flip_v)
+                                : texture_coords(*texture, {{0.0, 0.0}, texture->size()}, flip_h, flip_v);
     if (list_.textures.empty() || list_.textures.back() != texture) list_.textures.push_back(texture);
-    quad(texture.get(), corners, uv, color);
+    const CanvasQuad q{rect, color, uv};
+    put_quads(texture.get(), {&q, 1});
 }
 
-void Canvas::quad(const Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color color) {
-    const Color c = color * modulate_;
-    if (c.a <= 0.0) return;
-    // A new batch only when the texture changes: plain colour and one texture per run.
-    if (list_.batches.empty() || list_.batches.back().texture != texture)
-        list_.batches.push_back({texture, list_.vertices.size(), 0});
-    // Each corner is transformed once though two of them are written twice.
-    float x[4], y[4], u[4], v[4];
-    for (int i = 0; i < 4; ++i) {
-        const Vec2 s = transform_.xform(corners[i]);
-        x[i] = static_cast<float>(s.x);
-        y[i] = static_cast<float>(s.y);
-        u[i] = static_cast<float>(uv[i].x);
-        v[i] = static_cast<float>(uv[i].y);
-    }
+void Canvas::draw_quads(const std::shared_ptr<const Texture>& texture, std::span<const CanvasQuad> quads) {
+    if (quads.empty() || (texture && texture->empty())) return;
+    if (texture && (list_.textures.empty() || list_.textures.back() != texture)) list_.textures.push_back(texture);
+    put_quads(texture.get(), quads);
+}
+
+namespace {
+
+// The four corners of `rect` under `t`: p, (e.x, p.y), e and (p.x, e.y). Each product of the
+// transform serves two of them and is summed in the order Transform2D::xform sums it, so the
+// result is the same to the last bit.
+struct Corners {
+    DrawVertex v[4];
+};
+
+Corners corners(const Transform2D& t, const Rect2& rect, const TexCoords& uv, const Color& c, float effect) {
+    const Vec2 p = rect.position, e = rect.end();
+    const double xpx = t.x.x * p.x, xex = t.x.x * e.x, ypx = t.y.x * p.y, yex = t.y.x * e.y;
+    const double xpy = t.x.y * p.x, xey = t.x.y * e.x, ypy = t.y.y * p.y, yey = t.y.y * e.y;
     const float r = static_cast<float>(c.r), g = static_cast<float>(c.g), b = static_cast<float>(c.b),
                 a = static_cast<float>(c.a);
-    static constexpr int ORDER[6] = {0, 1, 2, 0, 2, 3};
-    // Appended one by one into room made first: growing by resize would clear them before.
-    std::vector<DrawVertex>& out = list_.vertices;
-    if (out.capacity() - out.size() < 6) out.reserve(std::max(out.capacity() * 2, out.size() + 6));
-    for (int k = 0; k < 6; ++k) {
-        const int i = ORDER[k];
-        out.push_back({x[i], y[i], u[i], v[i], r, g, b, a, effect_});
+    const auto corner = [&](double x, double y, float u, float v) {
+        return DrawVertex{static_cast<float>(x), static_cast<float>(y), u, v, r, g, b, a, effect};
+    };
+    return {{corner(xpx + ypx + t.origin.x, xpy + ypy + t.origin.y, uv.u0, uv.v0),
+             corner(xex + ypx + t.origin.x, xey + ypy + t.origin.y, uv.u1, uv.v0),
+             corner(xex + yex + t.origin.x, xey + yey + t.origin.y, uv.u1, uv.v1),
+             corner(xpx + yex + t.origin.x, xpy + yey + t.origin.y, uv.u0, uv.v1)}};
+}
+
+// Two triangles.
+void put(DrawVertex* w, const Corners& c) {
+    w[0] = c.v[0];
+    w[1] = c.v[1];
+    w[2] = c.v[2];
+    w[3] = c.v[0];
+    w[4] = c.v[2];
+    w[5] = c.v[3];
+}
+
+}  // namespace
+
+void Canvas::put_quads(const Texture* texture, std::span<const CanvasQuad> quads) {
+    static constexpr TexCoords PLAIN{0.0f, 0.0f, 0.0f, 0.0f};
+    // Room for all of them at once, given back after for those too faint to draw.
+    DrawVertices& out = list_.vertices;
+    const std::size_t start = out.size();
+    grow(6 * quads.size());
+    DrawVertex* w = out.data() + start;
+    for (const CanvasQuad& q : quads) {
+        const Color c = q.color * modulate_;
+        if (c.a <= 0.0) continue;
+        if (w == out.data() + start) open_batch(texture, start);
+        put(w, corners(transform_, q.rect, texture ? q.uv : PLAIN, c, effect_));
+        w += 6;
     }
-    list_.batches.back().vertex_count += 6;
+    const auto written = static_cast<std::size_t>(w - (out.data() + start));
+    out.resize(start + written);
+    if (written > 0) list_.batches.back().vertex_count += written;
+}
+
+void Canvas::open_batch(const Texture* texture, std::size_t first_vertex) {
+    // A new batch only when the texture changes: plain colour and one texture per run.
+    if (list_.batches.empty() || list_.batches.back().texture != texture)
+        list_.batches.push_back({texture, first_vertex, 0});
+}
+
+void Canvas::grow(std::size_t vertices) {
+    // Doubling, so a frame's list reaches its size in a few steps and then stays there.
+    DrawVertices& out = list_.vertices;
+    if (out.capacity() - out.size() < vertices) out.reserve(std::max(out.capacity() * 2, out.size() + vertices));
+    out.resize(out.size() + vertices);
 }
 
 }  // namespace engine

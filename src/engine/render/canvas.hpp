@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/base/math.hpp"
@@ -14,13 +17,32 @@
 namespace engine {
 
 // One vertex as the GPU sees it: screen position, texture coordinate, colour, and the strength of
-// the shader effect (negative: no effect).
+// the shader effect (negative: no effect). Plain data, every field set by whoever writes it.
 struct DrawVertex {
-    float x = 0, y = 0;
-    float u = 0, v = 0;
-    float r = 1, g = 1, b = 1, a = 1;
-    float effect = -1.0f;
+    float x, y;
+    float u, v;
+    float r, g, b, a;
+    float effect;
 };
+
+// Makes room in a vector without clearing it: vertices are written right after their room is
+// made, and clearing it first would cost as much as writing them.
+template <class T>
+struct UnclearedAllocator : std::allocator<T> {
+    UnclearedAllocator() = default;
+    template <class U>
+    UnclearedAllocator(const UnclearedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using DrawVertices = std::vector<DrawVertex, UnclearedAllocator<DrawVertex>>;
 
 // A run of quads that share one texture; one draw call each.
 struct DrawBatch {
@@ -30,7 +52,7 @@ struct DrawBatch {
 };
 
 struct DrawList {
-    std::vector<DrawVertex> vertices;  // six per quad (two triangles)
+    DrawVertices vertices;  // six per quad (two triangles)
     std::vector<DrawBatch> batches;
     // Textures the list refers to, kept alive until the list is drawn.
     std::vector<std::shared_ptr<const Texture>> textures;
@@ -42,6 +64,21 @@ struct DrawList {
         textures.clear();
     }
     std::size_t quad_count() const { return vertices.size() / 6; }
+};
+
+// Where a quad's corners sit on its texture, 0 to 1 across it.
+struct TexCoords {
+    float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
+};
+
+// The coordinates of `region` (in texture pixels) of a non-empty texture, mirrored as asked.
+TexCoords texture_coords(const Texture& texture, const Rect2& region, bool flip_h = false, bool flip_v = false);
+
+// One rectangle of a run of them drawn with Canvas::draw_quads.
+struct CanvasQuad {
+    Rect2 rect;
+    Color color;
+    TexCoords uv;  // unused for plain colour
 };
 
 class Canvas {
@@ -66,10 +103,18 @@ public:
                       std::optional<Rect2> region = std::nullopt, Color color = {}, bool flip_h = false,
                       bool flip_v = false);
 
+    // Many rectangles of one texture (plain colour when null) in one go: the same vertices as
+    // drawing each in turn with draw_texture (or draw_rect), for a fraction of the work.
+    void draw_quads(const std::shared_ptr<const Texture>& texture, std::span<const CanvasQuad> quads);
+
     std::size_t draw_calls() const { return list_.batches.size(); }
 
 private:
-    void quad(const Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color color);
+    // The quads that are not fully transparent, in the current batch or a new one for `texture`.
+    void put_quads(const Texture* texture, std::span<const CanvasQuad> quads);
+    void open_batch(const Texture* texture, std::size_t first_vertex);
+    // Appends `vertices` vertices, to be written over.
+    void grow(std::size_t vertices);
 
     DrawList& list_;
     Transform2D transform_;

@@ -1,6 +1,7 @@
 #include "engine/render/font.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -139,10 +140,30 @@ const std::vector<std::shared_ptr<const Texture>>& FontSize::atlases() const {
 }
 
 struct Font::Impl {
+    static constexpr int32_t UNKNOWN = INT32_MIN;
+
     std::vector<uint8_t> data;
     stbtt_fontinfo info{};
+    // The code points every size has a glyph for, with the face's glyph index: a size's glyphs
+    // are these, in this order.
+    std::vector<std::pair<char32_t, int>> slots;
+    // Kerning between two slots in font units, asked of the face on first use (UNKNOWN before).
+    // Threads that race on a pair store the same value, so relaxed access is enough.
+    std::unique_ptr<std::atomic<int32_t>[]> kerning;
     mutable std::mutex mutex;
     mutable std::map<int, std::unique_ptr<FontSize>> sizes;
+    // The baked sizes up to MAX_BAKED_SIZE, published once made, so at() finds them unlocked.
+    mutable std::array<std::atomic<const FontSize*>, MAX_BAKED_SIZE + 1> baked{};
+
+    int32_t kerning_units(std::size_t left, std::size_t right) {
+        std::atomic<int32_t>& cell = kerning[left * slots.size() + right];
+        int32_t k = cell.load(std::memory_order_relaxed);
+        if (k == UNKNOWN) {
+            k = stbtt_GetGlyphKernAdvance(&info, slots[left].second, slots[right].second);
+            cell.store(k, std::memory_order_relaxed);
+        }
+        return k;
+    }
 };
 
 Font::Font(std::unique_ptr<Impl> impl, std::string name) : impl_(std::move(impl)), name_(std::move(name)) {}
@@ -234,6 +255,13 @@ std::shared_ptr<const Font> Font::from_checked_bytes(std::vector<uint8_t> data, 
         report_error("Font: ", name, " no es una fuente TrueType utilizable");
         return nullptr;
     }
+    for (char32_t cp : wanted_code_points()) {
+        const int id = stbtt_FindGlyphIndex(&impl->info, static_cast<int>(cp));
+        if (id != 0 || cp == FontSize::REPLACEMENT) impl->slots.emplace_back(cp, id);  // else drawn as U+FFFD
+    }
+    const std::size_t pairs = impl->slots.size() * impl->slots.size();
+    impl->kerning = std::make_unique<std::atomic<int32_t>[]>(pairs);
+    for (std::size_t i = 0; i < pairs; ++i) impl->kerning[i].store(Impl::UNKNOWN, std::memory_order_relaxed);
     return std::make_shared<const Font>(std::move(impl), std::move(name));
 }
 
@@ -275,13 +303,19 @@ std::shared_ptr<const Font> Font::load_default() { return load(default_path()); 
 
 const FontSize& Font::at(int size) const {
     size = std::clamp(size, MIN_SIZE, MAX_SIZE);
+    if (size <= MAX_BAKED_SIZE)
+        if (const FontSize* baked = impl_->baked[static_cast<std::size_t>(size)].load(std::memory_order_acquire))
+            return *baked;
     std::lock_guard lock(impl_->mutex);
     return at_locked(size);
 }
 
 const FontSize& Font::at_locked(int size) const {
     auto& slot = impl_->sizes[size];
-    if (!slot) slot = size > MAX_BAKED_SIZE ? scale_up(at_locked(MAX_BAKED_SIZE), size) : bake(size);
+    if (!slot) {
+        slot = size > MAX_BAKED_SIZE ? scale_up(at_locked(MAX_BAKED_SIZE), size) : bake(size);
+        if (size <= MAX_BAKED_SIZE) impl_->baked[static_cast<std::size_t>(size)].store(slot.get(), std::memory_order_release);
+    }
     return *slot;
 }
 
@@ -323,9 +357,7 @@ std::unique_ptr<FontSize> Font::bake(int size) const {
     fs->low_.fill(-1);
 
     std::vector<PackBox> boxes;
-    for (char32_t cp : wanted_code_points()) {
-        int id = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
-        if (id == 0 && cp != FontSize::REPLACEMENT) continue;  // drawn as U+FFFD
+    for (const auto& [cp, id] : impl_->slots) {
         FontGlyph g;
         g.code_point = cp;
         int adv = 0, lsb = 0;
@@ -422,9 +454,10 @@ double FontSize::kerning(char32_t left, char32_t right) const {
     const FontGlyph* a = find(left);
     const FontGlyph* b = find(right);
     if (!a || !b || !font_) return 0.0;
-    const int ia = glyph_ids_[static_cast<std::size_t>(a - glyphs_.data())];
-    const int ib = glyph_ids_[static_cast<std::size_t>(b - glyphs_.data())];
-    return stbtt_GetGlyphKernAdvance(&font_->impl_->info, ia, ib) * scale_;
+    // Glyphs are listed in slot order, so a glyph's place is its slot.
+    const auto ia = static_cast<std::size_t>(a - glyphs_.data());
+    const auto ib = static_cast<std::size_t>(b - glyphs_.data());
+    return font_->impl_->kerning_units(ia, ib) * scale_;
 }
 
 std::vector<char32_t> FontSize::covered_code_points() const {

@@ -31,13 +31,19 @@ const TextLayout& TextBlock::layout(const TextFace& face) const {
         layout_.relayout(*face.metrics, font_size_, text_, wrap_width_);
         laid_out_with_ = face.metrics;
         dirty_ = false;
+        sprites_stale_ = true;
     }
     return layout_;
 }
 
 void TextBlock::draw(Canvas& canvas, const TextFace& face, const TextPlacement& placement, Color color,
                      TextStyles styles) const {
-    draw_text(canvas, face.font, layout(face), placement, color, styles);
+    const TextLayout& laid = layout(face);
+    if (sprites_stale_ || sprites_.font() != face.font) {
+        sprites_.rebuild(face.font, laid);
+        sprites_stale_ = false;
+    }
+    sprites_.draw(canvas, laid, placement, color, styles);
 }
 
 }  // namespace engine

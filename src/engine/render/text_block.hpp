@@ -1,5 +1,6 @@
 // TextBlock: the core of every label. It holds the text, its pixel size and wrap width, lays the
-// text out once per change (and again when the tree's font changes) and draws it placed in a box.
+// text out once per change (and again when the tree's font changes) and draws it placed in a box,
+// from glyph quads made once per layout.
 // The world-space Label2D and the interface's Label and RichTextLabel are thin nodes around one,
 // so text is measured, wrapped and placed alike wherever it is shown.
 #pragma once
@@ -42,6 +43,9 @@ private:
 
     mutable TextLayout layout_;
     mutable bool dirty_ = true;
+    // The layout's quads, made again after a new layout or with another font.
+    mutable GlyphSprites sprites_;
+    mutable bool sprites_stale_ = true;
     // Held, not just compared: metrics freed and replaced at the same address still count as new.
     mutable std::shared_ptr<const FontMetrics> laid_out_with_;
 };

@@ -82,33 +82,62 @@ std::vector<GlyphQuad> glyph_quads(const Font& font, const TextLayout& layout, c
     return out;
 }
 
-void draw_text(Canvas& canvas, const Font* font, const TextLayout& layout, const TextPlacement& placement, Color color,
-               TextStyles styles) {
+void GlyphSprites::rebuild(const Font* font, const TextLayout& layout) {
+    font_ = font;
+    font_size_ = layout.font_size();
+    sprites_.clear();
+    if (!font) return;
+    const FontSize& fs = font->at(font_size_);
+    const auto& pages = fs.atlases();
+    thread_local std::vector<GlyphQuad> quads;
+    sprites_.reserve(layout.glyphs().size());
+    for (int line = 0; line < layout.line_count(); ++line) {
+        quads.clear();
+        line_quads(fs, layout, line, quads);
+        for (std::size_t page = 0; page < pages.size(); ++page)
+            for (const GlyphQuad& q : quads)
+                if (q.atlas == static_cast<int>(page))
+                    sprites_.push_back(
+                        {q.rect, texture_coords(*pages[page], q.region), q.source_index, line, q.atlas});
+    }
+}
+
+void GlyphSprites::draw(Canvas& canvas, const TextLayout& layout, const TextPlacement& placement, Color color,
+                        TextStyles styles) const {
     // Each line is drawn in its own space, moved to where it starts.
     const Transform2D saved = canvas.transform();
+    const auto* pages = font_ ? &font_->at(font_size_).atlases() : nullptr;
     // Kept between calls so drawing text allocates nothing once warm.
-    thread_local std::vector<GlyphQuad> quads;
+    thread_local std::vector<CanvasQuad> quads;
+    std::size_t next = 0;
     for (int line = 0; line < layout.line_count(); ++line) {
         canvas.set_transform(saved * Transform2D::make(line_origin(layout, line, placement), 0.0, {1.0, 1.0}));
-        if (!font) {
+        if (!font_) {
             draw_line_blocks(canvas, layout, line, color, styles);
             continue;
         }
-        const FontSize& fs = font->at(layout.font_size());
-        quads.clear();
-        line_quads(fs, layout, line, quads);
-        // One batch per atlas page.
-        const auto& pages = fs.atlases();
-        for (std::size_t page = 0; page < pages.size(); ++page)
-            for (const GlyphQuad& q : quads) {
-                if (q.atlas != static_cast<int>(page)) continue;
-                const Look look = look_of(q.source_index, color, styles);
-                Rect2 rect = q.rect;
+        // One run of quads per atlas page of the line.
+        while (next < sprites_.size() && sprites_[next].line == line) {
+            const int page = sprites_[next].page;
+            quads.clear();
+            for (; next < sprites_.size() && sprites_[next].line == line && sprites_[next].page == page; ++next) {
+                const Sprite& s = sprites_[next];
+                const Look look = look_of(s.source_index, color, styles);
+                Rect2 rect = s.rect;
                 rect.position.y += look.lift;
-                canvas.draw_texture(pages[page], rect, q.region, look.color);
+                quads.push_back({rect, look.color, s.uv});
             }
+            canvas.draw_quads((*pages)[static_cast<std::size_t>(page)], quads);
+        }
     }
     canvas.set_transform(saved);
+}
+
+void draw_text(Canvas& canvas, const Font* font, const TextLayout& layout, const TextPlacement& placement, Color color,
+               TextStyles styles) {
+    thread_local GlyphSprites sprites;
+    sprites.rebuild(font, layout);
+    sprites.draw(canvas, layout, placement, color, styles);
 }
 
 }  // namespace engine

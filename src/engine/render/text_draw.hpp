@@ -48,6 +48,32 @@ struct TextStyles {
     double time = 0.0;
 };
 
+// A layout's atlas quads made once, so text drawn again and again (a label every frame, its
+// outline eight times over) only writes its vertices. Made for one layout and font; make it
+// again when either changes.
+class GlyphSprites {
+public:
+    // With no font there are no quads: the text draws as blocks.
+    void rebuild(const Font* font, const TextLayout& layout);
+    const Font* font() const { return font_; }
+    // Draws the layout it was made for, as draw_text does.
+    void draw(Canvas& canvas, const TextLayout& layout, const TextPlacement& placement, Color color,
+              TextStyles styles = {}) const;
+
+private:
+    // Sprites go line by line and, within a line, atlas page by page.
+    struct Sprite {
+        Rect2 rect;  // from its line's origin
+        TexCoords uv;
+        std::size_t source_index = 0;
+        int line = 0;
+        int page = 0;
+    };
+    const Font* font_ = nullptr;
+    int font_size_ = 0;
+    std::vector<Sprite> sprites_;
+};
+
 // Draws the layout tinted `color`; a styled code point takes its span's colour and wave offset.
 // With a font, each line goes out one atlas page after another (one batch per page for a line);
 // without one, a block inside each glyph's cell.

@@ -163,10 +163,12 @@ void AnimatedSprite2D::process(double delta) {
 const SpriteFrames::Animation* AnimatedSprite2D::current() const {
     if (!frames_) return nullptr;
     const auto& list = frames_->animations();
-    if (animation_index_ < list.size() && list[animation_index_].name == animation_) return &list[animation_index_];
+    // Names and places only change with the library's names version.
+    if (animation_index_ < list.size() && found_in_version_ == frames_->names_version()) return &list[animation_index_];
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i].name == animation_) {
             animation_index_ = i;
+            found_in_version_ = frames_->names_version();
             return &list[i];
         }
     return nullptr;

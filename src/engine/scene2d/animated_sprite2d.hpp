@@ -89,6 +89,7 @@ private:
     std::string animation_;
     std::string autoplay_;
     mutable std::size_t animation_index_ = SIZE_MAX;  // where animation_ was last found
+    mutable uint64_t found_in_version_ = 0;            // the library's names_version() then
     int frame_ = 0;
     double progress_ = 0.0;  // in relative-duration units of the current frame
     double custom_speed_ = 1.0;

@@ -1,12 +1,11 @@
 #include "engine/scene2d/particles2d.hpp"
 
-#include "engine/render/canvas.hpp"
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/core/scene_tree_timer.hpp"
+#include "engine/render/canvas.hpp"
 
 namespace engine {
 
@@ -104,9 +103,9 @@ void Particles2D::set_scale_max(double scale) {
 }
 
 void Particles2D::set_color_ramp(Color start, Color end) {
-    ramp_start_ = start;
-    ramp_end_ = end;
-    has_ramp_ = true;
+    look_.ramp_start = start;
+    look_.ramp_end = end;
+    look_.has_ramp = true;
 }
 
 void Particles2D::set_emission_sphere_radius(double radius) {
@@ -150,12 +149,25 @@ void Particles2D::enter_tree() {
     }
 }
 
+// Inline: every live particle takes this step every frame.
+inline void Particles2D::advance(Particle& p, double dt) const {
+    p.velocity += gravity_ * dt;
+    if (damping_ > 0.0) {
+        // A plain square root: hypot's guard against overflow costs several times more, and no
+        // particle is that fast.
+        const double speed = std::sqrt(p.velocity.length_squared());
+        if (speed > 0.0) p.velocity *= std::max(speed - damping_ * dt, 0.0) / speed;
+    }
+    p.position += p.velocity * dt;
+}
+
 void Particles2D::process(double delta) {
     // An idle emitter (a death burst waiting for its death) has nothing to do.
     if (!emitting_ && alive_count_ == 0 && !run_started_) return;
     if (!(delta > 0.0) || !std::isfinite(delta)) return;
     const double dt = delta * speed_scale_;
     if (!(dt > 0.0)) return;
+    stepped_look_ = look_;
 
     for (Particle& p : particles_) {
         if (!p.alive) continue;
@@ -274,37 +286,31 @@ void Particles2D::spawn(Particle& p, double age) {
     advance(p, age);
 }
 
-void Particles2D::advance(Particle& p, double dt) const {
-    p.velocity += gravity_ * dt;
-    if (damping_ > 0.0) {
-        // A plain square root: hypot's guard against overflow costs several times more, and no
-        // particle is that fast.
-        const double speed = std::sqrt(p.velocity.length_squared());
-        if (speed > 0.0) p.velocity *= std::max(speed - damping_ * dt, 0.0) / speed;
-    }
-    p.position += p.velocity * dt;
-    p.color = color_at(p);
-}
-
-Color Particles2D::color_at(const Particle& p) const {
-    if (!has_ramp_) return color_;
+Color Particles2D::color_of(const Particle& p) const {
+    const Look& look = stepped_look_;
+    if (!look.has_ramp) return look.color;
     const double t = p.lifetime > 0.0 ? std::clamp(p.age / p.lifetime, 0.0, 1.0) : 0.0;
-    return lerp(ramp_start_, ramp_end_, t) * color_;
+    return lerp(look.ramp_start, look.ramp_end, t) * look.color;
 }
 
 void Particles2D::draw(Canvas& canvas) const {
+    if (alive_count_ == 0) return;
+    const double base = texture_ ? std::max(texture_->width, texture_->height) : base_size_;
+    const TexCoords uv = texture_ && !texture_->empty() ? texture_coords(*texture_, {{0.0, 0.0}, texture_->size()})
+                                                        : TexCoords{};
+    const Color tint = self_modulate();
+    // Shared by all emitters and kept, so drawing allocates nothing once warm.
+    thread_local std::vector<CanvasQuad> quads;
+    quads.clear();
+    for (const Particle& p : particles_) {
+        if (!p.alive) continue;
+        const double side = base * p.scale;
+        quads.push_back({{p.position - Vec2{side, side} * 0.5, {side, side}}, color_of(p) * tint, uv});
+    }
     // Particles emitted in canvas space keep their place when the emitter moves.
     const Transform2D saved = canvas.transform();
     if (!local_coords_) canvas.set_transform(canvas.base_transform());
-    for (const Particle& p : particles_) {
-        if (!p.alive) continue;
-        const double side = (texture_ ? std::max(texture_->width, texture_->height) : base_size_) * p.scale;
-        const Rect2 r{p.position - Vec2{side, side} * 0.5, {side, side}};
-        if (texture_)
-            canvas.draw_texture(texture_, r, std::nullopt, p.color * self_modulate());
-        else
-            canvas.draw_rect(r, p.color * self_modulate());
-    }
+    canvas.draw_quads(texture_, quads);
     canvas.set_transform(saved);
 }
 

@@ -25,11 +25,11 @@ enum class EmissionShape : uint8_t {
 };
 
 // One particle as a renderer needs it. Positions are local to the emitter with local_coords,
-// else in the emitter's canvas space (world or layer).
+// else in the emitter's canvas space (world or layer). Its colour follows from its age
+// (Particles2D::color_of).
 struct Particle {
     Vec2 position{};
     Vec2 velocity{};
-    Color color{};
     double scale = 1.0;
     double age = 0.0;
     double lifetime = 0.0;
@@ -85,14 +85,14 @@ public:
     void set_scale_min(double scale);
     double scale_max() const { return scale_max_; }
     void set_scale_max(double scale);
-    Color color() const { return color_; }
-    void set_color(Color color) { color_ = color; }
+    Color color() const { return look_.color; }
+    void set_color(Color color) { look_.color = color; }
     // Over its life a particle's colour goes from start to end (times `color`).
     void set_color_ramp(Color start, Color end);
-    void clear_color_ramp() { has_ramp_ = false; }
-    bool has_color_ramp() const { return has_ramp_; }
-    Color color_ramp_start() const { return ramp_start_; }
-    Color color_ramp_end() const { return ramp_end_; }
+    void clear_color_ramp() { look_.has_ramp = false; }
+    bool has_color_ramp() const { return look_.has_ramp; }
+    Color color_ramp_start() const { return look_.ramp_start; }
+    Color color_ramp_end() const { return look_.ramp_end; }
 
     // --- where particles start. Radii and extents count as their magnitude; read at each
     // emission, so an animated radius shapes the particles emitted from then on.
@@ -121,6 +121,9 @@ public:
     void restart();
 
     const std::vector<Particle>& particles() const { return particles_; }
+    // A live particle's colour, by the colour settings of the last step: a colour set since shows
+    // from the next step, as the particles move.
+    Color color_of(const Particle& p) const;
 
     // Drawn centred on each particle, scaled by its scale; a square of `base_size` without one.
     const std::shared_ptr<const Texture>& texture() const { return texture_; }
@@ -142,7 +145,6 @@ private:
     void emit_due(double to, double now);
     void spawn(Particle& p, double age);
     void advance(Particle& p, double dt) const;
-    Color color_at(const Particle& p) const;
     double draw() { return rng_.randf(); }
 
     bool emitting_ = true;
@@ -162,10 +164,15 @@ private:
 
     double scale_min_ = 1.0;
     double scale_max_ = 1.0;
-    Color color_{};
-    bool has_ramp_ = false;
-    Color ramp_start_{};
-    Color ramp_end_{};
+    // What colours the particles: the settings, and the copy the last step ran with.
+    struct Look {
+        Color color{};
+        bool has_ramp = false;
+        Color ramp_start{};
+        Color ramp_end{};
+    };
+    Look look_;
+    Look stepped_look_;
 
     EmissionShape emission_shape_ = EmissionShape::Point;
     double sphere_radius_ = 1.0;

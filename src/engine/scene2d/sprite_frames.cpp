@@ -1,6 +1,7 @@
 #include "engine/scene2d/sprite_frames.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -15,17 +16,21 @@ double sane_duration(double d) { return d > 0.0 && std::isfinite(d) ? d : 1.0; }
 bool SpriteFrames::add_animation(std::string name, double fps, bool loop) {
     if (name.empty() || has_animation(name)) return false;
     animations_.push_back({std::move(name), {}, std::isnan(fps) ? 0.0 : fps, loop});
+    names_changed();
     return true;
 }
 
 bool SpriteFrames::remove_animation(std::string_view name) {
-    return std::erase_if(animations_, [&](const Animation& a) { return a.name == name; }) > 0;
+    if (std::erase_if(animations_, [&](const Animation& a) { return a.name == name; }) == 0) return false;
+    names_changed();
+    return true;
 }
 
 bool SpriteFrames::rename_animation(std::string_view from, std::string to) {
     Animation* a = find_mut(from);
     if (!a || to.empty() || (to != from && has_animation(to))) return false;
     a->name = std::move(to);
+    names_changed();
     return true;
 }
 
@@ -107,6 +112,11 @@ double SpriteFrames::frame_duration(std::string_view name, int index) const {
     const Animation* a = find(name);
     if (!a || index < 0 || static_cast<std::size_t>(index) >= a->frames.size()) return 0.0;
     return a->frames[static_cast<std::size_t>(index)].duration;
+}
+
+void SpriteFrames::names_changed() {
+    static std::atomic<uint64_t> last{0};
+    names_version_ = ++last;
 }
 
 const SpriteFrames::Animation* SpriteFrames::find(std::string_view name) const {

@@ -2,6 +2,7 @@
 // A frame's duration is relative: it shows for duration / fps seconds (1 = one frame's time).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,7 +34,10 @@ public:
     bool remove_animation(std::string_view name);
     // False when `from` is missing or `to` is empty or taken.
     bool rename_animation(std::string_view from, std::string to);
-    void clear() { animations_.clear(); }
+    void clear() {
+        animations_.clear();
+        names_changed();
+    }
     // In the order they were added.
     std::vector<std::string> animation_names() const;
     std::size_t animation_count() const { return animations_.size(); }
@@ -56,11 +60,16 @@ public:
 
     const Animation* find(std::string_view name) const;
     const std::vector<Animation>& animations() const { return animations_; }
+    // A new process-wide stamp whenever an animation is added, removed or renamed (copies share
+    // it with their source), so a sprite can keep where it found its animation until then.
+    uint64_t names_version() const { return names_version_; }
 
 private:
     Animation* find_mut(std::string_view name);
+    void names_changed();
 
     std::vector<Animation> animations_;
+    uint64_t names_version_ = 0;
 };
 
 }  // namespace engine

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/base/console.hpp"
 #include "engine/core/scene_tree.hpp"
@@ -137,6 +139,43 @@ TEST_F(FontTest, KerningTightensKnownPairsAndLayoutUsesIt) {
     EXPECT_EQ(fs.kerning(U'A', 0x4E2D), 0.0);
     const double plain = fs.glyph(U'A').advance + fs.glyph(U'V').advance;
     EXPECT_NEAR(TextLayout(font(), 32, "AV").measure().x, plain + fs.kerning(U'A', U'V'), 1e-9);
+}
+
+// Kerning is kept per pair once asked: whichever order pairs are first asked in, on whichever
+// thread and at whichever size, each gives what a font asked nothing before gives.
+TEST(FontKerning, EachPairKeepsItsOwnValueWhateverWasAskedFirst) {
+    const std::u32string letters = U"AVTWYLoeayv.,'\"f-ÀÑ\uFFFD";
+    const auto table = [&](const Font& font, int size, bool by_columns) {
+        std::vector<double> out(letters.size() * letters.size());
+        for (std::size_t i = 0; i < letters.size(); ++i)
+            for (std::size_t j = 0; j < letters.size(); ++j) {
+                const std::size_t l = by_columns ? j : i, r = by_columns ? i : j;
+                out[l * letters.size() + r] = font.at(size).kerning(letters[l], letters[r]);
+            }
+        return out;
+    };
+    const auto fresh = Font::load_default();
+    ASSERT_TRUE(fresh);
+    const std::vector<double> want = table(*fresh, 32, false);
+    EXPECT_EQ(table(*fresh, 32, false), want);  // asked again
+
+    const auto other = Font::load_default();
+    (void)table(*other, 16, true);  // another size first, pairs the other way round
+    EXPECT_EQ(table(*other, 32, true), want);
+
+    const auto shared = Font::load_default();
+    std::vector<double> a, b;
+    std::thread first([&] { a = table(*shared, 32, false); });
+    std::thread second([&] { b = table(*shared, 32, true); });
+    first.join();
+    second.join();
+    EXPECT_EQ(a, want);
+    EXPECT_EQ(b, want);
+
+    // Order matters within a pair.
+    const FontSize& fs = fresh->at(32);
+    EXPECT_LT(fs.kerning(U'T', U'o'), -0.5);
+    EXPECT_EQ(fs.kerning(U'o', U'T'), 0.0);
 }
 
 TEST_F(FontTest, SpanishTextIsFullyCovered) {

@@ -196,6 +196,37 @@ TEST_F(AnimatedSpriteTest, FrameTextureAndLibraryChanges) {
     sprite->process(-1.0);
 }
 
+// The sprite remembers where its animation sits in the shared library; animations added,
+// removed, renamed or copied over under it must not leave it showing another one.
+TEST_F(AnimatedSpriteTest, TheAnimationIsFoundAgainWhenTheLibraryChangesUnderIt) {
+    sprite->play("die");
+    ASSERT_EQ(sprite->frame_texture()->width, 1);
+    frames->add_frame("die", make_texture(9, 1), 1.0, 0);  // frames change, names stay
+    EXPECT_EQ(sprite->frame_texture()->width, 9);
+
+    // "walk" goes: "die" moves to the first place.
+    EXPECT_TRUE(frames->remove_animation("walk"));
+    EXPECT_EQ(sprite->frame_texture()->width, 9);
+
+    // Renamed away, then a new "die" where the old one was not.
+    EXPECT_TRUE(frames->rename_animation("die", "gone"));
+    EXPECT_EQ(sprite->frame_texture(), nullptr);
+    EXPECT_TRUE(frames->add_animation("die"));
+    EXPECT_TRUE(frames->add_frame("die", make_texture(5, 1)));
+    EXPECT_EQ(sprite->frame_texture()->width, 5);
+
+    // Another library copied over this one, its "die" in another place.
+    SpriteFrames copy;
+    copy.add_animation("die");
+    copy.add_frame("die", make_texture(7, 1));
+    copy.add_animation("idle");
+    copy.add_frame("idle", make_texture(8, 1));
+    *frames = copy;
+    EXPECT_EQ(sprite->frame_texture()->width, 7);
+    frames->clear();
+    EXPECT_EQ(sprite->frame_texture(), nullptr);
+}
+
 TEST(SpriteFrames, NamedAnimationsCanBeAddedFoundRenamedAndRemoved) {
     SpriteFrames lib;
     EXPECT_TRUE(lib.add_animation("run"));

@@ -202,5 +202,52 @@ TEST(DrawList, ParticlesDrawWhereTheyWereEmitted) {
     EXPECT_LE(list.batches.size(), 1u);
 }
 
+// Particles are coloured as they are drawn, each by its own age on the ramp, with the colour
+// settings of the last step: settings changed since show from the next step on.
+TEST(DrawList, ParticlesShowTheColoursOfTheirLastStep) {
+    SceneTree tree;
+    auto* p = tree.root().emplace_child<Particles2D>("P");
+    p->set_amount(2);  // emitted half a lifetime apart
+    p->set_gravity({0, 0});
+    p->set_color({1, 1, 1, 0.5});
+    p->set_color_ramp({1, 0, 0, 1}, {0, 0, 1, 1});
+    test::step_frames(tree, 45);
+    ASSERT_EQ(p->alive_count(), 2);
+    const auto drawn = [&] {
+        DrawList list;
+        DrawListBuilder().build(tree, list);
+        std::vector<Color> colours;
+        for (std::size_t q = 0; q < list.quad_count(); ++q) {
+            const DrawVertex& v = list.vertices[q * 6];
+            colours.push_back({v.r, v.g, v.b, v.a});
+        }
+        return colours;
+    };
+    const auto expected = [&] {
+        std::vector<Color> colours;
+        for (const Particle& particle : p->particles()) {
+            if (!particle.alive) continue;
+            const Color c = p->color_of(particle);
+            colours.push_back({static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),
+                               static_cast<float>(c.a)});
+        }
+        return colours;
+    };
+    const std::vector<Color> first = drawn();
+    EXPECT_EQ(first, expected());
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_NE(first[0].r, first[1].r);  // each by its own age
+    for (const Color& c : first) {
+        EXPECT_NEAR(c.r + c.b, 1.0, 1e-6);  // red to blue
+        EXPECT_FLOAT_EQ(c.a, 0.5f);
+    }
+
+    p->set_color({0, 1, 0, 1});
+    p->clear_color_ramp();
+    EXPECT_EQ(drawn(), first);
+    tree.step(1.0 / 60.0);
+    EXPECT_EQ(drawn(), (std::vector<Color>(2, Color{0, 1, 0, 1})));
+}
+
 }  // namespace
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/render/font.hpp"
 #include "engine/render/font_server.hpp"
+#include "engine/scene2d/draw_list_builder.hpp"
 #include "scene2d_test_util.hpp"
 
 namespace engine {
@@ -114,6 +116,65 @@ TEST_F(LabelTest, LayoutIsRedoneWhenTextSizeOrTheTreeFontChange) {
     EXPECT_DOUBLE_EQ(label->size().x, width(20, "WW"));
     fonts.set_font(nullptr);
     EXPECT_DOUBLE_EQ(label->size().x, 24.0);
+}
+
+// A label keeps its glyph quads from one frame to the next; after any change it must draw just
+// as a label made with the new settings does.
+TEST_F(LabelTest, AChangedLabelDrawsAsANewLabelMadeThatWay) {
+    const std::shared_ptr<const Font> font = Font::load_default();
+    const std::shared_ptr<const Font> other = Font::load_default();  // the same face, other atlases
+    ASSERT_TRUE(font && other);
+    struct Settings {
+        const char* change;
+        std::string text;
+        int size = 20;
+        bool markup = false;
+        int outline = 0;
+        std::shared_ptr<const Font> font;
+    };
+    const std::vector<Settings> steps = {
+        {"first draw", "Wave", 20, false, 0, font},
+        {"other letters", "Vast", 20, false, 0, font},
+        {"another line", "Vast\nly", 20, false, 0, font},
+        {"size", "Vast\nly", 31, false, 0, font},
+        {"markup", "[color=#FF0000]Va[/color]st", 31, true, 0, font},
+        {"outline", "[color=#FF0000]Va[/color]st", 31, true, 2, font},
+        {"font", "[color=#FF0000]Va[/color]st", 31, true, 2, other},
+        {"no font", "[color=#FF0000]Va[/color]st", 31, true, 2, nullptr},
+        {"font again", "Wave", 20, false, 0, font},
+    };
+    const auto apply = [](SceneTree& tree, Label2D& label, const Settings& s) {
+        label.set_markup_enabled(s.markup);
+        label.set_text(s.text);
+        label.set_font_size(s.size);
+        label.set_outline_size(s.outline);
+        tree.system<FontServer>().set_font(s.font);
+    };
+    const auto draw = [](SceneTree& tree) {
+        DrawList list;
+        DrawListBuilder().build(tree, list);
+        return list;
+    };
+    SceneTree tree;
+    auto* kept = tree.root().emplace_child<Label2D>("L");
+    for (const Settings& s : steps) {
+        SCOPED_TRACE(s.change);
+        apply(tree, *kept, s);
+        const DrawList got = draw(tree);
+        SceneTree fresh_tree;
+        apply(fresh_tree, *fresh_tree.root().emplace_child<Label2D>("L"), s);
+        const DrawList want = draw(fresh_tree);
+        ASSERT_EQ(got.vertices.size(), want.vertices.size());
+        EXPECT_EQ(got.vertices.empty(), !s.font);
+        EXPECT_EQ(std::memcmp(got.vertices.data(), want.vertices.data(), got.vertices.size() * sizeof(DrawVertex)), 0);
+        ASSERT_EQ(got.batches.size(), want.batches.size());
+        for (std::size_t i = 0; i < got.batches.size(); ++i) {
+            EXPECT_EQ(got.batches[i].texture, want.batches[i].texture);
+            EXPECT_EQ(got.batches[i].vertex_count, want.batches[i].vertex_count);
+        }
+        draw(tree);  // drawn twice, as frames do
+        EXPECT_EQ(std::memcmp(draw(tree).vertices.data(), want.vertices.data(), got.vertices.size() * sizeof(DrawVertex)), 0);
+    }
 }
 
 TEST_F(LabelTest, MarkupColoursWithoutShowingItsTagsAndKeepsTheTextAsSet) {

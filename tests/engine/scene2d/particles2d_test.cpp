@@ -271,7 +271,7 @@ TEST_F(ParticlesTest, ColourRampRunsOverTheLifetime) {
     emitter->set_color({1, 1, 1, 0.5});
     emitter->set_color_ramp({1, 0, 0, 1}, {0, 0, 1, 1});
     step(30);
-    const Color c = emitter->particles()[0].color;
+    const Color c = emitter->color_of(emitter->particles()[0]);
     EXPECT_NEAR(c.r, 0.5, 1e-9);
     EXPECT_NEAR(c.b, 0.5, 1e-9);
     EXPECT_NEAR(c.a, 0.5, 1e-9);

@@ -1,0 +1,132 @@
+#include "engine/render/canvas.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// What one rectangle should become: its corners through Transform2D::xform, cast to float, in
+// the order p, (e.x, p.y), e, p, e, (p.x, e.y).
+std::vector<DrawVertex> expected_quad(const Transform2D& t, const Rect2& rect, const TexCoords& uv, Color c,
+                                      float effect) {
+    const Vec2 p = rect.position, e = rect.end();
+    const Vec2 corner[4] = {t.xform(p), t.xform({e.x, p.y}), t.xform(e), t.xform({p.x, e.y})};
+    const float u[4] = {uv.u0, uv.u1, uv.u1, uv.u0}, v[4] = {uv.v0, uv.v0, uv.v1, uv.v1};
+    std::vector<DrawVertex> out;
+    for (int i : {0, 1, 2, 0, 2, 3})
+        out.push_back({static_cast<float>(corner[i].x), static_cast<float>(corner[i].y), u[i], v[i],
+                       static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),
+                       static_cast<float>(c.a), effect});
+    return out;
+}
+
+void expect_same_vertices(const DrawVertices& got, const std::vector<DrawVertex>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(i);
+        // Exact: the list must not move by a rounding step whichever way it was drawn.
+        EXPECT_EQ(got[i].x, want[i].x);
+        EXPECT_EQ(got[i].y, want[i].y);
+        EXPECT_EQ(got[i].u, want[i].u);
+        EXPECT_EQ(got[i].v, want[i].v);
+        EXPECT_EQ(got[i].r, want[i].r);
+        EXPECT_EQ(got[i].g, want[i].g);
+        EXPECT_EQ(got[i].b, want[i].b);
+        EXPECT_EQ(got[i].a, want[i].a);
+        EXPECT_EQ(got[i].effect, want[i].effect);
+    }
+}
+
+// A transform whose products round: turned, scaled unevenly and moved by fractions.
+Transform2D awkward_transform() { return Transform2D::make({10.3, -7.7}, 0.37, {1.3, 0.9}); }
+
+TEST(Canvas, QuadsLandExactlyOnTheTransformedCorners) {
+    const auto texture = make_texture(7, 3);
+    const Rect2 rect{{1.1, 2.3}, {5.7, 0.9}};
+    const Rect2 region{{1.0, 0.5}, {3.0, 2.0}};
+    const Color color{0.9, 0.3, 0.7, 0.8};
+    struct Case {
+        const char* name;
+        bool textured, flip_h, flip_v;
+    };
+    for (const Case& c : {Case{"plain", false, false, false}, Case{"textured", true, false, false},
+                          Case{"mirrored", true, true, true}}) {
+        SCOPED_TRACE(c.name);
+        DrawList list;
+        Canvas canvas(list);
+        canvas.set_transform(awkward_transform());
+        canvas.set_modulate({0.5, 1.0, 0.25, 0.9});
+        canvas.set_effect(0.3);
+        TexCoords uv{0.0f, 0.0f, 0.0f, 0.0f};
+        if (c.textured) {
+            canvas.draw_texture(texture, rect, region, color, c.flip_h, c.flip_v);
+            uv = texture_coords(*texture, region, c.flip_h, c.flip_v);
+        } else {
+            canvas.draw_rect(rect, color);
+        }
+        expect_same_vertices(list.vertices,
+                             expected_quad(awkward_transform(), rect, uv, color * canvas.modulate(), 0.3f));
+        if (c.textured) EXPECT_FLOAT_EQ(uv.u0, c.flip_h ? 4.0f / 7.0f : 1.0f / 7.0f);
+    }
+}
+
+// A run of quads must give exactly the list that drawing them one by one gives: the same
+// vertices, the same batches (none opened for quads too faint to show) and the same textures.
+TEST(Canvas, ARunOfQuadsDrawsAsTheQuadsOneByOne) {
+    const auto texture = make_texture(8, 8);
+    const auto other = make_texture(4, 4);
+    const std::vector<CanvasQuad> quads = {
+        {{{0.5, 0.25}, {3.3, 3.3}}, {1.0, 1.0, 1.0, 0.0}, {}},  // invisible: opens no batch
+        {{{-2.1, 4.7}, {1.9, 2.2}}, {0.2, 0.4, 0.6, 1.0}, {}},
+        {{{9.9, -3.3}, {0.7, 0.7}}, {1.0, 0.5, 0.5, 0.0}, {}},  // invisible in the middle
+        {{{3.0, 3.0}, {6.0, 1.5}}, {0.7, 0.7, 0.1, 0.5}, {}},
+    };
+    struct Case {
+        const char* name;
+        std::shared_ptr<const Texture> texture;  // null: plain colour
+        bool after_other;                        // a quad of another texture is drawn first
+        bool all_invisible;
+    };
+    for (const Case& c : {Case{"plain", nullptr, false, false}, Case{"textured", texture, false, false},
+                          Case{"after another texture", texture, true, false},
+                          Case{"plain after a texture", nullptr, true, false},
+                          Case{"nothing visible", texture, true, true}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<CanvasQuad> run = quads;
+        if (c.all_invisible)
+            for (CanvasQuad& q : run) q.color.a = 0.0;
+        DrawList one_by_one, batched;
+        for (DrawList* list : {&one_by_one, &batched}) {
+            Canvas canvas(*list);
+            canvas.set_transform(awkward_transform());
+            canvas.set_modulate({1.0, 0.8, 0.6, 0.75});
+            if (c.after_other) canvas.draw_texture(other, {{0, 0}, {2, 2}});
+            if (list == &batched) {
+                canvas.draw_quads(c.texture, run);
+            } else {
+                for (const CanvasQuad& q : run)
+                    if (c.texture)
+                        canvas.draw_texture(c.texture, q.rect, std::nullopt, q.color);
+                    else
+                        canvas.draw_rect(q.rect, q.color);
+            }
+        }
+        ASSERT_EQ(batched.vertices.size(), one_by_one.vertices.size());
+        ASSERT_EQ(batched.batches.size(), one_by_one.batches.size());
+        for (std::size_t i = 0; i < batched.batches.size(); ++i) {
+            EXPECT_EQ(batched.batches[i].texture, one_by_one.batches[i].texture);
+            EXPECT_EQ(batched.batches[i].first_vertex, one_by_one.batches[i].first_vertex);
+            EXPECT_EQ(batched.batches[i].vertex_count, one_by_one.batches[i].vertex_count);
+        }
+        EXPECT_EQ(batched.textures, one_by_one.textures);
+        expect_same_vertices(batched.vertices,
+                             std::vector<DrawVertex>(one_by_one.vertices.begin(), one_by_one.vertices.end()));
+    }
+}
+
+}  // namespace
+}  // namespace engine

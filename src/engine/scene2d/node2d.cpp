@@ -1,7 +1,7 @@
 #include "engine/scene2d/node2d.hpp"
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -71,7 +71,10 @@ void Node2D::look_at(Vec2 global_point) {
 }
 
 void Node2D::rebuild_local() {
-    if (const auto bits = std::bit_cast<uint64_t>(rotation_); bits != basis_rotation_bits_) {
+    // Compared by bits, so -0 and 0 keep their own bases (memcpy: the web build's library has no bit_cast).
+    uint64_t bits = 0;
+    std::memcpy(&bits, &rotation_, sizeof bits);
+    if (bits != basis_rotation_bits_) {
         rotation_basis_ = Transform2D::make({}, rotation_, {1.0, 1.0});
         basis_rotation_bits_ = bits;
     }

@@ -48,8 +48,14 @@ std::optional<std::pair<double, double>> parse_wave(std::string_view tag) {
     return std::pair{amp.value_or(MarkupText::DEFAULT_WAVE_AMP), freq.value_or(MarkupText::DEFAULT_WAVE_FREQ)};
 }
 
+// The style stacks are scratch kept between parses, so text parsed every frame does not allocate.
 class Parser {
 public:
+    Parser(std::vector<Color>& colors, std::vector<std::pair<double, double>>& waves) : colors_(colors), waves_(waves) {
+        colors_.clear();
+        waves_.clear();
+    }
+
     // True when `tag` (the text between the brackets) was markup and has been applied.
     bool apply(std::string_view tag) {
         if (tag == "/color") return pop(colors_);
@@ -86,8 +92,8 @@ private:
         return true;
     }
 
-    std::vector<Color> colors_;
-    std::vector<std::pair<double, double>> waves_;
+    std::vector<Color>& colors_;
+    std::vector<std::pair<double, double>>& waves_;
 };
 
 }  // namespace
@@ -113,17 +119,20 @@ MarkupText parse_markup(std::string_view source) {
 void parse_markup_into(std::string_view source, MarkupText& out) {
     // Scratch kept between calls: text that changes every frame parses without allocating.
     thread_local std::u32string cps;
+    thread_local std::string tag;
+    thread_local std::vector<Color> colors;
+    thread_local std::vector<std::pair<double, double>> waves;
     cps.clear();
     for (std::size_t i = 0; i < source.size();) cps.push_back(utf8_next(source, i));
     out.text.clear();
     out.styles.clear();
-    Parser parser;
+    Parser parser(colors, waves);
     for (std::size_t i = 0; i < cps.size();) {
         if (cps[i] == U'[') {
             std::size_t j = i + 1;
             while (j < cps.size() && cps[j] != U']' && cps[j] != U'[') ++j;
             if (j < cps.size() && cps[j] == U']') {
-                std::string tag;
+                tag.clear();
                 for (std::size_t k = i + 1; k < j; ++k) utf8_append(tag, cps[k]);
                 if (parser.apply(tag)) {
                     i = j + 1;

@@ -21,7 +21,7 @@ constexpr std::string_view GOLD_WAVE = "[color=#FFD65C][wave]";
 // The engine's scroll list does not clip: a row reaching out of its window is faded out instead
 // of being drawn over the buttons below.
 void fade_rows_outside(const engine::ScrollContainer& scroll, const engine::VBoxContainer& rows) {
-    if (!scroll.visible()) return;
+    if (!scroll.is_visible_in_tree()) return;  // a hidden menu shows no rows to fade
     const double top = scroll.get_v_scroll();
     const double bottom = top + scroll.size().y;
     for (const auto& child : rows.children()) {

@@ -81,6 +81,8 @@ Node* Node::add_child(std::unique_ptr<Node> child) {
     Node* raw = child.get();
     raw->name_ = unique_child_name(std::move(raw->name_), nullptr);
     raw->parent_ = this;
+    // Room for a few at once: most nodes with children have two to four.
+    if (children_.capacity() == 0) children_.reserve(4);
     children_.push_back(std::move(child));
     if (tree_) {
         raw->propagate_enter(tree_);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "engine/core/recycling_allocator.hpp"
+
 namespace engine {
 
 SceneTree::SceneTree() : root_(std::make_unique<Node>("root")) {
@@ -277,7 +279,8 @@ void SceneTree::queue_delete(Node* node) {
 }
 
 std::shared_ptr<SceneTreeTimer> SceneTree::create_timer(double seconds, bool process_always, bool ignore_time_scale) {
-    auto t = std::make_shared<SceneTreeTimer>(seconds, process_always, ignore_time_scale);
+    auto t = std::allocate_shared<SceneTreeTimer>(RecyclingAllocator<SceneTreeTimer>{}, seconds, process_always,
+                                                  ignore_time_scale);
     timers_.push_back(t);
     return t;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/anchor.hpp"
+#include "engine/core/recycling_allocator.hpp"
 
 namespace engine {
 
@@ -237,8 +238,8 @@ private:
     };
 
     struct Core final : detail::SignalCoreBase {
-        // Most signals have one or two connections.
-        detail::SlotList<Slot, 2> slots;
+        // Most signals have up to a few connections.
+        detail::SlotList<Slot, 4> slots;
         uint64_t next_id = 1;  // ids never repeat, so a reused slot is never taken for its last connection
         int emitting = 0;
 
@@ -260,7 +261,7 @@ private:
 
     Connection add(Callback fn, std::shared_ptr<Anchor> guard, detail::MethodKey key, ConnectFlags flags) {
         if (!fn) return {};
-        if (!core_) core_ = std::make_shared<Core>();
+        if (!core_) core_ = std::allocate_shared<Core>(RecyclingAllocator<Core>{});
         core_->compact();
         Slot& slot = core_->slots.push_back();
         slot.id = core_->next_id++;

@@ -63,6 +63,45 @@ TEST(Signal, ConnectionOutlivingItsSignalIsHarmless) {
     c.disconnect();
 }
 
+// Anchors and signal cores are recycled once nothing refers to them: a handle or a connection
+// that outlives its object keeps its storage from going to the objects made after it.
+TEST(Signal, HandlesAndConnectionsOutlivingTheirObjectsSeeThemGone) {
+    auto make_batch = [](std::vector<std::unique_ptr<Listener>>& nodes, std::vector<std::unique_ptr<Signal<int>>>& signals,
+                         std::vector<Connection>& connections) {
+        for (int i = 0; i < 64; ++i) {
+            nodes.push_back(std::make_unique<Listener>("L"));
+            signals.push_back(std::make_unique<Signal<int>>());
+            connections.push_back(signals.back()->connect(nodes.back().get(), &Listener::on_value));
+        }
+    };
+    {
+        std::vector<std::unique_ptr<Listener>> earlier;
+        std::vector<std::unique_ptr<Signal<int>>> signals;
+        std::vector<Connection> connections;
+        make_batch(earlier, signals, connections);
+    }  // their storage waits for reuse
+    Handle<Node> handle;
+    Connection connection;
+    {
+        auto node = std::make_unique<Listener>("Gone");
+        handle = node.get();
+        Signal<int> s;
+        connection = s.connect(node.get(), &Listener::on_value);
+    }
+    std::vector<std::unique_ptr<Listener>> later;
+    std::vector<std::unique_ptr<Signal<int>>> signals;
+    std::vector<Connection> later_connections;
+    make_batch(later, signals, later_connections);
+    EXPECT_EQ(handle.get(), nullptr);
+    EXPECT_FALSE(connection.connected());
+    connection.disconnect();
+    for (std::size_t i = 0; i < signals.size(); ++i) {
+        EXPECT_TRUE(later_connections[i].connected());
+        signals[i]->emit(static_cast<int>(i));
+        EXPECT_EQ(later[i]->got, std::vector<int>{static_cast<int>(i)});
+    }
+}
+
 TEST(Signal, ChangesDuringEmit) {
     Signal<> s;
     int calls_a = 0, calls_late = 0, calls_c = 0;

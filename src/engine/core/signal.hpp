@@ -3,10 +3,12 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -50,14 +52,24 @@ struct MethodKey {
 template <class Slot, std::size_t INLINE>
 class SlotList {
 public:
+    SlotList() {}  // the storage stays raw until slots are made in it
+    SlotList(const SlotList&) = delete;
+    SlotList& operator=(const SlotList&) = delete;
+    ~SlotList() {
+        for (std::size_t i = 0; i < size_; ++i) (*this)[i].~Slot();
+    }
+
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    Slot& operator[](std::size_t i) { return i < INLINE ? inline_[i] : block_slot(i); }
+    Slot& operator[](std::size_t i) { return *std::launder(reinterpret_cast<Slot*>(storage(i))); }
     const Slot& operator[](std::size_t i) const { return const_cast<SlotList&>(*this)[i]; }
 
+    // A fresh slot at the end.
     Slot& push_back() {
-        if (size_ == (INLINE << blocks_.size())) blocks_.push_back(std::make_unique<Slot[]>(INLINE << blocks_.size()));
-        return (*this)[size_++];
+        if (size_ == (INLINE << blocks_.size())) blocks_.push_back(std::make_unique<Storage[]>(INLINE << blocks_.size()));
+        Slot* slot = ::new (storage(size_)) Slot;
+        ++size_;
+        return *slot;
     }
 
     // Drops the slots `keep` turns down, keeping the order of the rest; what the dropped ones held
@@ -71,19 +83,24 @@ public:
             if (kept != i) (*this)[kept] = std::move(slot);
             ++kept;
         }
-        for (std::size_t i = kept; i < size_; ++i) (*this)[i] = Slot{};
+        for (std::size_t i = kept; i < size_; ++i) (*this)[i].~Slot();
         size_ = kept;
     }
 
 private:
+    struct Storage {
+        alignas(Slot) std::byte bytes[sizeof(Slot)];
+    };
+
     // Block k holds INLINE << k slots and follows INLINE << k slots before it.
-    Slot& block_slot(std::size_t i) {
+    std::byte* storage(std::size_t i) {
+        if (i < INLINE) return inline_[i].bytes;
         const std::size_t k = static_cast<std::size_t>(std::bit_width(i / INLINE)) - 1;
-        return blocks_[k][i - (INLINE << k)];
+        return blocks_[k][i - (INLINE << k)].bytes;
     }
 
-    std::array<Slot, INLINE> inline_{};
-    std::vector<std::unique_ptr<Slot[]>> blocks_;
+    Storage inline_[INLINE];
+    std::vector<std::unique_ptr<Storage[]>> blocks_;
     std::size_t size_ = 0;
 };
 
@@ -238,6 +255,7 @@ private:
     };
 
     struct Core final : detail::SignalCoreBase {
+        Core() {}  // made by allocate_shared: a constructor of its own spares zeroing the slots first
         // Most signals have up to a few connections.
         detail::SlotList<Slot, 4> slots;
         uint64_t next_id = 1;  // ids never repeat, so a reused slot is never taken for its last connection

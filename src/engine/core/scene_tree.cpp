@@ -35,8 +35,12 @@ void SceneTree::push_input(const InputEvent& event) {
     const bool outer = walking_;
     walking_ = true;
     for (std::size_t i = walk_list_.size(); i-- > 0;) {
-        Node* n = walk_list_[i];
-        if (n && n->tree_ == this && !(n->skips_ & Node::SKIPS_INPUT) && n->input(event)) break;
+        WalkEntry& e = walk_list_[i];
+        Node* n = e.node;
+        if (!n || (e.skips & Node::SKIPS_INPUT) || n->tree_ != this) continue;
+        const bool handled = n->input(event);
+        if (e.node == n) e.skips = n->skips_;
+        if (handled) break;
     }
     walking_ = outer;
 }
@@ -75,7 +79,7 @@ void SceneTree::advance(double real_delta) {
     frame_begun_ = false;
 }
 
-void SceneTree::collect(Node& node, bool parent_runs, std::vector<Node*>& out) {
+void SceneTree::collect(Node& node, bool parent_runs, std::vector<WalkEntry>& out) {
     bool runs = parent_runs;
     switch (node.process_mode_) {
         case ProcessMode::Disabled:
@@ -95,7 +99,7 @@ void SceneTree::collect(Node& node, bool parent_runs, std::vector<Node*>& out) {
     // A node whose type has none of the per-frame hooks is left out.
     if (runs && node.skips_ != Node::SKIPS_ALL) {
         node.walk_epoch_ = walk_epoch_;
-        out.push_back(&node);
+        out.push_back({&node, node.skips_});
     } else {
         node.walk_epoch_ = 0;
     }
@@ -156,7 +160,7 @@ std::size_t SceneTree::insert_entered(Node& node) {
     // The list holds none of this subtree yet, so everything before the subtree's place comes
     // before its root.
     const auto at = std::partition_point(walk_list_.begin(), walk_list_.end(),
-                                         [&node](const Node* listed) { return comes_before(listed, &node); });
+                                         [&node](const WalkEntry& listed) { return comes_before(listed.node, &node); });
     const std::size_t index = static_cast<std::size_t>(at - walk_list_.begin());
     walk_list_.insert(at, walk_scratch_.begin(), walk_scratch_.end());
     return index;
@@ -172,7 +176,7 @@ void SceneTree::rebuild_walk_list() {
     static std::atomic<uint64_t> epochs{0};
     walk_epoch_ = epochs.fetch_add(1, std::memory_order_relaxed) + 1;
     collect(*root_, !paused_, walk_list_);
-    for (std::size_t i = 0; i < walk_list_.size(); ++i) walk_list_[i]->walk_slot_ = i;
+    for (std::size_t i = 0; i < walk_list_.size(); ++i) walk_list_[i].node->walk_slot_ = i;
 }
 
 void SceneTree::refresh_walk_list() {
@@ -186,9 +190,10 @@ void SceneTree::refresh_walk_list() {
     // Slots before the first change stay as they are.
     std::size_t changed = walk_list_.size();
     if (walk_holes_ > 0) {
-        const auto first = std::find(walk_list_.begin(), walk_list_.end(), nullptr);
+        auto left = [](const WalkEntry& e) { return e.node == nullptr; };
+        const auto first = std::find_if(walk_list_.begin(), walk_list_.end(), left);
         changed = static_cast<std::size_t>(first - walk_list_.begin());
-        walk_list_.erase(std::remove(first, walk_list_.end(), nullptr), walk_list_.end());
+        walk_list_.erase(std::remove_if(first, walk_list_.end(), left), walk_list_.end());
         walk_holes_ = 0;
     }
     for (Node* n : walk_entered_) {
@@ -199,7 +204,7 @@ void SceneTree::refresh_walk_list() {
     }
     for (Node* n : walk_entered_) n->walk_entered_ = false;
     walk_entered_.clear();
-    for (std::size_t i = changed; i < walk_list_.size(); ++i) walk_list_[i]->walk_slot_ = i;
+    for (std::size_t i = changed; i < walk_list_.size(); ++i) walk_list_[i].node->walk_slot_ = i;
 }
 
 void SceneTree::walk(Walk kind, double delta) {
@@ -207,13 +212,17 @@ void SceneTree::walk(Walk kind, double delta) {
     const bool outer = walking_;
     walking_ = true;
     const uint8_t skip = kind == Walk::Process ? Node::SKIPS_PROCESS : Node::SKIPS_PHYSICS;
+    // The list keeps its size during a walk (nodes that leave only clear their entries), so an
+    // entry stays put across the hook it calls.
     for (std::size_t i = 0; i < walk_list_.size(); ++i) {
-        Node* n = walk_list_[i];
-        if (!n || n->tree_ != this || (n->skips_ & skip)) continue;
+        WalkEntry& e = walk_list_[i];
+        Node* n = e.node;
+        if (!n || (e.skips & skip) || n->tree_ != this) continue;
         if (kind == Walk::Process)
             n->process(delta);
         else
             n->physics_process(delta);
+        if (e.node == n) e.skips = n->skips_;  // still here: note what the hook learned
     }
     walking_ = outer;
 }
@@ -240,8 +249,9 @@ void SceneTree::drop_from_walk(Node& node) {
         node.walk_entered_ = false;
         std::erase(walk_entered_, &node);
     }
-    if (node.walk_epoch_ == walk_epoch_ && node.walk_slot_ < walk_list_.size() && walk_list_[node.walk_slot_] == &node) {
-        walk_list_[node.walk_slot_] = nullptr;
+    if (node.walk_epoch_ == walk_epoch_ && node.walk_slot_ < walk_list_.size() &&
+        walk_list_[node.walk_slot_].node == &node) {
+        walk_list_[node.walk_slot_].node = nullptr;
         ++walk_holes_;
     }
     node.walk_epoch_ = 0;

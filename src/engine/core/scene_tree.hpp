@@ -130,7 +130,13 @@ private:
     void rebuild_walk_list();
     // Puts an entered subtree's running nodes in the list; returns where they went.
     std::size_t insert_entered(Node& node);
-    void collect(Node& node, bool parent_runs, std::vector<Node*>& out);
+    // A node in the walk list, with the hooks it was last seen to leave to the base, so the walks
+    // pass it by without reaching into it.
+    struct WalkEntry {
+        Node* node;
+        uint8_t skips;
+    };
+    void collect(Node& node, bool parent_runs, std::vector<WalkEntry>& out);
     // Whether the process modes of `node` and its ancestors let it run, worked out from scratch.
     bool modes_let_run(const Node& node) const;
     bool walk_list_current() const { return !walk_dirty_ && walk_entered_.empty(); }
@@ -156,12 +162,12 @@ private:
     bool quit_requested_ = false;
     int exit_code_ = 0;
 
-    std::vector<Node*> walk_list_;  // null where a node left during a walk
+    std::vector<WalkEntry> walk_list_;  // null where a node left during a walk
     uint64_t walk_epoch_ = 0;
     bool walk_dirty_ = true;        // a rebuild from the root is due
     std::size_t walk_holes_ = 0;    // null entries in walk_list_
     std::vector<Node*> walk_entered_;  // roots of subtrees that entered since the last refresh
-    std::vector<Node*> walk_scratch_;  // an entered subtree's nodes, on their way into the list
+    std::vector<WalkEntry> walk_scratch_;  // an entered subtree's nodes, on their way into the list
     uint64_t structure_version_ = 0;
     bool walking_ = false;
 

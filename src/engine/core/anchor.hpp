@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "engine/core/recycling_allocator.hpp"
+
 namespace engine {
 
 class Node;
@@ -26,7 +28,7 @@ protected:
     void bind_anchor(Node* self) { anchor_->node = self; }
 
 private:
-    std::shared_ptr<Anchor> anchor_ = std::make_shared<Anchor>();
+    std::shared_ptr<Anchor> anchor_ = std::allocate_shared<Anchor>(RecyclingAllocator<Anchor>{});
 };
 
 // A handle to a node of type T, empty once the node is freed.

@@ -1,6 +1,7 @@
 #include "engine/core/node.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 #include "engine/core/scene_tree.hpp"
@@ -16,16 +17,14 @@ Node::~Node() {
     anchor()->node = nullptr;
     if (tree_) {
         tree_->walk_list_changed();
-        if (walk_epoch_ == tree_->walk_epoch_ && walk_slot_ < tree_->walk_list_.size() &&
-            tree_->walk_list_[walk_slot_] == this)
-            tree_->walk_list_[walk_slot_] = nullptr;
+        tree_->drop_from_walk(*this);
     }
     children_.clear();
 }
 
 void Node::set_name(std::string name) {
     if (name.empty()) name = "Node";
-    name_ = parent_ ? parent_->unique_child_name(name, this) : std::move(name);
+    name_ = parent_ ? parent_->unique_child_name(std::move(name), this) : std::move(name);
 }
 
 std::size_t Node::index_in_parent() const {
@@ -42,16 +41,37 @@ bool Node::is_ancestor_of(const Node* other) const {
     return false;
 }
 
-std::string Node::unique_child_name(std::string_view wanted, const Node* ignore) const {
+std::string Node::unique_child_name(std::string wanted, const Node* ignore) const {
+    // A sibling queued for freeing has given its name up already.
+    auto holds_name = [ignore](const std::unique_ptr<Node>& c) { return c.get() != ignore && !c->queued_free_; };
+    if (std::none_of(children_.begin(), children_.end(),
+                     [&](const std::unique_ptr<Node>& c) { return holds_name(c) && c->name_ == wanted; }))
+        return wanted;
+    // The first free number from 2 up; one pass over the siblings notes the numbers in use.
+    const std::string_view base = wanted;
+    std::array<uint64_t, 4> used{};  // numbers 2 to 257
+    for (const auto& c : children_) {
+        const std::string_view name = c->name_;
+        if (!holds_name(c) || name.size() <= base.size() + 1 || !name.starts_with(base) || name[base.size()] != '@')
+            continue;
+        const std::string_view digits = name.substr(base.size() + 1);
+        if (digits.front() == '0') continue;  // never made here: numbers carry no leading zeros
+        unsigned n = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+        if (error != std::errc{} || end != digits.data() + digits.size() || n < 2 || n >= 2 + 64 * used.size())
+            continue;
+        used[(n - 2) / 64] |= uint64_t{1} << ((n - 2) % 64);
+    }
+    int first_free = 2;
+    while (first_free < static_cast<int>(2 + 64 * used.size()) &&
+           (used[(first_free - 2) / 64] >> ((first_free - 2) % 64) & 1))
+        ++first_free;
     auto taken = [&](std::string_view candidate) {
-        return std::any_of(children_.begin(), children_.end(), [&](const std::unique_ptr<Node>& c) {
-            // A sibling queued for freeing has given its name up already.
-            return c.get() != ignore && !c->queued_free_ && c->name_ == candidate;
-        });
+        return std::any_of(children_.begin(), children_.end(),
+                           [&](const std::unique_ptr<Node>& c) { return holds_name(c) && c->name_ == candidate; });
     };
-    if (!taken(wanted)) return std::string(wanted);
-    for (int n = 2;; ++n) {
-        std::string candidate = std::string(wanted) + "@" + std::to_string(n);
+    for (int n = first_free;; ++n) {
+        std::string candidate = wanted + "@" + std::to_string(n);
         if (!taken(candidate)) return candidate;
     }
 }
@@ -59,8 +79,10 @@ std::string Node::unique_child_name(std::string_view wanted, const Node* ignore)
 Node* Node::add_child(std::unique_ptr<Node> child) {
     if (!child || child.get() == this || child->parent_ || child->is_ancestor_of(this)) return nullptr;
     Node* raw = child.get();
-    raw->name_ = unique_child_name(raw->name_, nullptr);
+    raw->name_ = unique_child_name(std::move(raw->name_), nullptr);
     raw->parent_ = this;
+    // Room for a few at once: most nodes with children have two to four.
+    if (children_.capacity() == 0) children_.reserve(4);
     children_.push_back(std::move(child));
     if (tree_) {
         raw->propagate_enter(tree_);
@@ -166,20 +188,8 @@ bool Node::input(const InputEvent&) {
 bool Node::can_process() const {
     if (!tree_) return false;
     // A current walk list already worked this out for every node in the tree.
-    if (!tree_->walk_dirty_) return runs_epoch_ == tree_->walk_epoch_;
-    for (const Node* n = this; n; n = n->parent_) {
-        switch (n->process_mode_) {
-            case ProcessMode::Disabled:
-                return false;
-            case ProcessMode::Always:
-                return true;
-            case ProcessMode::Pausable:
-                return !tree_->paused();
-            case ProcessMode::Inherit:
-                break;
-        }
-    }
-    return !tree_->paused();
+    if (tree_->walk_list_current()) return runs_epoch_ == tree_->walk_epoch_;
+    return tree_->modes_let_run(*this);
 }
 
 void Node::queue_free() {
@@ -191,7 +201,7 @@ void Node::queue_free() {
 // Enter runs parent first; the parent announces each child right after the child's own enter.
 void Node::propagate_enter(SceneTree* tree) {
     tree_ = tree;
-    tree->walk_list_changed();
+    tree->node_entering(*this);
     // A node queued for freeing while outside the tree goes at the end of this frame.
     if (queued_free_) tree->queue_delete(this);
     enter_tree();

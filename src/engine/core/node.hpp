@@ -129,7 +129,8 @@ private:
     void propagate_enter(SceneTree* tree);
     void propagate_ready();
     void propagate_exit();
-    std::string unique_child_name(std::string_view wanted, const Node* ignore) const;
+    // `wanted` itself when no other sibling holds it, else wanted@2, wanted@3, ...: the first free.
+    std::string unique_child_name(std::string wanted, const Node* ignore) const;
 
     std::string name_;
     Node* parent_ = nullptr;
@@ -146,8 +147,10 @@ private:
     // Position in the tree's current walk, so a node that leaves mid-walk is skipped.
     std::size_t walk_slot_ = SIZE_MAX;
     uint64_t walk_epoch_ = 0;
-    // The walk list's epoch when its rebuild last found this node running (hooks or not).
+    // The walk list's epoch when it last found this node running (hooks or not).
     uint64_t runs_epoch_ = 0;
+    // Listed among the roots of subtrees waiting to go into the tree's walk list.
+    bool walk_entered_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "engine/core/recycling_allocator.hpp"
+
 namespace engine {
 
 SceneTree::SceneTree() : root_(std::make_unique<Node>("root")) {
@@ -33,8 +35,12 @@ void SceneTree::push_input(const InputEvent& event) {
     const bool outer = walking_;
     walking_ = true;
     for (std::size_t i = walk_list_.size(); i-- > 0;) {
-        Node* n = walk_list_[i];
-        if (n && n->tree_ == this && !(n->skips_ & Node::SKIPS_INPUT) && n->input(event)) break;
+        WalkEntry& e = walk_list_[i];
+        Node* n = e.node;
+        if (!n || (e.skips & Node::SKIPS_INPUT) || n->tree_ != this) continue;
+        const bool handled = n->input(event);
+        if (e.node == n) e.skips = n->skips_;
+        if (handled) break;
     }
     walking_ = outer;
 }
@@ -73,7 +79,7 @@ void SceneTree::advance(double real_delta) {
     frame_begun_ = false;
 }
 
-void SceneTree::collect(Node& node, bool parent_runs) {
+void SceneTree::collect(Node& node, bool parent_runs, std::vector<WalkEntry>& out) {
     bool runs = parent_runs;
     switch (node.process_mode_) {
         case ProcessMode::Disabled:
@@ -88,25 +94,117 @@ void SceneTree::collect(Node& node, bool parent_runs) {
         case ProcessMode::Inherit:
             break;
     }
-    if (runs) node.runs_epoch_ = walk_epoch_;
+    // A node that entered again may carry what it learned at an earlier place in this list.
+    node.runs_epoch_ = runs ? walk_epoch_ : 0;
     // A node whose type has none of the per-frame hooks is left out.
     if (runs && node.skips_ != Node::SKIPS_ALL) {
-        node.walk_slot_ = walk_list_.size();
         node.walk_epoch_ = walk_epoch_;
-        walk_list_.push_back(&node);
+        out.push_back({&node, node.skips_});
+    } else {
+        node.walk_epoch_ = 0;
     }
-    for (auto& c : node.children_) collect(*c, runs);
+    for (auto& c : node.children_) collect(*c, runs, out);
 }
 
-void SceneTree::refresh_walk_list() {
-    // A list in use by an outer walk stays as it is; that walk skips what left the tree.
-    if (!walk_dirty_ || walking_) return;
+bool SceneTree::modes_let_run(const Node& node) const {
+    for (const Node* n = &node; n; n = n->parent_) {
+        switch (n->process_mode_) {
+            case ProcessMode::Disabled:
+                return false;
+            case ProcessMode::Always:
+                return true;
+            case ProcessMode::Pausable:
+                return !paused_;
+            case ProcessMode::Inherit:
+                break;
+        }
+    }
+    return !paused_;
+}
+
+namespace {
+
+std::size_t depth_of(const Node* n) {
+    std::size_t depth = 0;
+    for (; n->parent(); n = n->parent()) ++depth;
+    return depth;
+}
+
+// Whether `a` comes before `b` in tree order: a parent before its children, siblings in their order.
+bool comes_before(const Node* a, const Node* b) {
+    std::size_t da = depth_of(a), db = depth_of(b);
+    for (; da > db; --da) a = a->parent();
+    bool a_deeper = false;
+    for (; db > da; --db) {
+        b = b->parent();
+        a_deeper = true;
+    }
+    if (a == b) return a_deeper;  // one is the other's ancestor (or they are the same node)
+    while (a->parent() != b->parent()) {
+        a = a->parent();
+        b = b->parent();
+    }
+    for (const auto& c : a->parent()->children()) {
+        if (c.get() == a) return true;
+        if (c.get() == b) return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::size_t SceneTree::insert_entered(Node& node) {
+    walk_scratch_.clear();
+    collect(node, node.parent_ ? modes_let_run(*node.parent_) : !paused_, walk_scratch_);
+    if (walk_scratch_.empty()) return walk_list_.size();
+    // The list holds none of this subtree yet, so everything before the subtree's place comes
+    // before its root.
+    const auto at = std::partition_point(walk_list_.begin(), walk_list_.end(),
+                                         [&node](const WalkEntry& listed) { return comes_before(listed.node, &node); });
+    const std::size_t index = static_cast<std::size_t>(at - walk_list_.begin());
+    walk_list_.insert(at, walk_scratch_.begin(), walk_scratch_.end());
+    return index;
+}
+
+void SceneTree::rebuild_walk_list() {
     walk_dirty_ = false;
+    for (Node* n : walk_entered_) n->walk_entered_ = false;
+    walk_entered_.clear();
+    walk_holes_ = 0;
     walk_list_.clear();
     // Unique across trees, so what a node learned in one tree never matches another's list.
     static std::atomic<uint64_t> epochs{0};
     walk_epoch_ = epochs.fetch_add(1, std::memory_order_relaxed) + 1;
-    collect(*root_, !paused_);
+    collect(*root_, !paused_, walk_list_);
+    for (std::size_t i = 0; i < walk_list_.size(); ++i) walk_list_[i].node->walk_slot_ = i;
+}
+
+void SceneTree::refresh_walk_list() {
+    // A list in use by an outer walk stays as it is; that walk skips what left the tree.
+    if (walking_) return;
+    if (walk_dirty_) {
+        rebuild_walk_list();
+        return;
+    }
+    if (walk_holes_ == 0 && walk_entered_.empty()) return;
+    // Slots before the first change stay as they are.
+    std::size_t changed = walk_list_.size();
+    if (walk_holes_ > 0) {
+        auto left = [](const WalkEntry& e) { return e.node == nullptr; };
+        const auto first = std::find_if(walk_list_.begin(), walk_list_.end(), left);
+        changed = static_cast<std::size_t>(first - walk_list_.begin());
+        walk_list_.erase(std::remove_if(first, walk_list_.end(), left), walk_list_.end());
+        walk_holes_ = 0;
+    }
+    for (Node* n : walk_entered_) {
+        // A subtree that entered inside another one that entered comes in with it.
+        bool inside_other = false;
+        for (const Node* p = n->parent_; p && !inside_other; p = p->parent_) inside_other = p->walk_entered_;
+        if (!inside_other) changed = std::min(changed, insert_entered(*n));
+    }
+    for (Node* n : walk_entered_) n->walk_entered_ = false;
+    walk_entered_.clear();
+    for (std::size_t i = changed; i < walk_list_.size(); ++i) walk_list_[i].node->walk_slot_ = i;
 }
 
 void SceneTree::walk(Walk kind, double delta) {
@@ -114,38 +212,69 @@ void SceneTree::walk(Walk kind, double delta) {
     const bool outer = walking_;
     walking_ = true;
     const uint8_t skip = kind == Walk::Process ? Node::SKIPS_PROCESS : Node::SKIPS_PHYSICS;
+    // The list keeps its size during a walk (nodes that leave only clear their entries), so an
+    // entry stays put across the hook it calls.
     for (std::size_t i = 0; i < walk_list_.size(); ++i) {
-        Node* n = walk_list_[i];
-        if (!n || n->tree_ != this || (n->skips_ & skip)) continue;
+        WalkEntry& e = walk_list_[i];
+        Node* n = e.node;
+        if (!n || (e.skips & skip) || n->tree_ != this) continue;
         if (kind == Walk::Process)
             n->process(delta);
         else
             n->physics_process(delta);
+        if (e.node == n) e.skips = n->skips_;  // still here: note what the hook learned
     }
     walking_ = outer;
 }
 
-void SceneTree::walk_list_changed() {
+void SceneTree::structure_changed() {
     static std::atomic<uint64_t> versions{0};
-    walk_dirty_ = true;
     structure_version_ = versions.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+void SceneTree::walk_list_changed() {
+    structure_changed();
+    walk_dirty_ = true;
+}
+
+void SceneTree::node_entering(Node& node) {
+    structure_changed();
+    if (walk_dirty_ || (node.parent_ && node.parent_->walk_entered_)) return;
+    node.walk_entered_ = true;
+    walk_entered_.push_back(&node);
+}
+
+void SceneTree::drop_from_walk(Node& node) {
+    if (node.walk_entered_) {
+        node.walk_entered_ = false;
+        std::erase(walk_entered_, &node);
+    }
+    if (node.walk_epoch_ == walk_epoch_ && node.walk_slot_ < walk_list_.size() &&
+        walk_list_[node.walk_slot_].node == &node) {
+        walk_list_[node.walk_slot_].node = nullptr;
+        ++walk_holes_;
+    }
+    node.walk_epoch_ = 0;
+    node.runs_epoch_ = 0;
+}
+
 void SceneTree::node_exiting(Node& node) {
-    walk_list_changed();
-    if (node.walk_epoch_ == walk_epoch_ && node.walk_slot_ < walk_list_.size() && walk_list_[node.walk_slot_] == &node)
-        walk_list_[node.walk_slot_] = nullptr;
+    structure_changed();
+    drop_from_walk(node);
     for (auto& s : systems_) s->node_exiting(node);
 }
 
 void SceneTree::tick_timers(double delta, double real_delta) {
-    // Timers made while firing start counting next frame.
+    // Timers made while firing start counting next frame. The list only grows while timers fire
+    // (finished ones go after the outermost pass), so each timer outlives its own tick.
     const std::size_t count = timers_.size();
+    ++ticking_;
     for (std::size_t i = 0; i < count; ++i) {
-        std::shared_ptr<SceneTreeTimer> t = timers_[i];
+        SceneTreeTimer* t = timers_[i].get();
         if (!t->process_always() && paused_) continue;
         t->tick(t->ignore_time_scale() ? real_delta : delta);
     }
+    if (--ticking_ > 0) return;
     std::erase_if(timers_, [](const std::shared_ptr<SceneTreeTimer>& t) { return t->finished(); });
 }
 
@@ -160,7 +289,8 @@ void SceneTree::queue_delete(Node* node) {
 }
 
 std::shared_ptr<SceneTreeTimer> SceneTree::create_timer(double seconds, bool process_always, bool ignore_time_scale) {
-    auto t = std::make_shared<SceneTreeTimer>(seconds, process_always, ignore_time_scale);
+    auto t = std::allocate_shared<SceneTreeTimer>(RecyclingAllocator<SceneTreeTimer>{}, seconds, process_always,
+                                                  ignore_time_scale);
     timers_.push_back(t);
     return t;
 }

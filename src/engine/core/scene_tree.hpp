@@ -123,12 +123,28 @@ private:
 
     enum class Walk { Process, Physics };
     void walk(Walk kind, double delta);
-    // The walk list is kept between frames and rebuilt only after the tree, a process mode or the
-    // pause changed.
+    // The walk list is kept between frames. Subtrees that entered are inserted at their place in
+    // tree order and nodes that left are dropped; only a change of a process mode, the pause or the
+    // order of siblings rebuilds it from the root.
     void refresh_walk_list();
-    void collect(Node& node, bool parent_runs);
+    void rebuild_walk_list();
+    // Puts an entered subtree's running nodes in the list; returns where they went.
+    std::size_t insert_entered(Node& node);
+    // A node in the walk list, with the hooks it was last seen to leave to the base, so the walks
+    // pass it by without reaching into it.
+    struct WalkEntry {
+        Node* node;
+        uint8_t skips;
+    };
+    void collect(Node& node, bool parent_runs, std::vector<WalkEntry>& out);
+    // Whether the process modes of `node` and its ancestors let it run, worked out from scratch.
+    bool modes_let_run(const Node& node) const;
+    bool walk_list_current() const { return !walk_dirty_ && walk_entered_.empty(); }
+    void structure_changed();
     void walk_list_changed();
+    void node_entering(Node& node);
     void node_exiting(Node& node);
+    void drop_from_walk(Node& node);
     void tick_timers(double delta, double real_delta);
     void flush_end_of_frame();
 
@@ -146,9 +162,12 @@ private:
     bool quit_requested_ = false;
     int exit_code_ = 0;
 
-    std::vector<Node*> walk_list_;
+    std::vector<WalkEntry> walk_list_;  // null where a node left during a walk
     uint64_t walk_epoch_ = 0;
-    bool walk_dirty_ = true;
+    bool walk_dirty_ = true;        // a rebuild from the root is due
+    std::size_t walk_holes_ = 0;    // null entries in walk_list_
+    std::vector<Node*> walk_entered_;  // roots of subtrees that entered since the last refresh
+    std::vector<WalkEntry> walk_scratch_;  // an entered subtree's nodes, on their way into the list
     uint64_t structure_version_ = 0;
     bool walking_ = false;
 
@@ -158,6 +177,7 @@ private:
     std::vector<Handle<Node>> doomed_;                     // scratch for flush_end_of_frame
     bool flushing_ = false;
     std::vector<std::shared_ptr<SceneTreeTimer>> timers_;
+    int ticking_ = 0;  // tick_timers calls under way (a handler may step the tree)
     template <class T>
     static const void* system_key() {
         static const char key = 0;

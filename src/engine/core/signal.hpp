@@ -2,15 +2,19 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "engine/core/anchor.hpp"
+#include "engine/core/recycling_allocator.hpp"
 
 namespace engine {
 
@@ -39,6 +43,65 @@ struct MethodKey {
         return key;
     }
     bool operator==(const MethodKey& o) const { return valid && o.valid && receiver == o.receiver && bytes == o.bytes; }
+};
+
+// A signal's connections in connection order. The first few sit inside the list itself and more go
+// in blocks that double in size; a slot never moves while it is in use by an emit (a handler may
+// connect more), and the storage of ended connections is reused, so connecting allocates nothing
+// once a signal has had its number of connections.
+template <class Slot, std::size_t INLINE>
+class SlotList {
+public:
+    SlotList() {}  // the storage stays raw until slots are made in it
+    SlotList(const SlotList&) = delete;
+    SlotList& operator=(const SlotList&) = delete;
+    ~SlotList() {
+        for (std::size_t i = 0; i < size_; ++i) (*this)[i].~Slot();
+    }
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Slot& operator[](std::size_t i) { return *std::launder(reinterpret_cast<Slot*>(storage(i))); }
+    const Slot& operator[](std::size_t i) const { return const_cast<SlotList&>(*this)[i]; }
+
+    // A fresh slot at the end.
+    Slot& push_back() {
+        if (size_ == (INLINE << blocks_.size())) blocks_.push_back(std::make_unique<Storage[]>(INLINE << blocks_.size()));
+        Slot* slot = ::new (storage(size_)) Slot;
+        ++size_;
+        return *slot;
+    }
+
+    // Drops the slots `keep` turns down, keeping the order of the rest; what the dropped ones held
+    // (handlers and their captures) is released here. Never while an emit runs.
+    template <class Keep>
+    void compact(Keep keep) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < size_; ++i) {
+            Slot& slot = (*this)[i];
+            if (!keep(slot)) continue;
+            if (kept != i) (*this)[kept] = std::move(slot);
+            ++kept;
+        }
+        for (std::size_t i = kept; i < size_; ++i) (*this)[i].~Slot();
+        size_ = kept;
+    }
+
+private:
+    struct Storage {
+        alignas(Slot) std::byte bytes[sizeof(Slot)];
+    };
+
+    // Block k holds INLINE << k slots and follows INLINE << k slots before it.
+    std::byte* storage(std::size_t i) {
+        if (i < INLINE) return inline_[i].bytes;
+        const std::size_t k = static_cast<std::size_t>(std::bit_width(i / INLINE)) - 1;
+        return blocks_[k][i - (INLINE << k)].bytes;
+    }
+
+    Storage inline_[INLINE];
+    std::vector<std::unique_ptr<Storage[]>> blocks_;
+    std::size_t size_ = 0;
 };
 
 }  // namespace detail
@@ -120,8 +183,10 @@ public:
     bool is_connected(const T* receiver, R (T::*method)(P...)) const {
         if (!core_) return false;
         const auto key = detail::MethodKey::make(receiver, method);
-        for (const auto& slot : core_->slots)
-            if (slot->active && slot->key == key && slot->alive()) return true;
+        for (std::size_t i = 0; i < core_->slots.size(); ++i) {
+            const Slot& slot = core_->slots[i];
+            if (slot.active && slot.key == key && slot.alive()) return true;
+        }
         return false;
     }
 
@@ -129,8 +194,10 @@ public:
     void disconnect(const T* receiver, R (T::*method)(P...)) {
         if (!core_) return;
         const auto key = detail::MethodKey::make(receiver, method);
-        for (const auto& slot : core_->slots)
-            if (slot->active && slot->key == key) slot->active = false;
+        for (std::size_t i = 0; i < core_->slots.size(); ++i) {
+            Slot& slot = core_->slots[i];
+            if (slot.active && slot.key == key) slot.active = false;
+        }
         core_->compact();
     }
 
@@ -138,7 +205,7 @@ public:
     void disconnect(Connection& c) { c.disconnect(); }
     void disconnect_all() {
         if (!core_) return;
-        for (auto& slot : core_->slots) slot->active = false;
+        for (std::size_t i = 0; i < core_->slots.size(); ++i) core_->slots[i].active = false;
         core_->compact();
     }
 
@@ -146,7 +213,10 @@ public:
     std::size_t connection_count() const {
         if (!core_) return 0;
         std::size_t n = 0;
-        for (const auto& slot : core_->slots) n += slot->active && slot->alive() ? 1 : 0;
+        for (std::size_t i = 0; i < core_->slots.size(); ++i) {
+            const Slot& slot = core_->slots[i];
+            n += slot.active && slot.alive() ? 1 : 0;
+        }
         return n;
     }
 
@@ -158,16 +228,16 @@ public:
         ++core->emitting;
         const std::size_t count = core->slots.size();
         for (std::size_t i = 0; i < count; ++i) {
-            // Slots are only erased outside emits, so this one outlives its call even if a
-            // handler grows the list.
-            Slot* slot = core->slots[i].get();
-            if (!slot->active) continue;
-            if (!slot->alive()) {
-                slot->active = false;
+            // Slots are only dropped or reused outside emits and never move, so this one outlives
+            // its call even if a handler grows the list.
+            Slot& slot = core->slots[i];
+            if (!slot.active) continue;
+            if (!slot.alive()) {
+                slot.active = false;
                 continue;
             }
-            if (slot->flags == ConnectFlags::OneShot) slot->active = false;
-            slot->fn(args...);
+            if (slot.flags == ConnectFlags::OneShot) slot.active = false;
+            slot.fn(args...);
         }
         --core->emitting;
         core->compact();
@@ -180,43 +250,45 @@ private:
         std::shared_ptr<Anchor> guard;  // null: no receiver to watch
         detail::MethodKey key;
         ConnectFlags flags = ConnectFlags::None;
-        bool active = true;
+        bool active = false;
         bool alive() const { return !guard || guard->node != nullptr; }
     };
 
     struct Core final : detail::SignalCoreBase {
-        std::vector<std::shared_ptr<Slot>> slots;
-        uint64_t next_id = 1;
+        Core() {}  // made by allocate_shared: a constructor of its own spares zeroing the slots first
+        // Most signals have up to a few connections.
+        detail::SlotList<Slot, 4> slots;
+        uint64_t next_id = 1;  // ids never repeat, so a reused slot is never taken for its last connection
         int emitting = 0;
 
         void disconnect_id(uint64_t id) override {
-            for (auto& slot : slots)
-                if (slot->id == id) slot->active = false;
+            for (std::size_t i = 0; i < slots.size(); ++i)
+                if (slots[i].id == id) slots[i].active = false;
             compact();
         }
         bool has_id(uint64_t id) const override {
-            for (const auto& slot : slots)
-                if (slot->id == id) return slot->active && slot->alive();
+            for (std::size_t i = 0; i < slots.size(); ++i)
+                if (slots[i].id == id) return slots[i].active && slots[i].alive();
             return false;
         }
         void compact() {
             if (emitting > 0) return;
-            std::erase_if(slots, [](const std::shared_ptr<Slot>& s) { return !s->active || !s->alive(); });
+            slots.compact([](const Slot& s) { return s.active && s.alive(); });
         }
     };
 
     Connection add(Callback fn, std::shared_ptr<Anchor> guard, detail::MethodKey key, ConnectFlags flags) {
         if (!fn) return {};
-        if (!core_) core_ = std::make_shared<Core>();
+        if (!core_) core_ = std::allocate_shared<Core>(RecyclingAllocator<Core>{});
         core_->compact();
-        auto slot = std::make_shared<Slot>();
-        slot->id = core_->next_id++;
-        slot->fn = std::move(fn);
-        slot->guard = std::move(guard);
-        slot->key = key;
-        slot->flags = flags;
-        core_->slots.push_back(std::move(slot));
-        return Connection(core_, core_->slots.back()->id);
+        Slot& slot = core_->slots.push_back();
+        slot.id = core_->next_id++;
+        slot.fn = std::move(fn);
+        slot.guard = std::move(guard);
+        slot.key = key;
+        slot.flags = flags;
+        slot.active = true;
+        return Connection(core_, slot.id);
     }
 
     std::shared_ptr<Core> core_;

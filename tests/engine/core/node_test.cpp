@@ -62,6 +62,44 @@ TEST(NodeTree, SiblingNamesStayUnique) {
     EXPECT_EQ(parent.find_child(c->name()), c);
 }
 
+// A taken name gets the first free number from 2 up. Names that only look numbered (a leading
+// zero, a stray character, another base) hold no number, and a sibling queued for freeing or the
+// node being renamed holds none either.
+TEST(NodeTree, TakenNamesGetTheFirstFreeNumber) {
+    struct Case {
+        std::vector<std::string> siblings;  // a trailing '~' marks one queued for freeing
+        std::string wanted;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{}, "E", "E"},
+        {{"E"}, "E", "E@2"},
+        {{"E", "E@2", "E@3"}, "E", "E@4"},
+        {{"E", "E@3"}, "E", "E@2"},
+        {{"E", "E@2", "E@02", "E@3x", "Ex@3", "E@"}, "E", "E@3"},
+        {{"E", "E@2~"}, "E", "E@2"},
+        {{"E~"}, "E", "E"},
+        {{"E@2"}, "E@2", "E@2@2"},
+        {{"E", "E@2", "E@4294967298"}, "E", "E@3"},
+    };
+    for (const Case& c : cases) {
+        Node parent("P");
+        for (const std::string& name : c.siblings) {
+            const bool queued = name.back() == '~';
+            Node* sibling = parent.emplace_child<Node>(queued ? name.substr(0, name.size() - 1) : name);
+            if (queued) sibling->queue_free();
+        }
+        EXPECT_EQ(parent.emplace_child<Node>(c.wanted)->name(), c.expected) << c.wanted;
+    }
+    // Well past the numbers one pass notes down.
+    Node crowd("P");
+    for (int i = 0; i < 300; ++i) crowd.emplace_child<Node>("E");
+    EXPECT_EQ(crowd.children().back()->name(), "E@300");
+    Node* renamed = crowd.child(5);
+    renamed->set_name("E");
+    EXPECT_EQ(renamed->name(), "E@6");  // its own name does not count against it
+}
+
 TEST(NodeTree, PathLookup) {
     SceneTree tree;
     Node* world = tree.root().emplace_child<Node>("World");

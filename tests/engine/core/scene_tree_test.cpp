@@ -3,6 +3,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,196 @@ TEST(SceneTreeWalk, CanProcessFollowsModesPauseAndMovesAtOnce) {
     EXPECT_TRUE(moved->can_process());
     other.set_paused(true);
     EXPECT_FALSE(moved->can_process());
+}
+
+// A tree that changes at random, between frames and from inside the walks, for checking the kept
+// walk list against a collection from the root.
+class ChurningTree {
+public:
+    explicit ChurningTree(uint64_t seed) : rng_(seed) {}
+
+    // One frame: what every walk visits must be what a collection from the root finds before the
+    // frame, less the nodes that left during the walk before their turn.
+    void frame() {
+        const std::vector<int> expected = collect_from_root();
+        log_.clear();
+        tree_.push_input(KeyEvent{Key::A, true});
+        EXPECT_EQ(log_, std::vector<int>(expected.rbegin(), expected.rend())) << "input walk";
+        check_can_process();  // the input walk brought the list up to date
+        log_.clear();
+        physics_.clear();
+        left_.clear();
+        walking_ = true;
+        tree_.step(FRAME);
+        walking_ = false;
+        EXPECT_EQ(physics_, expected) << "fixed-step walk";
+        std::size_t next = 0;
+        for (int id : expected) {
+            if (next < log_.size() && log_[next] == id)
+                ++next;
+            else
+                EXPECT_TRUE(left_.count(id)) << "node " << id << " was not visited but never left";
+        }
+        EXPECT_EQ(next, log_.size()) << "a node was visited out of order or did not belong to the walk";
+    }
+
+    void change_between_frames() {
+        const int ops = static_cast<int>(rng_.randi_range(0, 3));
+        for (int i = 0; i < ops; ++i) change(false);
+        check_can_process();  // before any walk: the list has changes to take in
+    }
+
+private:
+    struct Walker : Node {
+        Walker(int id, ChurningTree& owner) : Node("W"), id(id), owner(owner) {}
+        void process(double) override { owner.visited(*this); }
+        void physics_process(double) override { owner.physics_.push_back(id); }
+        bool input(const InputEvent&) override {
+            owner.log_.push_back(id);
+            return false;
+        }
+        int id;
+        ChurningTree& owner;
+    };
+
+    void visited(Walker& w) {
+        EXPECT_FALSE(left_.count(w.id)) << "node " << w.id << " left during the walk but was visited";
+        log_.push_back(w.id);
+        if (rng_.randf() < 0.15) change(true);
+    }
+
+    std::vector<Node*> nodes_in_tree() {
+        std::vector<Node*> out;
+        std::function<void(Node&)> add = [&](Node& n) {
+            out.push_back(&n);
+            for (const auto& c : n.children()) add(*c);
+        };
+        add(tree_.root());
+        return out;
+    }
+
+    bool runs_under(const Node& n, bool parent_runs) const {
+        switch (n.process_mode()) {
+            case ProcessMode::Disabled:
+                return false;
+            case ProcessMode::Always:
+                return true;
+            case ProcessMode::Pausable:
+                return !tree_.paused();
+            case ProcessMode::Inherit:
+                break;
+        }
+        return parent_runs;
+    }
+
+    std::vector<int> collect_from_root() {
+        std::vector<int> out;
+        std::function<void(Node&, bool)> add = [&](Node& n, bool parent_runs) {
+            const bool runs = runs_under(n, parent_runs);
+            if (auto* w = dynamic_cast<Walker*>(&n); w && runs) out.push_back(w->id);
+            for (const auto& c : n.children()) add(*c, runs);
+        };
+        add(tree_.root(), !tree_.paused());
+        return out;
+    }
+
+    void check_can_process() {
+        std::function<void(Node&, bool)> check = [&](Node& n, bool parent_runs) {
+            const bool runs = runs_under(n, parent_runs);
+            EXPECT_EQ(n.can_process(), runs) << n.path();
+            for (const auto& c : n.children()) check(*c, runs);
+        };
+        check(tree_.root(), !tree_.paused());
+    }
+
+    ProcessMode random_mode() {
+        const double r = rng_.randf();
+        return r < 0.6 ? ProcessMode::Inherit
+                       : r < 0.7 ? ProcessMode::Pausable : r < 0.85 ? ProcessMode::Always : ProcessMode::Disabled;
+    }
+
+    std::unique_ptr<Node> make_subtree(int depth) {
+        std::unique_ptr<Node> n;
+        if (rng_.randf() < 0.7)
+            n = std::make_unique<Walker>(next_id_++, *this);
+        else
+            n = std::make_unique<Node>("Plain");
+        n->set_process_mode(random_mode());
+        while (depth > 0 && rng_.randf() < 0.4) n->add_child(make_subtree(depth - 1));
+        return n;
+    }
+
+    void note_leaving(Node& n) {
+        if (!walking_) return;
+        if (auto* w = dynamic_cast<Walker*>(&n)) left_.insert(w->id);
+        for (const auto& c : n.children()) note_leaving(*c);
+    }
+
+    void change(bool in_walk) {
+        const std::vector<Node*> nodes = nodes_in_tree();
+        Node* at = nodes[static_cast<std::size_t>(rng_.randi_range(0, static_cast<int64_t>(nodes.size()) - 1))];
+        const bool crowded = nodes.size() > 60;
+        switch (rng_.randi_range(0, 8)) {
+            case 0:
+            case 1:
+                if (!crowded) at->add_child(make_subtree(2));
+                break;
+            case 2:  // taken out, kept to come back later
+                if (at->parent()) {
+                    note_leaving(*at);
+                    detached_.push_back(at->parent()->remove_child(at));
+                }
+                break;
+            case 3:
+                if (!detached_.empty() && !crowded) {
+                    at->add_child(std::move(detached_.back()));
+                    detached_.pop_back();
+                }
+                break;
+            case 4:
+                if (at->parent())
+                    at->parent()->move_child(at, static_cast<std::size_t>(rng_.randi_range(0, 4)));
+                break;
+            case 5: {
+                Node* to = nodes[static_cast<std::size_t>(rng_.randi_range(0, static_cast<int64_t>(nodes.size()) - 1))];
+                if (at->parent() && to != at->parent() && to != at && !at->is_ancestor_of(to)) {
+                    note_leaving(*at);
+                    at->reparent(to);
+                }
+                break;
+            }
+            case 6:
+                at->set_process_mode(random_mode());
+                break;
+            case 7:
+                if (rng_.randf() < 0.3) tree_.set_paused(!tree_.paused());
+                break;
+            case 8:
+                if (at->parent()) at->queue_free();  // goes at the end of the frame
+                if (!in_walk && !detached_.empty()) detached_.erase(detached_.begin());
+                break;
+        }
+    }
+
+    SceneTree tree_;
+    Random rng_;
+    int next_id_ = 1;
+    std::vector<std::unique_ptr<Node>> detached_;
+    std::vector<int> log_;
+    std::vector<int> physics_;
+    std::set<int> left_;
+    bool walking_ = false;
+};
+
+TEST(SceneTreeWalk, KeptListMatchesACollectionFromTheRoot) {
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        ChurningTree tree(seed);
+        for (int f = 0; f < 300 && !::testing::Test::HasFailure(); ++f) {
+            tree.change_between_frames();
+            tree.frame();
+        }
+        ASSERT_FALSE(::testing::Test::HasFailure()) << "seed " << seed;
+    }
 }
 
 TEST(SceneTreeStep, FixedStepFollowsGameTimeWithBoundedCatchUp) {

@@ -155,6 +155,12 @@ TEST_F(LabelTest, AChangedLabelDrawsAsANewLabelMadeThatWay) {
         DrawListBuilder().build(tree, list);
         return list;
     };
+    // Byte for byte; an empty list has no storage to compare.
+    const auto same_vertices = [](const DrawList& a, const DrawList& b) {
+        return a.vertices.size() == b.vertices.size() &&
+               (a.vertices.empty() ||
+                std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(DrawVertex)) == 0);
+    };
     SceneTree tree;
     auto* kept = tree.root().emplace_child<Label2D>("L");
     for (const Settings& s : steps) {
@@ -166,14 +172,14 @@ TEST_F(LabelTest, AChangedLabelDrawsAsANewLabelMadeThatWay) {
         const DrawList want = draw(fresh_tree);
         ASSERT_EQ(got.vertices.size(), want.vertices.size());
         EXPECT_EQ(got.vertices.empty(), !s.font);
-        EXPECT_EQ(std::memcmp(got.vertices.data(), want.vertices.data(), got.vertices.size() * sizeof(DrawVertex)), 0);
+        EXPECT_TRUE(same_vertices(got, want));
         ASSERT_EQ(got.batches.size(), want.batches.size());
         for (std::size_t i = 0; i < got.batches.size(); ++i) {
             EXPECT_EQ(got.batches[i].texture, want.batches[i].texture);
             EXPECT_EQ(got.batches[i].vertex_count, want.batches[i].vertex_count);
         }
         draw(tree);  // drawn twice, as frames do
-        EXPECT_EQ(std::memcmp(draw(tree).vertices.data(), want.vertices.data(), got.vertices.size() * sizeof(DrawVertex)), 0);
+        EXPECT_TRUE(same_vertices(draw(tree), want));
     }
 }
 

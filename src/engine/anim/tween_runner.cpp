@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/anim/tween_blocks.hpp"
+#include "engine/core/recycling_allocator.hpp"
 
 namespace engine {
 namespace {
@@ -144,7 +144,7 @@ std::size_t TweenRunner::running_count() const {
 }
 
 std::shared_ptr<Tween> create_tween(Node& owner) {
-    auto tween = std::allocate_shared<Tween>(TweenBlockAllocator<Tween>{}, &owner);
+    auto tween = std::allocate_shared<Tween>(RecyclingAllocator<Tween>{}, &owner);
     if (SceneTree* tree = owner.tree()) {
         tree->system<TweenRunner>().add(tween, *tree);
     } else {

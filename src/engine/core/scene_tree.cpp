@@ -20,6 +20,11 @@ SceneTree::~SceneTree() {
     root_->tree_ = nullptr;
 }
 
+std::size_t SceneTree::next_system_slot() {
+    static std::atomic<std::size_t> slots{0};
+    return slots.fetch_add(1, std::memory_order_relaxed);
+}
+
 void SceneTree::begin_frame() {
     if (frame_begun_) return;
     frame_begun_ = true;

@@ -83,16 +83,16 @@ public:
     InputMap& input_map() { return input_map_; }
     InputState& input() { return input_state_; }
 
-    // Looked up by exact type: the interface asks for its systems on every event.
+    // Looked up by exact type, in one step: the interface asks for its systems on every event.
     template <class T>
     T& system() {
-        const void* key = system_key<T>();
-        for (std::size_t i = 0; i < system_keys_.size(); ++i)
-            if (system_keys_[i] == key) return static_cast<T&>(*systems_[i]);
+        const std::size_t slot = system_slot<T>();
+        if (slot < systems_by_slot_.size() && systems_by_slot_[slot]) return static_cast<T&>(*systems_by_slot_[slot]);
         auto owned = std::make_unique<T>();
         T& ref = *owned;
         systems_.push_back(std::move(owned));
-        system_keys_.push_back(key);
+        if (slot >= systems_by_slot_.size()) systems_by_slot_.resize(slot + 1, nullptr);
+        systems_by_slot_[slot] = &ref;
         return ref;
     }
 
@@ -178,13 +178,15 @@ private:
     bool flushing_ = false;
     std::vector<std::shared_ptr<SceneTreeTimer>> timers_;
     int ticking_ = 0;  // tick_timers calls under way (a handler may step the tree)
+    // Each system type gets a slot number of its own, the same in every tree.
+    static std::size_t next_system_slot();
     template <class T>
-    static const void* system_key() {
-        static const char key = 0;
-        return &key;
+    static std::size_t system_slot() {
+        static const std::size_t slot = next_system_slot();
+        return slot;
     }
-    std::vector<const void*> system_keys_;  // one per system, its type's key
-    std::vector<std::unique_ptr<TreeSystem>> systems_;
+    std::vector<TreeSystem*> systems_by_slot_;            // by type slot; null where not made
+    std::vector<std::unique_ptr<TreeSystem>> systems_;  // in the order made, the order they run
 
     Random random_;
     InputMap input_map_;

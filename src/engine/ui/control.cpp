@@ -107,23 +107,23 @@ StyleBox Control::theme_style(std::string_view name) const {
     return t.style(t.has_type(theme_type_used()) ? theme_type_used() : theme_type(), name);
 }
 
-bool Control::has_focus() const { return tree() && FocusManager::of(*tree()).focused() == this; }
+bool Control::has_focus() const { return tree() && tree()->system<FocusManager>().focused() == this; }
 
 void Control::grab_focus() {
-    if (tree()) FocusManager::of(*tree()).set_focus(this);
+    if (tree()) tree()->system<FocusManager>().set_focus(this);
 }
 
 void Control::release_focus() {
-    if (has_focus()) FocusManager::of(*tree()).set_focus(nullptr);
+    if (has_focus()) tree()->system<FocusManager>().set_focus(nullptr);
 }
 
 bool Control::can_take_focus() const { return focus_mode != FocusMode::None && is_visible_in_tree(); }
 
-bool Control::is_hovered() const { return tree() && FocusManager::of(*tree()).hovered() == this; }
+bool Control::is_hovered() const { return tree() && tree()->system<FocusManager>().hovered() == this; }
 
 bool Control::input(const InputEvent& event) {
     if (!tree()) return false;
-    return FocusManager::of(*tree()).route(*this, event);
+    return tree()->system<FocusManager>().route(*this, event);
 }
 
 }  // namespace engine

@@ -232,23 +232,6 @@ bool FocusManager::route(Control& control, const InputEvent& event) {
 
 void FocusManager::process_step(SceneTree&, double, double) { validate(); }
 
-FocusManager& FocusManager::of(SceneTree& tree) {
-    struct Remembered {
-        const SceneTree* tree = nullptr;
-        uint64_t version = 0;
-        FocusManager* manager = nullptr;
-    };
-    thread_local Remembered last;
-    // A tree whose structure never changed has no version of its own to tell it by.
-    if (tree.structure_version() == 0) return tree.system<FocusManager>();
-    if (last.tree != &tree || last.version != tree.structure_version() || !last.manager) {
-        last.manager = &tree.system<FocusManager>();
-        last.tree = &tree;
-        last.version = tree.structure_version();
-    }
-    return *last.manager;
-}
-
 void FocusManager::node_exiting(Node& node) {
     if (focused_.get() == &node) set_focus(nullptr);
     if (hovered_.get() == &node) set_hovered(nullptr);

@@ -16,11 +16,6 @@ namespace engine {
 
 class FocusManager : public TreeSystem {
 public:
-    // tree.system<FocusManager>(), remembered while the tree's structure stays as it was: every
-    // control in the tree asks for each input event. A structure version is never repeated, in
-    // this tree or another, so a tree made later at the same address is not taken for this one.
-    static FocusManager& of(SceneTree& tree);
-
     Control* focused() const { return focused_.get(); }
     // Null clears the focus. A control that cannot take the focus is refused.
     void set_focus(Control* control);

@@ -171,8 +171,8 @@ TEST(FocusManager, NonInteractiveControlsLetPointerEventsThrough) {
     EXPECT_EQ(pressed, 1);
 }
 
-// Controls remember the focus manager they found between events: the controls of two trees taking
-// turns, and those of a tree made where a destroyed one stood, must each reach their own tree's.
+// Systems are found by a slot per type: the controls of two trees taking turns, and those of a
+// tree made where a destroyed one stood, must each reach their own tree's focus manager.
 TEST(FocusManager, EachTreeKeepsItsOwnFocus) {
     const auto focused_in = [](SceneTree& tree) {
         Control* f = tree.system<FocusManager>().focused();

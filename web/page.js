@@ -31,8 +31,15 @@
   document.documentElement.lang = spanish ? 'es' : 'en';
   status.textContent = TEXTS.loading;
 
+  // The loader is in one of three states: loading, failed or started. Only loading shows
+  // progress; a failure is final, so a progress update the loader delivers after it (a late
+  // download callback on a busy machine) cannot bring back a bare loading bar.
+  var state = 'loading';
+  window.lkLoaderState = function () { return state; };
+
   // Downloading the data file fills the first half of the bar, loading the game the second.
   function setBar(fraction, text) {
+    if (state !== 'loading') return;
     var pct = Math.max(0, Math.min(100, Math.round(fraction * 100)));
     fill.style.width = pct + '%';
     bar.setAttribute('aria-valuenow', String(pct));
@@ -40,11 +47,10 @@
   }
   // A game that cannot start says why on the page, in place of a loading bar that never moves
   // again; the console keeps the details. The first failure stays: later ones follow from it.
-  var failed = false;
   function showFailure(kind, detail) {
     console.error('lanekeeper: ' + kind + ': ' + detail);
-    if (failed) return;
-    failed = true;
+    if (state === 'failed') return;
+    state = 'failed';
     splash.classList.remove('done');
     splash.classList.add('failed');
     status.setAttribute('role', 'alert');
@@ -57,7 +63,13 @@
   }
 
   window.lkShowLoading = function (fraction, text) { setBar(0.5 + 0.5 * fraction, text); };
-  window.lkShowRunning = function () { setBar(1); splash.classList.add('done'); canvas.focus(); };
+  window.lkShowRunning = function () {
+    if (state !== 'loading') return;
+    setBar(1);
+    state = 'started';
+    splash.classList.add('done');
+    canvas.focus();
+  };
   window.lkFirstFrame = function () { window.lkFirstFrameMs = performance.now(); };
 
   // ?start=timer&bot&seed=7 -> --start timer --bot --seed 7

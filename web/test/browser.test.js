@@ -61,7 +61,7 @@ async function open(context, query = '') {
   return { page, log };
 }
 
-const waitForLine = (log, pattern, ms = 15000) => new Promise((resolve, reject) => {
+const waitForLine = (log, pattern, ms = 60000) => new Promise((resolve, reject) => {
   const t0 = Date.now();
   const tick = () => {
     const hit = log.lines.find(l => pattern.test(l));
@@ -118,9 +118,15 @@ test('the page loads, draws the game, takes keys and keeps the stored data acros
     assert.deepEqual(view.canvas.slice(2), [960, 600]);
     assert.ok(view.canvas[0] >= 960 && view.canvas[1] >= 600, 'the drawing buffer fills the window');
 
-    await page.waitForTimeout(500);
-    const shot = await page.screenshot({ path: path.join(os.tmpdir(), 'lk-web-shot.png') });
-    const stats = await imageStats(page, shot);
+    // The splash fades out over a CSS transition, and the menu may still be fading in: look
+    // until the game shows, however slowly this machine draws.
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('splash')).opacity === '0');
+    let stats;
+    for (const t0 = Date.now(); ;) {
+      const shot = await page.screenshot({ path: path.join(os.tmpdir(), 'lk-web-shot.png') });
+      stats = await imageStats(page, shot);
+      if ((stats.colours > 20 && stats.litShare > 0.05) || Date.now() - t0 > 20000) break;
+    }
     assert.ok(stats.colours > 20 && stats.litShare > 0.05, `the canvas shows the game: ${JSON.stringify(stats)}`);
 
     // Keys: the game's keys reach it and do not scroll; the browser keeps its function keys.
@@ -140,7 +146,7 @@ test('the page loads, draws the game, takes keys and keeps the stored data acros
     assert.match(await readStored(page, 'settings.ini') || '', /\[keybinding\]/);
     await waitForLine(log, /^Datos: almacenamiento persistente /);
     assert.deepEqual(log.errors, []);
-    await page.waitForTimeout(300);
+    await page.waitForFunction(() => Module.lkSaved === true, null, { timeout: 30000 });
     await context.close();
 
     // Second visit in a new browser: first, without the game, the browser's store itself holds
@@ -238,6 +244,51 @@ test('a bad option in the address, a missing download and a missing WebGL 2 show
   }
 });
 
+// On a busy machine the loader's callbacks come in any order: the data file's progress can
+// arrive after the game itself failed to download. The failure stays on the page whatever the
+// loader reports after it.
+test('a failure stays shown when the loader reports progress after it', async () => {
+  const context = await launch();
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    let held;
+    const heldReady = new Promise(resolve => {
+      page.route('**/lanekeeper.data', r => { held = r; resolve(); });
+    });
+    await page.route('**/lanekeeper.wasm', r => r.fulfill({ status: 404, body: 'gone' }));
+    await page.goto(base);
+    await page.waitForFunction(() => document.getElementById('splash').classList.contains('failed'), null,
+                               { timeout: 60000 });
+    const shown = () => page.evaluate(() => ({
+      text: document.getElementById('status').textContent,
+      classes: document.getElementById('splash').className,
+      role: document.getElementById('status').getAttribute('role'),
+    }));
+    const before = await shown();
+    assert.match(before.text, /could not be downloaded/);
+
+    // The data file arrives only now, so its progress reaches the page after the failure.
+    await heldReady;
+    const finished = page.waitForEvent('requestfinished', r => r.url().endsWith('/lanekeeper.data'));
+    await held.continue();
+    await finished;
+    await page.waitForFunction(() => Module.dataFileDownloads !== undefined, null, { timeout: 60000 });
+    assert.deepEqual(await shown(), before, 'the data file\'s progress left the failure alone');
+
+    // Every way the loader and the game report progress or start, in the order that failed.
+    await page.evaluate(() => {
+      Module.setStatus('Downloading data... (5/10)');
+      lkShowLoading(0.5, 'Loading');
+      lkShowRunning();
+    });
+    assert.deepEqual(await shown(), before, 'late progress and start left the failure alone');
+    assert.equal(before.role, 'alert');
+    assert.equal(await page.evaluate(() => window.lkLoaderState()), 'failed');
+  } finally {
+    await context.close();
+  }
+});
+
 // A pad the page is handed as the browser hands one over: the Gamepad API's list and events.
 test('a gamepad is announced, walks the menus and binds a lane on the controls screen', async () => {
   const context = await launch();
@@ -248,19 +299,26 @@ test('a gamepad is announced, walks the menus and binds a lane on the controls s
       const pad = { id: 'Fake pad', index: 0, mapping: 'standard', connected: true, timestamp: 0,
                     axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
       window.lkPad = pad;
-      navigator.getGamepads = () => [pad];
+      // The game samples the pad once a frame: the count of samples says what it has seen.
+      window.lkPadPolls = 0;
+      navigator.getGamepads = () => { window.lkPadPolls++; return [pad]; };
       const e = new Event('gamepadconnected');
       e.gamepad = pad;
       window.dispatchEvent(e);
     });
     await waitForLine(log, /^Mando 0 conectado: Fake pad$/);
     // Standard button indices: 0 A, 2 X, 13 d-pad down.
-    const tap = async index => {
-      await page.evaluate(i => { lkPad.buttons[i] = { pressed: true, value: 1 }; lkPad.timestamp++; }, index);
-      await page.waitForTimeout(150);
-      await page.evaluate(i => { lkPad.buttons[i] = { pressed: false, value: 0 }; lkPad.timestamp++; }, index);
-      await page.waitForTimeout(150);
+    // Each state is held until the game has sampled it and finished a frame after it, however
+    // long a frame takes on this machine.
+    const hold = async (index, pressed) => {
+      const polls = await page.evaluate(([i, down]) => {
+        lkPad.buttons[i] = { pressed: down, value: down ? 1 : 0 };
+        lkPad.timestamp++;
+        return lkPadPolls;
+      }, [index, pressed]);
+      await page.waitForFunction(n => lkPadPolls >= n + 3, polls, { timeout: 30000 });
     };
+    const tap = async index => { await hold(index, true); await hold(index, false); };
     for (const index of [13, 0, 13, 0, 2]) await tap(index);  // Options, Controls, then X for the first lane
     await page.waitForFunction(dir => {
       try { return /\[gamepad\][^[]*TOP_LEFT="X"/.test(Module.FS.readFile(dir + '/settings.ini', { encoding: 'utf8' })); }

@@ -38,6 +38,8 @@ EMSCRIPTEN_KEEPALIVE void lk_web_storage_synced(int ok, const char* error) {
     if (ok) {
         if (g_state.failing) print("Datos: guardado en el navegador de nuevo");
         g_state.failing = false;
+        // Visible to the page: everything written so far is in the browser's store.
+        if (!g_state.dirty) EM_ASM({ Module.lkSaved = true; });
         return;
     }
     // The files are still in memory: keep them marked changed and try again later.
@@ -93,7 +95,9 @@ bool WebStorage::sync_in_flight() const { return g_state.in_flight; }
 bool WebStorage::has_unsynced_changes() const { return g_state.dirty; }
 
 void WebStorage::on_file_written(const std::filesystem::path& path) {
-    if (is_inside(path, folder_)) g_state.dirty = true;
+    if (!is_inside(path, folder_)) return;
+    if (!g_state.dirty) EM_ASM({ Module.lkSaved = false; });
+    g_state.dirty = true;
 }
 
 void WebStorage::pump() {

@@ -21,9 +21,23 @@ before(async () => {
   for (const f of ['index.html', 'lanekeeper.js', 'lanekeeper.wasm', 'lanekeeper.data'])
     assert.ok(fs.existsSync(path.join(SITE, f)), `${f} missing in ${SITE}: build the web preset first`);
   server = spawn('python3', [path.join(__dirname, 'serve.py'), SITE], { stdio: ['ignore', 'pipe', 'inherit'] });
+  // The line can arrive in pieces (a busy machine splits the write): read up to its end.
   const port = await new Promise((resolve, reject) => {
-    server.stdout.on('data', d => { const m = /PORT (\d+)/.exec(String(d)); if (m) resolve(m[1]); });
-    server.on('exit', code => reject(new Error(`server exited ${code}`)));
+      let out = '';
+      const timer =
+          setTimeout(() => reject(new Error(`no PORT line from serve.py in 30 s: ${JSON.stringify(out)}`)), 30000);
+      server.stdout.on('data', d => {
+          out += String(d);
+          const m = /^PORT (\d+)\n/m.exec(out);
+          if (m) {
+              clearTimeout(timer);
+              resolve(m[1]);
+          }
+      });
+      server.on('exit', code => {
+          clearTimeout(timer);
+          reject(new Error(`server exited ${code}`));
+      });
   });
   base = `http://127.0.0.1:${port}/index.html`;
   profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lk-web-profile-'));

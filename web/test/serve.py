@@ -11,5 +11,6 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
 server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(Handler, directory=sys.argv[1]))
-print('PORT', server.server_address[1], flush=True)
+sys.stdout.write(f'PORT {server.server_address[1]}\n')
+sys.stdout.flush()
 server.serve_forever()

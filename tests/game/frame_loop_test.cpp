@@ -230,7 +230,7 @@ TEST(RunMissionFlag, WatchesTheAccuracyOfTheRunFromItsStart) {
     };
     for (const Case& c : cases) {
         // The first mission done: the current one asks for 30 s at 100 % accuracy.
-        Field f(std::string(testing::TUTORIALS_DONE) + "\n[patterns]\nunlocked=[0]\n");
+        Field f(std::string(testing::TUTORIALS_DONE).append("\n[patterns]\nunlocked=[0]\n"));
         MissionManager& missions = *f.h.services().missions;
         ASSERT_EQ(missions.get_current_mission()->id, 1) << c.what;
         for (engine::Key key : c.presses) {

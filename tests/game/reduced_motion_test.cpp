@@ -192,7 +192,9 @@ TEST(ReducedMotion, ZoomsAreShorterAndTheRunEndsOnTime) {
         // One real second at a tenth of the pace, then 1.9 s of game time: about 174 frames.
         h.step(60 + 60);
         EXPECT_FALSE(w->menu()->restart()->visible()) << "the results wait for the end of the zoom";
-        if (reduced) EXPECT_NEAR(camera->zoom().x, 1.0, 1e-9);
+        if (reduced) {
+            EXPECT_NEAR(camera->zoom().x, 1.0, 1e-9);
+        }
         h.step(60);
         EXPECT_TRUE(w->menu()->restart()->visible());
     }

@@ -23,7 +23,8 @@ bool shown(const engine::Control* c) {
 std::vector<engine::InputEvent> MenuPilot::release() {
     std::vector<engine::InputEvent> out;
     if (held_) {
-        if (auto* key = std::get_if<engine::KeyEvent>(&*held_)) out.push_back(engine::KeyEvent{key->key, false, false});
+        if (auto* key = std::get_if<engine::KeyEvent>(&*held_))
+            out.emplace_back(engine::KeyEvent{key->key, false, false});
         held_.reset();
     }
     return out;
@@ -44,7 +45,7 @@ bool MenuPilot::press(const engine::Control* target, std::vector<engine::InputEv
         }
         key = engine::Key::Tab;
     }
-    out.push_back(engine::KeyEvent{key, true, false});
+    out.emplace_back(engine::KeyEvent{key, true, false});
     held_ = out.back();
     if (key == engine::Key::Enter) tabs_ = 0;
     return key == engine::Key::Enter;

@@ -142,7 +142,7 @@ TEST(GamepadTracker, TheSystemsNameIsShownSafely) {
     const Case cases[] = {
         {"Pad\x1b[2J\n\xc3\xa9", "Pad?[2J???"},
         {"", "sin nombre"},
-        {std::string(500, 'x'), std::string(GamepadTracker::MAX_NAME, 'x') + "..."},
+        {std::string(500, 'x'), std::string(GamepadTracker::MAX_NAME, 'x').append("...")},
     };
     for (const Case& c : cases) {
         GamepadTracker tracker;

@@ -70,7 +70,9 @@ TEST(Canvas, QuadsLandExactlyOnTheTransformedCorners) {
         }
         expect_same_vertices(list.vertices,
                              expected_quad(awkward_transform(), rect, uv, color * canvas.modulate(), 0.3f));
-        if (c.textured) EXPECT_FLOAT_EQ(uv.u0, c.flip_h ? 4.0f / 7.0f : 1.0f / 7.0f);
+        if (c.textured) {
+            EXPECT_FLOAT_EQ(uv.u0, c.flip_h ? 4.0f / 7.0f : 1.0f / 7.0f);
+        }
     }
 }
 

@@ -16,12 +16,12 @@ void GlfwEventQueue::key(int glfw_key, int action) {
         // back end kept for itself, or one already released on focus loss) would be a phantom.
         if (!held_keys_.test(index)) return;
         held_keys_.reset(index);
-        pending_.push_back(KeyEvent{key, false, false});
+        pending_.emplace_back(KeyEvent{key, false, false});
         return;
     }
     const bool echo = action == GLFW_REPEAT && held_keys_.test(index);
     held_keys_.set(index);
-    pending_.push_back(KeyEvent{key, true, echo});
+    pending_.emplace_back(KeyEvent{key, true, echo});
 }
 
 void GlfwEventQueue::mouse_button(int glfw_button, int action, Vec2 at) {
@@ -31,20 +31,20 @@ void GlfwEventQueue::mouse_button(int glfw_button, int action, Vec2 at) {
     const bool press = action == GLFW_PRESS;
     if (!press && !held_buttons_.test(index)) return;
     held_buttons_.set(index, press);
-    pending_.push_back(MouseButtonEvent{button, press, at});
+    pending_.emplace_back(MouseButtonEvent{button, press, at});
 }
 
 void GlfwEventQueue::cursor(Vec2 at) {
     const Vec2 relative = pointer_known_ ? at - last_pointer_ : Vec2{};
     last_pointer_ = at;
     pointer_known_ = true;
-    pending_.push_back(MouseMotionEvent{at, relative});
+    pending_.emplace_back(MouseMotionEvent{at, relative});
 }
 
 void GlfwEventQueue::scroll(double dx, double dy, Vec2 at) {
     auto step = [&](int button) {
-        pending_.push_back(MouseButtonEvent{button, true, at});
-        pending_.push_back(MouseButtonEvent{button, false, at});
+        pending_.emplace_back(MouseButtonEvent{button, true, at});
+        pending_.emplace_back(MouseButtonEvent{button, false, at});
     };
     if (dy > 0.0) step(MOUSE_WHEEL_UP);
     if (dy < 0.0) step(MOUSE_WHEEL_DOWN);
@@ -56,11 +56,11 @@ void GlfwEventQueue::scroll(double dx, double dy, Vec2 at) {
 void GlfwEventQueue::release_all_held() {
     for (int32_t k = 0; k < KEY_COUNT; ++k)
         if (held_keys_.test(static_cast<std::size_t>(k)))
-            pending_.push_back(KeyEvent{static_cast<Key>(k), false, false});
+            pending_.emplace_back(KeyEvent{static_cast<Key>(k), false, false});
     held_keys_.reset();
     for (int b = 1; b <= MAX_MOUSE_BUTTON; ++b)
         if (held_buttons_.test(static_cast<std::size_t>(b)))
-            pending_.push_back(MouseButtonEvent{b, false, last_pointer_});
+            pending_.emplace_back(MouseButtonEvent{b, false, last_pointer_});
     held_buttons_.reset();
 }
 

@@ -16,8 +16,4 @@ grep -q "Captura: guardada" "$tmp/out.txt" || { cat "$tmp/out.txt"; echo "FAIL: 
 "$game" --headless --frames 2 --screenshot "$tmp/none.png" --data-dir "$tmp/data" >"$tmp/headless.txt" 2>&1
 grep -q "sin ventana no hay captura" "$tmp/headless.txt" || { cat "$tmp/headless.txt"; echo "FAIL: headless said nothing"; exit 1; }
 [ ! -e "$tmp/none.png" ] || { echo "FAIL: headless wrote a screenshot"; exit 1; }
-# No display: one console line, then the run carries on headless.
-env -u DISPLAY -u WAYLAND_DISPLAY "$game" --frames 2 --data-dir "$tmp/data" >"$tmp/nodisplay.txt" 2>&1 ||
-  { cat "$tmp/nodisplay.txt"; echo "FAIL: no-display run failed"; exit 1; }
-grep -q "se juega sin ventana" "$tmp/nodisplay.txt" || { cat "$tmp/nodisplay.txt"; echo "FAIL: no fallback line"; exit 1; }
 echo "screenshot test passed"

@@ -36,6 +36,44 @@ std::optional<std::string> replay_conflict(const engine::LaunchOptions& options)
     return std::nullopt;
 }
 
+// The replay --replay names, or nothing with `status` the refusal's exit status.
+std::optional<Replay> read_replay(const LaunchPlan& plan, int& status) {
+    const std::filesystem::path& file = *plan.game.replay;
+    const engine::CheckedRead read = engine::read_checked_file(file, Replay::MAX_FILE_BYTES);
+    if (read.status != engine::ReadCheck::Ok) {
+        status = refuse("--replay: cannot read " + file.string() + ": " + read.detail);
+        return std::nullopt;
+    }
+    auto parsed = parse_replay(read.text);
+    if (auto* bad = std::get_if<ReplayError>(&parsed)) {
+        status = refuse("--replay: " + file.string() + ": " + bad->message);
+        return std::nullopt;
+    }
+    if (auto conflict = replay_conflict(plan.options)) {
+        status = refuse(*conflict);
+        return std::nullopt;
+    }
+    return std::get<Replay>(std::move(parsed));
+}
+
+// Plays the replay headless, or paced in the window (with its sound and key names) when there is one.
+std::optional<ReplayResult> play_in(const Replay& replay, const std::filesystem::path& folder,
+                                    engine::DesktopBackend* desktop) {
+    catch_interrupts();
+    engine::HeadlessBackend headless;
+    PlaybackOptions playback;
+    playback.backend = desktop ? static_cast<engine::Backend*>(desktop) : &headless;
+    if (desktop) {
+        playback.sound_device = engine::desktop_sound_device();
+        playback.pace = true;
+        playback.on_boot = [desktop](Game& g) {
+            g.services().key_label = [desktop](engine::Key key) { return desktop->key_label(key); };
+        };
+    }
+    playback.keep_going = [desktop] { return !interrupted() && !(desktop && desktop->close_requested()); };
+    return play_replay(replay, folder, playback);
+}
+
 // The line that says how the playback ended, and its exit status.
 int say_outcome(const Replay& replay, const std::optional<ReplayResult>& reached, bool stopped) {
     if (!reached) {
@@ -56,45 +94,24 @@ int say_outcome(const Replay& replay, const std::optional<ReplayResult>& reached
 }  // namespace
 
 int run_replay(const LaunchPlan& plan) {
-    const engine::LaunchOptions& options = plan.options;
-    const std::filesystem::path& file = *plan.game.replay;
-    const engine::CheckedRead read = engine::read_checked_file(file, Replay::MAX_FILE_BYTES);
-    if (read.status != engine::ReadCheck::Ok)
-        return refuse("--replay: cannot read " + file.string() + ": " + read.detail);
-    auto parsed = parse_replay(read.text);
-    if (auto* bad = std::get_if<ReplayError>(&parsed))
-        return refuse("--replay: " + file.string() + ": " + bad->message);
-    const Replay& replay = std::get<Replay>(parsed);
-    if (auto conflict = replay_conflict(options)) return refuse(*conflict);
-
-    SessionWindow window = open_session_window(options);
+    int status = 0;
+    const std::optional<Replay> replay = read_replay(plan, status);
+    if (!replay) return status;
+    SessionWindow window = open_session_window(plan.options);
     if (window.failed) return 1;
-    engine::DesktopBackend* desktop = window.window.get();
     const std::filesystem::path folder = private_folder("lanekeeper-replay-");
     if (folder.empty()) {
         std::fprintf(stderr, "lanekeeper: --replay: no temporary folder to play it in\n");
         return 1;
     }
-    catch_interrupts();
-    engine::HeadlessBackend headless;
-    PlaybackOptions playback;
-    playback.backend = desktop ? static_cast<engine::Backend*>(desktop) : &headless;
-    if (desktop) {
-        playback.sound_device = engine::desktop_sound_device();
-        playback.pace = true;
-        playback.on_boot = [desktop](Game& g) {
-            g.services().key_label = [desktop](engine::Key key) { return desktop->key_label(key); };
-        };
-    }
-    playback.keep_going = [desktop] { return !interrupted() && !(desktop && desktop->close_requested()); };
-    const std::optional<ReplayResult> reached = play_replay(replay, folder, playback);
-    int code = 0;
-    if (desktop && options.screenshot && !desktop->save_screenshot(*options.screenshot)) code = 1;
+    engine::DesktopBackend* desktop = window.window.get();
+    const std::optional<ReplayResult> reached = play_in(*replay, folder, desktop);
+    const bool shot_failed = desktop && plan.options.screenshot && !desktop->save_screenshot(*plan.options.screenshot);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 
-    const int outcome = say_outcome(replay, reached, interrupted() || (desktop && desktop->close_requested()));
-    return outcome != 0 ? outcome : code;
+    const int outcome = say_outcome(*replay, reached, interrupted() || (desktop && desktop->close_requested()));
+    return outcome != 0 ? outcome : (shot_failed ? 1 : 0);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/platform/launch_options.hpp"
 #include "game/launch/command_line_text.hpp"
 #include "game/launch/launch_plan.hpp"
+#include "game/launch/refusal.hpp"
 #include "game/launch/session_runners.hpp"
 
 int main(int argc, char** argv) {

@@ -18,6 +18,7 @@
 #include "engine/ui/translation.hpp"
 #include "game/game.hpp"
 #include "game/launch/launch_driver.hpp"
+#include "game/launch/refusal.hpp"
 #include "game/launch/session_runners.hpp"
 
 namespace game {

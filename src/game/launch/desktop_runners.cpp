@@ -7,6 +7,7 @@
 #include "game/global/replay_recorder.hpp"
 #include "game/global/save_load.hpp"
 #include "game/launch/desktop_session.hpp"
+#include "game/launch/refusal.hpp"
 #include "game/launch/session_runners.hpp"
 
 namespace game {

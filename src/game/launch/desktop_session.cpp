@@ -13,7 +13,7 @@
 #include "engine/ui/translation.hpp"
 #include "game/launch/interrupts.hpp"
 #include "game/launch/launch_driver.hpp"
-#include "game/launch/session_runners.hpp"
+#include "game/launch/refusal.hpp"
 
 namespace game {
 

@@ -1,6 +1,6 @@
-#include <cstdio>
+#include "game/launch/refusal.hpp"
 
-#include "game/launch/session_runners.hpp"
+#include <cstdio>
 
 namespace game {
 

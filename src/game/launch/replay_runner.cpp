@@ -13,6 +13,7 @@
 #include "game/game.hpp"
 #include "game/global/replay_file.hpp"
 #include "game/launch/interrupts.hpp"
+#include "game/launch/refusal.hpp"
 #include "game/launch/session_runners.hpp"
 #include "game/launch/session_window.hpp"
 #include "game/launch/unsaved_session.hpp"

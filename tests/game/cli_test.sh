@@ -110,6 +110,20 @@ cases=(
   "0|out|^usage: lanekeeper \[options\]$|--help"
   "0|out|^  --version |-h"
   "0|out|^lanekeeper [0-9]+\.[0-9]+\.[0-9]+( \(commit [0-9a-f]+\))?$|--version"
+  "0|out|^Keys: in a run S, D and F answer the left lanes|--help"
+  "0|out|^\\\$XDG_DATA_HOME/lanekeeper, else ~/\.local/share/lanekeeper|--help"
+  "0|out|^usage: |--help	--seed	3"
+  "2|err|^lanekeeper: unexpected argument 'extra' \(see --help\)$|--version	extra"
+  "2|err|^lanekeeper: unexpected argument 'extra' \(see --help\)$|--help	extra"
+  "2|err|^lanekeeper: unknown option '--bogus' \(see --help\)$|-h	--bogus"
+  "2|err|^lanekeeper: --help takes no value, got 'foo' \(see --help\)$|--help=foo"
+  "2|err|^lanekeeper: --version takes no value, got '' \(see --help\)$|--version="
+  "2|err|^lanekeeper: --fullscreen takes no value, got 'yes' \(see --help\)$|--fullscreen=yes"
+  "2|err|^lanekeeper: --bot takes no value, got '1' \(see --help\)$|--bot=1"
+  "2|err|^lanekeeper: --os needs Windows, Android, Linux or Web, not 'Mac' \(see --help\)$|--os	Mac"
+  "2|err|^lanekeeper: --os needs Windows, Android, Linux or Web, not 'android' \(see --help\)$|--os=android"
+  "2|err|^lanekeeper: --start needs timer or constant, not 'later' \(see --help\)$|--start=later"
+  "2|err|^lanekeeper: --replay needs a replay file \(see --help\)$|--replay="
   "2|err|^lanekeeper: unknown option '--bogus' \(see --help\)$|--bogus"
   "2|err|^lanekeeper: --frames wants a whole number from 0 to 18446744073709551615, got 'ten' \(see --help\)$|--frames	ten"
   "2|err|^lanekeeper: --seed wants a whole number from 0 to 18446744073709551615, got '-1' \(see --help\)$|--seed	-1"
@@ -159,6 +173,25 @@ for row in "${cases[@]}"; do
   else
     check "$name: nothing on stderr" test ! -s "$work/cli.err"
   fi
+done
+
+# Without a display a windowed session ends at once with status 1 and one line naming --headless,
+# before it makes its data folder; it never runs on unseen.
+for kind in play gallery replay; do
+  case $kind in
+    play) args=(--data-dir "$work/nodisplay") ;;
+    gallery) args=(--data-dir "$work/nodisplay" --gallery) ;;
+    replay) args=(--replay "$good_replay") ;;
+  esac
+  mkdir -p "$work/nodisplay_tmp"
+  env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR="$work/nodisplay_tmp" timeout 20 "$bin" "${args[@]}" >"$work/nd.out" 2>"$work/nd.err"
+  check "no display, $kind: exit 1" test $? -eq 1
+  check "no display, $kind: one line" test "$(wc -l <"$work/nd.err")" -eq 1
+  check "no display, $kind: says so and names --headless" \
+    grep -Eq '^lanekeeper: no display to open the window on \(.*\); --headless runs without one$' "$work/nd.err"
+  check "no display, $kind: nothing on stdout" test ! -s "$work/nd.out"
+  check "no display, $kind: no session" test ! -e "$work/nodisplay"
+  check "no display, $kind: no folder left" test -z "$(ls -A "$work/nodisplay_tmp")"
 done
 
 # Engine diagnostics are on standard error with a level; info only with --verbose.

@@ -79,6 +79,9 @@ accented_paths)
   grep -q '^speed=700$' "$(in_prefix "$dir")/settings.ini" || fail "settings.ini not read back"
   grep -q '^best=.*score' "$(in_prefix "$dir")/saves.ini" || fail "no record stored"
   [ -f "$(in_prefix "$dir")/saves.ini.bak" ] || fail "no atomic rewrite happened"
+  # Its replay, named by a path of the same folder, plays back to the record.
+  run --headless --replay "$dir\\replay-timer.lkr" || fail "the replay exited $?"
+  grep -q '^Repetición: puntos [1-9]' "$tmp/out.txt" || fail "the replay said no record"
   ;;
 accented_user)
   # %APPDATA% of a user whose name the ANSI code page cannot hold: Wine names the profile after

@@ -223,6 +223,8 @@ test('a bad option in the address, a missing download and a missing WebGL 2 show
         detail: /unknown option '--bogus'/ },
       { query: '?frames=ten', route: null, message: /asks for something the game does not understand/,
         detail: /--frames wants a whole number/ },
+      { query: '?os=Mac', route: null, message: /asks for something the game does not understand/,
+        detail: /--os needs Windows, Android, Linux or Web, not 'Mac'/ },
       { query: '', route: '**/lanekeeper.wasm', message: /could not be downloaded/, detail: /lanekeeper: download: / },
       { query: '', route: '**/lanekeeper.data', message: /could not be downloaded/, detail: /lanekeeper: download: / },
       { query: '', route: '**/lanekeeper.js', message: /could not be downloaded/, detail: /lanekeeper\.js did not load/ },

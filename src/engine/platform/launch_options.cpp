@@ -1,5 +1,7 @@
 #include "engine/platform/launch_options.hpp"
 
+#include "engine/platform/system_info.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -53,6 +55,16 @@ std::string utf8_from_wide(const wchar_t* w) {
 }
 #endif
 
+// "Windows, Android, Linux or Web".
+std::string system_names_text() {
+    std::string out;
+    for (std::size_t i = 0; i < SYSTEM_NAMES.size(); ++i) {
+        if (i > 0) out += i + 1 == SYSTEM_NAMES.size() ? " or " : ", ";
+        out += SYSTEM_NAMES[i];
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<std::string> args_from_argv(int argc, char** argv) {
@@ -70,8 +82,19 @@ std::vector<std::string> args_from_argv(int argc, char** argv) {
     return out;
 }
 
+OptionArg split_option(const std::string& arg) {
+    if (arg.starts_with("--")) {
+        if (auto eq = arg.find('='); eq != std::string::npos) return {arg.substr(0, eq), arg.substr(eq + 1)};
+    }
+    return {arg, std::nullopt};
+}
+
 std::variant<LaunchOptions, OptionsError> parse_launch_options(const std::vector<std::string>& args) {
     LaunchOptions o;
+    const std::vector<std::pair<std::string_view, bool*>> flags = {
+        {"--headless", &o.headless}, {"--fullscreen", &o.fullscreen}, {"--help", &o.help}, {"-h", &o.help},
+        {"--version", &o.version},   {"--verbose", &o.verbose},       {"-v", &o.verbose},
+    };
     // Options that take a non-empty text value.
     const std::vector<std::pair<std::string_view, std::function<void(const std::string&)>>> texts = {
         {"--data-dir", [&](const std::string& v) { o.data_dir = path_from_utf8(v); }},
@@ -86,35 +109,26 @@ std::variant<LaunchOptions, OptionsError> parse_launch_options(const std::vector
     };
 
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i];
-        std::optional<std::string> value;
-        if (arg.starts_with("--")) {
-            if (auto eq = arg.find('='); eq != std::string::npos) {
-                value = arg.substr(eq + 1);
-                arg = arg.substr(0, eq);
-            }
-        }
+        const OptionArg split = split_option(args[i]);
+        const std::string& arg = split.name;
+        const std::optional<std::string>& value = split.value;
         auto take_value = [&]() -> std::optional<std::string> {
             if (value) return value;
             if (i + 1 >= args.size()) return std::nullopt;
             return args[++i];
         };
+        const auto flag = std::find_if(flags.begin(), flags.end(), [&](const auto& f) { return f.first == arg; });
         const auto text = std::find_if(texts.begin(), texts.end(), [&](const auto& t) { return t.first == arg; });
         const auto whole = std::find_if(wholes.begin(), wholes.end(), [&](const auto& w) { return w.first == arg; });
 
-        if (arg == "--headless") {
-            o.headless = true;
-        } else if (arg == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (arg == "--help" || arg == "-h") {
-            o.help = true;
-        } else if (arg == "--version") {
-            o.version = true;
-        } else if (arg == "--verbose" || arg == "-v") {
-            o.verbose = true;
+        if (flag != flags.end()) {
+            if (value) return OptionsError{arg + " takes no value, got '" + *value + "'"};
+            *flag->second = true;
         } else if (text != texts.end()) {
             auto v = take_value();
             if (!v || v->empty()) return OptionsError{arg + " needs a value"};
+            if (arg == "--os" && !is_system_name(*v))
+                return OptionsError{"--os needs " + system_names_text() + ", not '" + *v + "'"};
             text->second(*v);
         } else if (whole != wholes.end()) {
             auto v = take_value();
@@ -142,7 +156,9 @@ std::string launch_options_usage() {
     return "  --headless            run without a window (no drawing, no sound device)\n"
            "  --fullscreen          start in fullscreen\n"
            "  --data-dir DIR        keep settings.ini and saves.ini in DIR\n"
-           "  --os NAME             behave as on system NAME (Windows, Android, Linux, Web)\n"
+           "  --os NAME             behave as on system NAME (" +
+           system_names_text() +
+           ")\n"
            "  --seed N              fix the random seed\n"
            "  --frames N            stop after N frames\n"
            "  --fixed-delta S       every frame lasts S seconds of real time\n"

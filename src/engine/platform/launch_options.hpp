@@ -33,7 +33,16 @@ struct OptionsError {
     std::string message;
 };
 
+// Options that take no value refuse one given as "--name=value"; `--os` takes only SYSTEM_NAMES.
 std::variant<LaunchOptions, OptionsError> parse_launch_options(const std::vector<std::string>& args);
+
+// An argument as an option's name and the value given after "=" ("--seed=3"), if any; the game's
+// own options are read the same way.
+struct OptionArg {
+    std::string name;
+    std::optional<std::string> value;
+};
+OptionArg split_option(const std::string& arg);
 std::vector<std::string> args_from_argv(int argc, char** argv);
 
 // The usage text of the options above.

@@ -1,9 +1,12 @@
 #include "engine/platform/system_info.hpp"
 
 #include <algorithm>
-#include <cctype>
 
 namespace engine {
+
+bool is_system_name(std::string_view name) {
+    return std::find(SYSTEM_NAMES.begin(), SYSTEM_NAMES.end(), name) != SYSTEM_NAMES.end();
+}
 
 SystemInfo detect_system() {
 #if defined(__EMSCRIPTEN__)
@@ -22,11 +25,8 @@ SystemInfo detect_system() {
 SystemInfo system_with_override(const std::optional<std::string>& os_name) {
     SystemInfo info = detect_system();
     if (!os_name) return info;
-    std::string lower = *os_name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     info.os_name = *os_name;
-    info.web = lower == "web";
-    if (info.web) info.os_name = "Web";
+    info.web = *os_name == "Web";
     return info;
 }
 

@@ -3,8 +3,10 @@
 // branches on this machine.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -13,8 +15,12 @@ struct SystemInfo {
     bool web = false;
 };
 
+// The names `--os` takes, in the order they are listed to the player.
+inline constexpr std::array<std::string_view, 4> SYSTEM_NAMES{"Windows", "Android", "Linux", "Web"};
+bool is_system_name(std::string_view name);
+
 SystemInfo detect_system();
-// `--os NAME`: the name as given; "Web" (any letter case) also sets the web flag.
+// `--os NAME` (one of SYSTEM_NAMES): that system's name; "Web" also sets the web flag.
 SystemInfo system_with_override(const std::optional<std::string>& os_name);
 
 }  // namespace engine

@@ -2,6 +2,9 @@
 
 #include <fstream>
 #include <limits>
+#include <optional>
+#include <string_view>
+#include <tuple>
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
@@ -55,6 +58,44 @@ TEST(LaunchOptions, RejectsBadValues) {
         EXPECT_TRUE(std::holds_alternative<OptionsError>(parse_launch_options(args))) << args[0];
 }
 
+// Each refusal is the one line the player reads: what the option takes and what it got.
+TEST(LaunchOptions, RefusalsSayWhatTheOptionTakes) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--help=foo"}, "--help takes no value, got 'foo'"},
+        {{"--headless="}, "--headless takes no value, got ''"},
+        {{"--fullscreen=1"}, "--fullscreen takes no value, got '1'"},
+        {{"--version=2"}, "--version takes no value, got '2'"},
+        {{"--verbose=yes"}, "--verbose takes no value, got 'yes'"},
+        {{"--os", "Mac"}, "--os needs Windows, Android, Linux or Web, not 'Mac'"},
+        {{"--os=android"}, "--os needs Windows, Android, Linux or Web, not 'android'"},
+        {{"--os", "macOS"}, "--os needs Windows, Android, Linux or Web, not 'macOS'"},
+    };
+    for (const auto& [args, message] : cases) {
+        const auto r = parse_launch_options(args);
+        ASSERT_TRUE(std::holds_alternative<OptionsError>(r)) << args[0];
+        EXPECT_EQ(std::get<OptionsError>(r).message, message);
+    }
+    for (std::string_view name : SYSTEM_NAMES) {
+        const auto r = parse_launch_options({"--os=" + std::string(name)});
+        ASSERT_TRUE(std::holds_alternative<LaunchOptions>(r)) << name;
+        EXPECT_EQ(std::get<LaunchOptions>(r).os_name, name);
+    }
+}
+
+TEST(LaunchOptions, SplitOptionTakesTheValueAfterTheFirstEquals) {
+    const std::tuple<std::string, std::string, std::optional<std::string>> cases[] = {
+        {"--seed=3", "--seed", "3"},    {"--data-dir=/a=b", "--data-dir", "/a=b"},
+        {"--bot=", "--bot", ""},        {"--bot", "--bot", std::nullopt},
+        {"-v=1", "-v=1", std::nullopt},  // only long options take "="
+        {"a=b", "a=b", std::nullopt},
+    };
+    for (const auto& [arg, name, value] : cases) {
+        const OptionArg split = split_option(arg);
+        EXPECT_EQ(split.name, name) << arg;
+        EXPECT_EQ(split.value, value) << arg;
+    }
+}
+
 TEST(LaunchOptions, RangesAndFlags) {
     const auto parsed = parse_launch_options({"--version", "-v", "--seed", "18446744073709551615", "--help"});
     ASSERT_TRUE(std::holds_alternative<LaunchOptions>(parsed));
@@ -93,8 +134,8 @@ TEST(SystemInfo, OverrideSetsNameAndWebFlag) {
     EXPECT_FALSE(detect_system().os_name.empty());
     EXPECT_EQ(system_with_override("Android").os_name, "Android");
     EXPECT_FALSE(system_with_override("Android").web);
-    EXPECT_TRUE(system_with_override("web").web);
-    EXPECT_EQ(system_with_override("web").os_name, "Web");
+    EXPECT_TRUE(system_with_override("Web").web);
+    EXPECT_EQ(system_with_override("Web").os_name, "Web");
     EXPECT_EQ(system_with_override(std::nullopt).os_name, detect_system().os_name);
 }
 

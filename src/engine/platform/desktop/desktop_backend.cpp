@@ -65,22 +65,21 @@ GLFWmonitor* monitor_of(GLFWwindow* window) {
 
 }  // namespace
 
-std::unique_ptr<DesktopBackend> DesktopBackend::create(const DesktopOptions& options) {
+std::unique_ptr<DesktopBackend> DesktopBackend::create(const DesktopOptions& options, WindowFailure* failure) {
     auto backend = std::make_unique<DesktopBackend>(Token{});
-    std::string problem;
-    if (!backend->open(options, problem)) {
-        backend.reset();
-        report_warning("Ventana: no se pudo abrir (", problem, "); se juega sin ventana");
+    WindowFailure why;
+    if (!backend->open(options, why)) {
+        if (failure) *failure = why;
         return nullptr;
     }
     return backend;
 }
 
-bool DesktopBackend::open(const DesktopOptions& options, std::string& problem) {
+bool DesktopBackend::open(const DesktopOptions& options, WindowFailure& failure) {
     g_last_glfw_error.clear();
     glfwSetErrorCallback(remember_error);
     if (!glfwInit()) {
-        problem = g_last_glfw_error.empty() ? "sin pantalla" : g_last_glfw_error;
+        failure = {true, g_last_glfw_error.empty() ? "no display" : g_last_glfw_error};
         return false;
     }
     // High-DPI monitors get a window of the same apparent size, kept inside the work area.
@@ -110,7 +109,7 @@ bool DesktopBackend::open(const DesktopOptions& options, std::string& problem) {
         window_ = make_window(options, width, height, true);
     }
     if (!window_) {
-        problem = g_last_glfw_error.empty() ? "sin contexto GL" : g_last_glfw_error;
+        failure.detail = g_last_glfw_error.empty() ? "no GL context" : g_last_glfw_error;
         glfwTerminate();
         return false;
     }
@@ -118,7 +117,7 @@ bool DesktopBackend::open(const DesktopOptions& options, std::string& problem) {
     glfwSwapInterval(1);
     const std::vector<std::string> missing = gl::load(glfwGetProcAddress);
     if (!missing.empty() || !renderer_.init(dialect)) {
-        problem = missing.empty() ? "el renderizador no arranca" : "falta " + missing.front();
+        failure.detail = missing.empty() ? "the renderer does not start" : "missing " + missing.front();
         glfwDestroyWindow(window_);
         window_ = nullptr;
         glfwTerminate();

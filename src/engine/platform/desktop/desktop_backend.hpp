@@ -33,13 +33,19 @@ struct DesktopOptions {
     bool force_gles = false;
 };
 
+// Why create() opened no window.
+struct WindowFailure {
+    bool no_display = false;  // no window system to open one on, rather than no usable GL context
+    std::string detail;       // the window system's own words
+};
+
 class DesktopBackend final : public Backend {
 public:
     // Longest frame frame_delta() reports, so a stall (debugger, dragged window) is not one huge step.
     static constexpr double MAX_FRAME_DELTA = 0.25;
 
-    // Null, after one console line, when there is no display or no usable GL context.
-    static std::unique_ptr<DesktopBackend> create(const DesktopOptions& options = {});
+    // Null when there is no display or no usable GL context; `failure`, when given, says which.
+    static std::unique_ptr<DesktopBackend> create(const DesktopOptions& options = {}, WindowFailure* failure = nullptr);
     ~DesktopBackend() override;
     DesktopBackend(const DesktopBackend&) = delete;
     DesktopBackend& operator=(const DesktopBackend&) = delete;
@@ -84,7 +90,7 @@ public:
     explicit DesktopBackend(Token) {}
 
 private:
-    bool open(const DesktopOptions& options, std::string& problem);
+    bool open(const DesktopOptions& options, WindowFailure& failure);
 
     // GLFW callbacks, routed through the window's user pointer.
     void on_key(int glfw_key, int action, int mods);

@@ -16,8 +16,13 @@ grep -q "Captura: guardada" "$tmp/out.txt" || { cat "$tmp/out.txt"; echo "FAIL: 
 "$game" --headless --frames 2 --screenshot "$tmp/none.png" --data-dir "$tmp/data" >"$tmp/headless.txt" 2>&1
 grep -q "sin ventana no hay captura" "$tmp/headless.txt" || { cat "$tmp/headless.txt"; echo "FAIL: headless said nothing"; exit 1; }
 [ ! -e "$tmp/none.png" ] || { echo "FAIL: headless wrote a screenshot"; exit 1; }
-# No display: one console line, then the run carries on headless.
-env -u DISPLAY -u WAYLAND_DISPLAY "$game" --frames 2 --data-dir "$tmp/data" >"$tmp/nodisplay.txt" 2>&1 ||
-  { cat "$tmp/nodisplay.txt"; echo "FAIL: no-display run failed"; exit 1; }
-grep -q "se juega sin ventana" "$tmp/nodisplay.txt" || { cat "$tmp/nodisplay.txt"; echo "FAIL: no fallback line"; exit 1; }
+# A display whose GL is too old for the renderer: one line naming --headless, status 1, and no
+# session run unseen (no data folder made).
+status=0
+MESA_GL_VERSION_OVERRIDE=2.1 MESA_GLES_VERSION_OVERRIDE=2.0 ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x800x24" \
+  "$game" --frames 90 --data-dir "$tmp/nogl" >"$tmp/nogl.out" 2>"$tmp/nogl.err" || status=$?
+[ "$status" -eq 1 ] || { cat "$tmp/nogl.err"; echo "FAIL: no GL context: exit $status, not 1"; exit 1; }
+[ "$(wc -l <"$tmp/nogl.err")" -eq 1 ] && grep -q '^lanekeeper: the window could not open (.*); --headless runs without one$' "$tmp/nogl.err" ||
+  { cat "$tmp/nogl.err"; echo "FAIL: no GL context: not one line naming --headless"; exit 1; }
+[ ! -e "$tmp/nogl" ] || { echo "FAIL: no GL context: the session ran"; exit 1; }
 echo "screenshot test passed"

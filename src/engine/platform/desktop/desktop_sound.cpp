@@ -1,0 +1,19 @@
+#include "engine/platform/desktop/desktop_sound.hpp"
+
+#ifdef _WIN32
+#include "engine/audio/waveout_device.hpp"
+#else
+#include "engine/audio/openal_device.hpp"
+#endif
+
+namespace engine {
+
+AudioServer::DeviceOpener desktop_sound_device() {
+#ifdef _WIN32
+    return open_waveout_device;
+#else
+    return open_openal_device;
+#endif
+}
+
+}  // namespace engine

@@ -33,8 +33,10 @@
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/launch_options.hpp"
 #include "engine/platform/main_loop.hpp"
+#include "engine/platform/program_console.hpp"
 #include "engine/ui/theme_server.hpp"
 #include "engine/ui/translation.hpp"
+#include "game/art/app_icon.hpp"
 #include "game/bot/bot.hpp"
 #include "game/gallery/gallery.hpp"
 #include "game/game.hpp"
@@ -146,9 +148,15 @@ int refuse(const std::string& problem) {
 int help() {
     std::printf("usage: lanekeeper [options]\n%s", engine::launch_options_usage().c_str());
     std::printf(
-        "\nThe game opens a window; without a display it says so and runs headless.\n"
-        "F11 or Alt+Enter toggles fullscreen.\n"
-        "--screenshot needs a window: headless runs write no file and say so on the console.\n"
+        "\nThe game opens a window; without a display it says so and exits 1 (--headless runs without one).\n"
+        "\nKeys: S, D and F answer the left lanes (top, middle, bottom), J, K and L the right ones\n"
+        "(bottom, middle, top); Space fires the power-up; Escape pauses and resumes a run and goes\n"
+        "back in the menus; F11 or Alt+Enter toggles fullscreen. Arrows, Tab and Enter move through\n"
+        "the menus. The controls screen changes every key.\n"
+        "\nData: settings.ini, saves.ini and the replays of the best runs are kept in\n"
+        "$XDG_DATA_HOME/lanekeeper (else ~/.local/share/lanekeeper; %%APPDATA%%\\Lanekeeper on Windows,\n"
+        "with lanekeeper.log), or in the folder --data-dir names.\n"
+        "\n--screenshot needs a window: headless runs write no file and say so on the console.\n"
         "A screenshot that cannot be written makes the exit status 1.\n"
         "\nGame options:\n"
         "  --start timer|constant  go through the menus to a survival or training run with key\n"
@@ -320,6 +328,8 @@ std::unique_ptr<engine::DesktopBackend> open_window(const engine::LaunchOptions&
     if (options.headless) return nullptr;
     engine::DesktopOptions window;
     window.title = game::TITLE;
+    window.app_id = game::APP_ID;
+    window.icons = game::app_icons();
     window.visible_size = game::VISIBLE_SIZE;
     window.fullscreen = options.fullscreen;
     return engine::DesktopBackend::create(window);
@@ -364,6 +374,7 @@ int run_replay(const engine::LaunchOptions& options, const std::filesystem::path
         return 1;
     }
     std::unique_ptr<engine::DesktopBackend> desktop = open_window(options);
+    if (!desktop && !options.headless) return 1;  // the back end said why, naming --headless
     if (!desktop && options.screenshot)
         engine::print("Captura: sin ventana no hay captura; no se escribe ", options.screenshot->string());
     std::signal(SIGINT, on_interrupt);
@@ -482,14 +493,16 @@ int run_in_browser(const engine::LaunchOptions& options, const GameLaunch& launc
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::attach_parent_console();
     auto parsed = engine::parse_launch_options(engine::args_from_argv(argc, argv));
     if (auto* error = std::get_if<engine::OptionsError>(&parsed)) return refuse(error->message);
     const engine::LaunchOptions options = std::get<engine::LaunchOptions>(parsed);
-    if (options.help) return help();
-    if (options.version) return version();
     engine::console::set_verbose(options.verbose);
     GameLaunch launch;
+    // Before --help and --version, so a stray word beside them is refused like anywhere else.
     if (auto problem = parse_game_options(options.rest, launch)) return refuse(*problem);
+    if (options.help) return help();
+    if (options.version) return version();
     if (auto problem = unwritable_outputs(options)) return refuse(*problem);
 #ifdef __EMSCRIPTEN__
     if (launch.replay) return refuse("--replay needs the desktop build");
@@ -513,6 +526,7 @@ int main(int argc, char** argv) {
     }
 
     std::unique_ptr<engine::DesktopBackend> desktop = open_window(options);
+    if (!desktop && !options.headless) return 1;  // the back end said why, naming --headless
     if (!desktop && options.screenshot)
         engine::print("Captura: sin ventana no hay captura; no se escribe ", options.screenshot->string());
 
@@ -522,6 +536,7 @@ int main(int argc, char** argv) {
     if (game_options.system.os_name == "Android") game_options.ad_sdk = game::scriptable_ads(launch.ads);
     game_options.data_dir =
         options.data_dir ? *options.data_dir : engine::default_user_data_dir("lanekeeper", "Lanekeeper");
+    engine::start_console_log(game_options.data_dir / "lanekeeper.log");
     if (!options.data_dir && engine::user_data_dir_is_guessed())
         engine::print("Datos: sin HOME ni XDG_DATA_HOME; se guardan en ", game_options.data_dir.string());
     UnsavedSession unsaved;

@@ -43,6 +43,10 @@ GLFWwindow* make_window(const DesktopOptions& options, int width, int height, bo
         glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
         glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
     }
+    if (!options.app_id.empty()) {
+        glfwWindowHintString(GLFW_X11_CLASS_NAME, options.app_id.c_str());
+        glfwWindowHintString(GLFW_X11_INSTANCE_NAME, options.app_id.c_str());
+    }
     return glfwCreateWindow(width, height, options.title.c_str(), nullptr, nullptr);
 }
 
@@ -63,6 +67,16 @@ GLFWmonitor* monitor_of(GLFWwindow* window) {
     return glfwGetPrimaryMonitor();
 }
 
+void set_icons(GLFWwindow* window, const std::vector<Texture>& icons) {
+    std::vector<GLFWimage> images;
+    for (const Texture& icon : icons) {
+        if (icon.empty() || icon.rgba.size() < icon.byte_count()) continue;
+        // GLFW copies the pixels and never writes through the pointer.
+        images.push_back({icon.width, icon.height, const_cast<unsigned char*>(icon.rgba.data())});
+    }
+    if (!images.empty()) glfwSetWindowIcon(window, static_cast<int>(images.size()), images.data());
+}
+
 }  // namespace
 
 std::unique_ptr<DesktopBackend> DesktopBackend::create(const DesktopOptions& options) {
@@ -70,7 +84,7 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(const DesktopOptions& opt
     std::string problem;
     if (!backend->open(options, problem)) {
         backend.reset();
-        report_warning("Ventana: no se pudo abrir (", problem, "); se juega sin ventana");
+        report_error("Ventana: no se pudo abrir (", problem, "); --headless juega sin ventana");
         return nullptr;
     }
     return backend;
@@ -80,7 +94,7 @@ bool DesktopBackend::open(const DesktopOptions& options, std::string& problem) {
     g_last_glfw_error.clear();
     glfwSetErrorCallback(remember_error);
     if (!glfwInit()) {
-        problem = g_last_glfw_error.empty() ? "sin pantalla" : g_last_glfw_error;
+        problem = "no hay pantalla" + (g_last_glfw_error.empty() ? std::string() : ": " + g_last_glfw_error);
         return false;
     }
     // High-DPI monitors get a window of the same apparent size, kept inside the work area.
@@ -125,6 +139,7 @@ bool DesktopBackend::open(const DesktopOptions& options, std::string& problem) {
         return false;
     }
 
+    set_icons(window_, options.icons);
     glfwSetWindowUserPointer(window_, this);
     glfwSetKeyCallback(window_,
                        [](GLFWwindow* w, int key, int, int action, int mods) { self(w)->on_key(key, action, mods); });

@@ -73,7 +73,7 @@ the base of the default data folder
 system data folders searched for the font (default \\fI/usr/local/share:/usr/share\\fR)
 .TP
 .B DISPLAY, WAYLAND_DISPLAY
-the display the window opens on; without one, only \\fB\\-\\-headless\\fR runs
+the display the window opens on; \\fB\\-\\-headless\\fR needs none
 .TP
 .B LANG, LC_ALL, LC_MESSAGES
 Spanish when the first names a Spanish locale, English otherwise
@@ -83,7 +83,7 @@ Spanish when the first names a Spanish locale, English otherwise
 the session ended normally
 .TP
 .B 1
-a file could not be written, there is no display for the window, the bot could not start its
+a file could not be written, the bot could not start its
 run, or a replay did not come out as recorded
 .TP
 .B 2

@@ -40,6 +40,7 @@
 #include "game/bot/bot.hpp"
 #include "game/gallery/gallery.hpp"
 #include "game/game.hpp"
+#include "game/player_help.hpp"
 #include "game/global/config_file_manager.hpp"
 #include "game/global/global.hpp"
 #include "game/global/replay_file.hpp"
@@ -148,15 +149,9 @@ int refuse(const std::string& problem) {
 int help() {
     std::printf("usage: lanekeeper [options]\n%s", engine::launch_options_usage().c_str());
     std::printf(
-        "\nThe game opens a window; without a display it says so and exits 1 (--headless runs without one).\n"
-        "\nKeys: S, D and F answer the left lanes (top, middle, bottom), J, K and L the right ones\n"
-        "(bottom, middle, top); Space fires the power-up; Escape pauses and resumes a run and goes\n"
-        "back in the menus; F11 or Alt+Enter toggles fullscreen. Arrows, Tab and Enter move through\n"
-        "the menus. The controls screen changes every key.\n"
-        "\nData: settings.ini, saves.ini and the replays of the best runs are kept in\n"
-        "$XDG_DATA_HOME/lanekeeper (else ~/.local/share/lanekeeper; %%APPDATA%%\\Lanekeeper on Windows,\n"
-        "with lanekeeper.log), or in the folder --data-dir names.\n"
-        "\n--screenshot needs a window: headless runs write no file and say so on the console.\n"
+        "\nThe game opens a window; without a display it says so and runs headless.\n"
+        "F11 or Alt+Enter toggles fullscreen.\n"
+        "--screenshot needs a window: headless runs write no file and say so on the console.\n"
         "A screenshot that cannot be written makes the exit status 1.\n"
         "\nGame options:\n"
         "  --start timer|constant  go through the menus to a survival or training run with key\n"
@@ -182,6 +177,7 @@ int help() {
         "\nExit status: 0 when the session ends normally, 1 when a file could not be written, the bot\n"
         "could not start its run or a replay did not come out as recorded, 2 for a wrong option,\n"
         "value or file named on the command line.\n");
+    std::fputs(game::PLAYER_HELP, stdout);
     return 0;
 }
 
@@ -374,7 +370,6 @@ int run_replay(const engine::LaunchOptions& options, const std::filesystem::path
         return 1;
     }
     std::unique_ptr<engine::DesktopBackend> desktop = open_window(options);
-    if (!desktop && !options.headless) return 1;  // the back end said why, naming --headless
     if (!desktop && options.screenshot)
         engine::print("Captura: sin ventana no hay captura; no se escribe ", options.screenshot->string());
     std::signal(SIGINT, on_interrupt);
@@ -497,12 +492,11 @@ int main(int argc, char** argv) {
     auto parsed = engine::parse_launch_options(engine::args_from_argv(argc, argv));
     if (auto* error = std::get_if<engine::OptionsError>(&parsed)) return refuse(error->message);
     const engine::LaunchOptions options = std::get<engine::LaunchOptions>(parsed);
-    engine::console::set_verbose(options.verbose);
-    GameLaunch launch;
-    // Before --help and --version, so a stray word beside them is refused like anywhere else.
-    if (auto problem = parse_game_options(options.rest, launch)) return refuse(*problem);
     if (options.help) return help();
     if (options.version) return version();
+    engine::console::set_verbose(options.verbose);
+    GameLaunch launch;
+    if (auto problem = parse_game_options(options.rest, launch)) return refuse(*problem);
     if (auto problem = unwritable_outputs(options)) return refuse(*problem);
 #ifdef __EMSCRIPTEN__
     if (launch.replay) return refuse("--replay needs the desktop build");
@@ -526,7 +520,6 @@ int main(int argc, char** argv) {
     }
 
     std::unique_ptr<engine::DesktopBackend> desktop = open_window(options);
-    if (!desktop && !options.headless) return 1;  // the back end said why, naming --headless
     if (!desktop && options.screenshot)
         engine::print("Captura: sin ventana no hay captura; no se escribe ", options.screenshot->string());
 

@@ -1,9 +1,6 @@
 #include "engine/platform/launch_options.hpp"
 
-#include "engine/platform/system_info.hpp"
-
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -73,20 +70,12 @@ std::vector<std::string> args_from_argv(int argc, char** argv) {
     return out;
 }
 
-namespace {
-
-// Options that take no value: "--help=foo" is refused rather than read as --help.
-constexpr std::array<std::string_view, 7> FLAGS = {"--headless", "--fullscreen", "--help",   "-h",
-                                                   "--version",  "--verbose",    "-v"};
-
-}  // namespace
-
 std::variant<LaunchOptions, OptionsError> parse_launch_options(const std::vector<std::string>& args) {
     LaunchOptions o;
     // Options that take a non-empty text value.
     const std::vector<std::pair<std::string_view, std::function<void(const std::string&)>>> texts = {
         {"--data-dir", [&](const std::string& v) { o.data_dir = path_from_utf8(v); }},
-        {"--os", [&](const std::string& v) { o.os_name = v; }},  // checked below
+        {"--os", [&](const std::string& v) { o.os_name = v; }},
         {"--screenshot", [&](const std::string& v) { o.screenshot = path_from_utf8(v); }},
         {"--input", [&](const std::string& v) { o.input_script = path_from_utf8(v); }},
         {"--record", [&](const std::string& v) { o.record = path_from_utf8(v); }},
@@ -113,8 +102,6 @@ std::variant<LaunchOptions, OptionsError> parse_launch_options(const std::vector
         const auto text = std::find_if(texts.begin(), texts.end(), [&](const auto& t) { return t.first == arg; });
         const auto whole = std::find_if(wholes.begin(), wholes.end(), [&](const auto& w) { return w.first == arg; });
 
-        const bool flag = std::find(FLAGS.begin(), FLAGS.end(), arg) != FLAGS.end();
-        if (flag && value) return OptionsError{arg + " takes no value, got '" + *value + "'"};
         if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--fullscreen") {
@@ -128,8 +115,6 @@ std::variant<LaunchOptions, OptionsError> parse_launch_options(const std::vector
         } else if (text != texts.end()) {
             auto v = take_value();
             if (!v || v->empty()) return OptionsError{arg + " needs a value"};
-            if (arg == "--os" && !canonical_system_name(*v))
-                return OptionsError{"--os wants " + known_system_names() + ", got '" + *v + "'"};
             text->second(*v);
         } else if (whole != wholes.end()) {
             auto v = take_value();
@@ -154,12 +139,10 @@ std::variant<LaunchOptions, OptionsError> parse_launch_options(const std::vector
 }
 
 std::string launch_options_usage() {
-    return std::string("  --headless            run without a window (no drawing, no sound device)\n"
+    return "  --headless            run without a window (no drawing, no sound device)\n"
            "  --fullscreen          start in fullscreen\n"
            "  --data-dir DIR        keep settings.ini and saves.ini in DIR\n"
-           "  --os NAME             behave as on system NAME (") +
-           known_system_names() +
-           ")\n"
+           "  --os NAME             behave as on system NAME (Windows, Android, Linux, Web)\n"
            "  --seed N              fix the random seed\n"
            "  --frames N            stop after N frames\n"
            "  --fixed-delta S       every frame lasts S seconds of real time\n"

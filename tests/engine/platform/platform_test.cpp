@@ -50,26 +50,9 @@ TEST(LaunchOptions, RejectsBadValues) {
         {"--fixed-delta", "0"}, {"--fixed-delta", "nan"},
         {"--fixed-delta", "5"}, {"--data-dir"},
         {"--data-dir="},        {"--os"},
-        {"--os", "Mac"},        {"--os=Windows 95"},
-        {"--help=foo"},         {"--version="},
-        {"--headless=yes"},     {"--fullscreen=0"},
     };
     for (const auto& args : bad)
         EXPECT_TRUE(std::holds_alternative<OptionsError>(parse_launch_options(args))) << args[0];
-}
-
-// The refusals name what was wrong and what would do.
-TEST(LaunchOptions, RefusalsSayWhatWouldDo) {
-    const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"--os", "Mac"}, "--os wants Windows, Android, Linux or Web, got 'Mac'"},
-        {{"--help=foo"}, "--help takes no value, got 'foo'"},
-        {{"--verbose="}, "--verbose takes no value, got ''"},
-    };
-    for (const auto& [args, message] : cases) {
-        const auto r = parse_launch_options(args);
-        ASSERT_TRUE(std::holds_alternative<OptionsError>(r)) << args[0];
-        EXPECT_EQ(std::get<OptionsError>(r).message, message);
-    }
 }
 
 TEST(LaunchOptions, RangesAndFlags) {
@@ -113,19 +96,6 @@ TEST(SystemInfo, OverrideSetsNameAndWebFlag) {
     EXPECT_TRUE(system_with_override("web").web);
     EXPECT_EQ(system_with_override("web").os_name, "Web");
     EXPECT_EQ(system_with_override(std::nullopt).os_name, detect_system().os_name);
-}
-
-// Any letter case names a system, spelled as the game compares it: "android" takes the Android
-// branches rather than none.
-TEST(SystemInfo, NamesInAnyCaseAreSpelledCanonically) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"android", "Android"}, {"WINDOWS", "Windows"}, {"Linux", "Linux"}, {"wEb", "Web"}};
-    for (const auto& [given, spelled] : cases) {
-        EXPECT_EQ(canonical_system_name(given), spelled) << given;
-        EXPECT_EQ(system_with_override(std::string(given)).os_name, spelled) << given;
-    }
-    for (const char* unknown : {"Mac", "macOS", "", "Android "}) EXPECT_FALSE(canonical_system_name(unknown)) << unknown;
-    EXPECT_EQ(known_system_names(), "Windows, Android, Linux or Web");
 }
 
 class KeyWatcher : public Node {

@@ -84,7 +84,7 @@ std::unique_ptr<DesktopBackend> DesktopBackend::create(const DesktopOptions& opt
     std::string problem;
     if (!backend->open(options, problem)) {
         backend.reset();
-        report_error("Ventana: no se pudo abrir (", problem, "); --headless juega sin ventana");
+        report_warning("Ventana: no se pudo abrir (", problem, "); se juega sin ventana");
         return nullptr;
     }
     return backend;
@@ -94,7 +94,7 @@ bool DesktopBackend::open(const DesktopOptions& options, std::string& problem) {
     g_last_glfw_error.clear();
     glfwSetErrorCallback(remember_error);
     if (!glfwInit()) {
-        problem = "no hay pantalla" + (g_last_glfw_error.empty() ? std::string() : ": " + g_last_glfw_error);
+        problem = g_last_glfw_error.empty() ? "sin pantalla" : g_last_glfw_error;
         return false;
     }
     // High-DPI monitors get a window of the same apparent size, kept inside the work area.

@@ -44,8 +44,7 @@ public:
     // Longest frame frame_delta() reports, so a stall (debugger, dragged window) is not one huge step.
     static constexpr double MAX_FRAME_DELTA = 0.25;
 
-    // Null, after one console line naming --headless, when there is no display or no usable GL
-    // context: a windowed session that cannot be seen ends rather than run unseen.
+    // Null, after one console line, when there is no display or no usable GL context.
     static std::unique_ptr<DesktopBackend> create(const DesktopOptions& options = {});
     ~DesktopBackend() override;
     DesktopBackend(const DesktopBackend&) = delete;

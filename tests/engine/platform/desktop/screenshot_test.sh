@@ -16,13 +16,8 @@ grep -q "Captura: guardada" "$tmp/out.txt" || { cat "$tmp/out.txt"; echo "FAIL: 
 "$game" --headless --frames 2 --screenshot "$tmp/none.png" --data-dir "$tmp/data" >"$tmp/headless.txt" 2>&1
 grep -q "sin ventana no hay captura" "$tmp/headless.txt" || { cat "$tmp/headless.txt"; echo "FAIL: headless said nothing"; exit 1; }
 [ ! -e "$tmp/none.png" ] || { echo "FAIL: headless wrote a screenshot"; exit 1; }
-# No display: the windowed game ends at once with status 1 and one line naming --headless.
-set +e
-env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$game" --frames 100000 --data-dir "$tmp/nodisplay" >"$tmp/nodisplay.out" 2>"$tmp/nodisplay.err"
-rc=$?
-set -e
-[ $rc -eq 1 ] || { cat "$tmp/nodisplay.out" "$tmp/nodisplay.err"; echo "FAIL: no-display run exited $rc, not 1"; exit 1; }
-[ "$(wc -l <"$tmp/nodisplay.err")" -eq 1 ] && grep -q "^error: Ventana: no se pudo abrir (no hay pantalla.*); --headless juega sin ventana$" "$tmp/nodisplay.err" ||
-  { cat "$tmp/nodisplay.err"; echo "FAIL: not one line naming --headless"; exit 1; }
-[ ! -s "$tmp/nodisplay.out" ] || { cat "$tmp/nodisplay.out"; echo "FAIL: the session started"; exit 1; }
+# No display: one console line, then the run carries on headless.
+env -u DISPLAY -u WAYLAND_DISPLAY "$game" --frames 2 --data-dir "$tmp/data" >"$tmp/nodisplay.txt" 2>&1 ||
+  { cat "$tmp/nodisplay.txt"; echo "FAIL: no-display run failed"; exit 1; }
+grep -q "se juega sin ventana" "$tmp/nodisplay.txt" || { cat "$tmp/nodisplay.txt"; echo "FAIL: no fallback line"; exit 1; }
 echo "screenshot test passed"

@@ -16,6 +16,7 @@ set(CPACK_LK_BUILD_DIR ${PROJECT_BINARY_DIR})
 # Stripped programs: the .deb's debug information goes into lanekeeper-dbgsym (.ddeb), which
 # strips the .deb's copy itself; the archive is stripped by CPack (packaging/cpack_options.cmake).
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/dbgsym_fixup.cmake)
 
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LK_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

@@ -79,7 +79,14 @@ deb=$(ls "$work"/packages/*.deb 2>/dev/null | head -n1)
 tgz=$(ls "$work"/packages/*.tar.gz 2>/dev/null | head -n1)
 check "a .deb" test -n "$deb"
 check "a .tar.gz" test -n "$tgz"
-check "the debug information in a package of its own" sh -c "ls '$work'/packages/lanekeeper-dbgsym_*.ddeb >/dev/null 2>&1"
+ddeb=$(ls "$work"/packages/lanekeeper-dbgsym_*.ddeb 2>/dev/null | head -n1)
+check "the debug information in a package of its own" test -n "$ddeb"
+if [ -n "$deb" ] && [ -n "$ddeb" ]; then
+  # The debug file is the one of the packaged game, found by its build id, and md5sums lists it.
+  id=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/games/lanekeeper | file - | sed -n 's/.*BuildID\[sha1\]=\([0-9a-f]*\).*/\1/p')
+  check "dbgsym holds the game's build id" sh -c "dpkg-deb -c '$ddeb' | grep -q './usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug$'"
+  check "dbgsym md5sums lists its file" sh -c "dpkg-deb -I '$ddeb' md5sums | grep -qx '[0-9a-f]*  usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug'"
+fi
 if [ -n "$deb" ]; then
   dpkg-deb --info "$deb" >"$work/info.txt"
   check "deb names the game" grep -q '^ Package: lanekeeper$' "$work/info.txt"
@@ -99,12 +106,12 @@ if [ -n "$deb" ]; then
   for f in "${common[@]}"; do check "deb holds /usr/$f" grep -q " \./usr/$f$" "$work/contents.txt"; done
   for f in "${bundled[@]}"; do check "deb leaves out /usr/$f" sh -c "! grep -q ' \./usr/$f$' '$work/contents.txt'"; done
   if command -v lintian >/dev/null 2>&1; then
-    lintian --pedantic --info "$deb" >"$work/lintian.txt" 2>&1
+    lintian --pedantic --info "$deb" $ddeb >"$work/lintian.txt" 2>&1
     check "lintian: no error or warning" sh -c "! grep -E '^[EW]: ' '$work/lintian.txt'"
     # Informational tags are each explained in packaging/lintian-info.txt.
     while read -r tag; do
       check "lintian: $tag is explained" grep -q "^$tag:" "$(dirname "$0")/../../packaging/lintian-info.txt"
-    done < <(sed -n 's/^I: lanekeeper: \([a-z0-9-]*\).*/\1/p' "$work/lintian.txt" | sort -u)
+    done < <(sed -n 's/^I: lanekeeper[a-z-]*: \([a-z0-9-]*\).*/\1/p' "$work/lintian.txt" | sort -u)
     cat "$work/lintian.txt" >>"$work/validate.txt"
   else
     echo "skip lintian (not installed; scripts/setup --tests installs it)"

@@ -8,10 +8,12 @@ add_executable(make_icon ${PROJECT_SOURCE_DIR}/packaging/make_icon.cpp)
 target_link_libraries(make_icon PRIVATE lkgame lk_warnings)
 if(EMSCRIPTEN)
   # The encoder of the desktop back end, which the browser build does not have; node runs the
-  # tool with the real file system.
+  # tool with the real file system. Compiled at once from the file: node's own fetch would be
+  # handed a path, not a URL.
   target_sources(make_icon PRIVATE ${PROJECT_SOURCE_DIR}/src/engine/platform/desktop/png_file.cpp)
   target_include_directories(make_icon SYSTEM PRIVATE ${PROJECT_BINARY_DIR}/stb-include)
-  target_link_options(make_icon PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1)
+  target_link_options(make_icon PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
+                                              -sWASM_ASYNC_COMPILATION=0)
   set(LK_ICON_RUN ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:make_icon>)
   set(LK_FAVICONS ${LK_ICON_OUT}/icon-32.png ${LK_ICON_OUT}/icon-192.png)
   add_custom_command(OUTPUT ${LK_FAVICONS}

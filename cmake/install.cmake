@@ -9,7 +9,7 @@ include(GNUInstallDirs)
 # Who the packages name; a release passes its own (the defaults are placeholders lintian accepts).
 set(LK_MAINTAINER "The Lanekeeper developers <lanekeeper@example.org>" CACHE STRING "Maintainer of the packages")
 set(LK_HOMEPAGE "https://lanekeeper.example.org/" CACHE STRING "The game's home page")
-set(LK_BUG_TRACKER "https://lanekeeper.example.org/issues" CACHE STRING "Where players report bugs")
+set(LK_BUG_TRACKER "https://lanekeeper.example.org/bugs" CACHE STRING "Where players report bugs")
 set(LK_SCREENSHOTS_URL "${LK_HOMEPAGE}screenshots/" CACHE STRING "Folder URL holding docs/screenshot-*.png")
 # Debian keeps games in their own folder; a per-user prefix may prefer bin.
 set(LK_INSTALL_GAMEDIR games CACHE STRING "Folder of the game's program under the prefix")

@@ -21,8 +21,9 @@ std::FILE* g_log = nullptr;
 
 void log_line(std::string_view prefix, std::string_view line) {
     if (!g_log) return;
-    std::fwrite(prefix.data(), 1, prefix.size(), g_log);
-    std::fwrite(line.data(), 1, line.size(), g_log);
+    // An empty view may hold a null pointer, which fwrite must not be given.
+    if (!prefix.empty()) std::fwrite(prefix.data(), 1, prefix.size(), g_log);
+    if (!line.empty()) std::fwrite(line.data(), 1, line.size(), g_log);
     std::fputc('\n', g_log);
     std::fflush(g_log);
 }

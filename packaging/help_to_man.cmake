@@ -24,8 +24,70 @@ lanekeeper \\- a six-lane reaction game
 .SH DESCRIPTION
 The avatar stands in the middle of the arena; slimes and mages walk at it down six lanes,
 and the player answers each with the key of its lane.
-Settings and saves are kept in \\fI$XDG_DATA_HOME/lanekeeper\\fR (or \\fI~/.local/share/lanekeeper\\fR).
+The game opens a window; \\fB\\-\\-headless\\fR runs it without one.
 .SH OPTIONS
 .nf
 ${body}.fi
+.SH KEYS
+.TP
+.B S, D, F
+the left lanes: top, middle, bottom
+.TP
+.B J, K, L
+the right lanes: bottom, middle, top
+.TP
+.B Space
+the power\\-up, once it is charged
+.TP
+.B Escape
+pauses and resumes a run; goes back in the menus
+.TP
+.B F11, Alt+Enter
+toggle fullscreen
+.PP
+Arrows and Tab move through the menus and Enter activates.
+A gamepad plays too: the d\\-pad and Y, B, A answer the lanes, RB fires the power\\-up, Start pauses.
+Every key can be changed on the controls screen.
+.SH FILES
+.TP
+.I $XDG_DATA_HOME/lanekeeper/settings.ini
+key bindings, volumes, screen shake, training speed and rate
+.TP
+.I $XDG_DATA_HOME/lanekeeper/saves.ini
+records, tutorial flags and unlocked patterns
+.TP
+.I $XDG_DATA_HOME/lanekeeper/replay\\-*.lkr
+replays of the best runs, for \\fB\\-\\-replay\\fR
+.PP
+Each file keeps its previous version as \\fI.bak\\fR beside it.
+\\fB\\-\\-data\\-dir\\fR names another folder.
+.SH ENVIRONMENT
+.TP
+.B XDG_DATA_HOME
+the data folder is \\fI$XDG_DATA_HOME/lanekeeper\\fR; unset, \\fI~/.local/share/lanekeeper\\fR
+.TP
+.B HOME
+the base of the default data folder
+.TP
+.B XDG_DATA_DIRS
+system data folders searched for the font (default \\fI/usr/local/share:/usr/share\\fR)
+.TP
+.B DISPLAY, WAYLAND_DISPLAY
+the display the window opens on; \\fB\\-\\-headless\\fR needs none
+.TP
+.B LANG, LC_ALL, LC_MESSAGES
+Spanish when the first names a Spanish locale, English otherwise
+.SH EXIT STATUS
+.TP
+.B 0
+the session ended normally
+.TP
+.B 1
+there is no display for the window, a file could not be written, the bot could not start its
+run, or a replay did not come out as recorded
+.TP
+.B 2
+a wrong option, value or file on the command line
+.SH COPYRIGHT
+The Lanekeeper developers, under the MIT licence; see \\fI/usr/share/doc/lanekeeper/copyright\\fR.
 ")

@@ -1,56 +1,97 @@
-// make_icon: draws the program's icon with the game's own art (the avatar's first frame on a
-// rounded tile in the menu's colours) and writes it as a PNG. Usage: make_icon OUT.png SIDE
-#include <algorithm>
+// make_icon: writes the program's icon (game/art/app_icon) in the forms the packages need.
+//   make_icon --theme DIR NAME   DIR/<side>x<side>/apps/NAME.png for every size of an icon theme
+//   make_icon --ico FILE         a Windows icon holding the sizes up to 256 (PNG entries)
+//   make_icon --png FILE SIDE    one PNG (the web page's favicon)
+// Runs on the build machine, or under the cross build's emulator (Wine, node).
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "engine/io/atomic_file.hpp"
 #include "engine/platform/desktop/png_file.hpp"
-#include "game/art/actor_art.hpp"
-#include "game/art/pixel_canvas.hpp"
+#include "game/art/app_icon.hpp"
 
 namespace {
 
-game::PixelCanvas canvas_of(const engine::Texture& t) {
-    game::PixelCanvas c(t.width, t.height);
-    for (int y = 0; y < t.height; ++y)
-        for (int x = 0; x < t.width; ++x) c.set(x, y, t.pixel(x, y));
-    return c;
+void put16(std::string& out, unsigned v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>((v >> 8) & 0xFF);
+}
+void put32(std::string& out, unsigned v) {
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
 }
 
-// A square at (at, at) with corners rounded by `r`, so the icon does not read as a screenshot.
-void rounded_tile(game::PixelCanvas& c, int at, int side, int r, engine::Color fill) {
-    c.fill_rect(at + r, at, side - 2 * r, side, fill);
-    c.fill_rect(at, at + r, side, side - 2 * r, fill);
-    for (const int cx : {at + r, at + side - 1 - r})
-        for (const int cy : {at + r, at + side - 1 - r}) c.fill_circle(cx, cy, r, fill);
+// An .ico: a header, one directory entry per image, then the PNGs (Windows Vista and later read
+// PNG entries; a side of 256 is written as 0).
+std::string ico_of(const std::vector<std::string>& pngs, const std::vector<int>& sides) {
+    std::string out;
+    put16(out, 0);
+    put16(out, 1);
+    put16(out, static_cast<unsigned>(pngs.size()));
+    std::size_t offset = 6 + 16 * pngs.size();
+    for (std::size_t i = 0; i < pngs.size(); ++i) {
+        const unsigned side = sides[i] >= 256 ? 0 : static_cast<unsigned>(sides[i]);
+        out += static_cast<char>(side);
+        out += static_cast<char>(side);
+        out += '\0';  // no palette
+        out += '\0';
+        put16(out, 1);   // planes
+        put16(out, 32);  // bits per pixel
+        put32(out, static_cast<unsigned>(pngs[i].size()));
+        put32(out, static_cast<unsigned>(offset));
+        offset += pngs[i].size();
+    }
+    for (const std::string& png : pngs) out += png;
+    return out;
+}
+
+bool write(const std::filesystem::path& path, const std::string& bytes) {
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    std::string error;
+    if (bytes.empty() || !engine::write_file_atomic(path, bytes, &error)) {
+        std::fprintf(stderr, "make_icon: cannot write %s: %s\n", path.string().c_str(),
+                     bytes.empty() ? "no image" : error.c_str());
+        return false;
+    }
+    return true;
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: make_icon --theme DIR NAME | --ico FILE | --png FILE SIDE (1 to %d)\n",
+                 game::MAX_APP_ICON_SIDE);
+    return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int side = argc == 3 ? std::atoi(argv[2]) : 0;
-    if (side < game::AVATAR_FRAME || side > 1024) {
-        std::fprintf(stderr, "usage: make_icon OUT.png SIDE (%d to 1024)\n", game::AVATAR_FRAME);
-        return 2;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 3 && args[0] == "--theme") {
+        for (const int side : game::APP_ICON_SIDES) {
+            const std::string size = std::to_string(side) + "x" + std::to_string(side);
+            const std::filesystem::path file = std::filesystem::path(args[1]) / size / "apps" / (args[2] + ".png");
+            if (!write(file, engine::encode_png(game::app_icon(side)))) return 1;
+        }
+        return 0;
     }
-    const auto frames = game::avatar_frames();
-    if (!frames || frames->animations().empty() || frames->animations().front().frames.empty()) return 1;
-    // The menu's panel colours are translucent over the arena; an icon stands on its own.
-    game::MenuPalette palette = game::menu_palette();
-    palette.panel.a = palette.panel_border.a = 1.0;
-    game::PixelCanvas icon(side, side);
-    const int radius = side / 8, border = std::max(1, side / 64);
-    rounded_tile(icon, 0, side, radius, palette.panel_border);
-    rounded_tile(icon, border, side - 2 * border, radius - border, palette.panel);
-    // Whole-number scaling only: the art's pixels stay square.
-    const int scale = side / game::AVATAR_FRAME;
-    const game::PixelCanvas avatar = canvas_of(*frames->animations().front().frames.front().texture).scaled(scale);
-    icon.blit(avatar, (side - avatar.width()) / 2, (side - avatar.height()) / 2);
-    std::string error;
-    if (!engine::save_png(argv[1], icon.image(), &error)) {
-        std::fprintf(stderr, "make_icon: %s\n", error.c_str());
-        return 1;
+    if (args.size() == 2 && args[0] == "--ico") {
+        std::vector<std::string> pngs;
+        std::vector<int> sides;
+        for (const int side : game::APP_ICON_SIDES) {
+            if (side > 256) continue;
+            pngs.push_back(engine::encode_png(game::app_icon(side)));
+            sides.push_back(side);
+        }
+        return write(args[1], ico_of(pngs, sides)) ? 0 : 1;
     }
-    return 0;
+    if (args.size() == 3 && args[0] == "--png") {
+        const int side = std::atoi(args[2].c_str());
+        if (side < 1 || side > game::MAX_APP_ICON_SIDE) return usage();
+        return write(args[1], engine::encode_png(game::app_icon(side))) ? 0 : 1;
+    }
+    return usage();
 }

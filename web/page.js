@@ -12,7 +12,7 @@
   var language = (navigator.languages && navigator.languages[0]) || navigator.language || 'en';
   var spanish = /^es([-_]|$)/i.test(language);
   var TEXTS = spanish
-    ? { loading: 'Cargando', downloading: 'Descargando',
+    ? { loading: 'Cargando', downloading: 'Descargando', fullscreen: 'Pantalla completa (F11)',
         details: 'Los detalles están en la consola del navegador.',
         failures: {
           option: 'La dirección pide algo que el juego no entiende. Abre la página sin lo que va tras «?» y vuelve a intentarlo.',
@@ -20,7 +20,7 @@
           webgl: 'Este navegador no puede mostrar el juego: necesita WebGL 2. Prueba con otro navegador o activa la aceleración por hardware.',
           start: 'El juego se detuvo al arrancar. Vuelve a cargar la página para intentarlo de nuevo.'
         } }
-    : { loading: 'Loading', downloading: 'Downloading',
+    : { loading: 'Loading', downloading: 'Downloading', fullscreen: 'Fullscreen (F11)',
         details: 'The details are in the browser\'s console.',
         failures: {
           option: 'This address asks for something the game does not understand. Open the page without the part after "?" and try again.',
@@ -102,6 +102,26 @@
     if (e.ctrlKey || e.altKey || e.metaKey) return;
     if (PAGE_KEYS.indexOf(e.key) >= 0) e.preventDefault();
   });
+
+  // Fullscreen for the whole page, from its button or F11: a host's page around an iframe would
+  // otherwise take F11 for its own window, and the browser's F11 hides nothing of the page.
+  var fullscreenButton = document.getElementById('fullscreen');
+  function toggleFullscreen() {
+    var request = document.fullscreenElement ? document.exitFullscreen() : document.documentElement.requestFullscreen();
+    if (request && request.catch) request.catch(function (e) { console.warn('lanekeeper: fullscreen: ' + e.message); });
+  }
+  window.lkToggleFullscreen = toggleFullscreen;
+  if (document.fullscreenEnabled) {
+    fullscreenButton.title = TEXTS.fullscreen;
+    fullscreenButton.setAttribute('aria-label', TEXTS.fullscreen);
+    fullscreenButton.hidden = false;
+    fullscreenButton.addEventListener('click', function () { toggleFullscreen(); canvas.focus({ preventScroll: true }); });
+    window.addEventListener('keydown', function (e) {
+      if (e.key !== 'F11' || e.ctrlKey || e.altKey || e.metaKey) return;
+      e.preventDefault();
+      if (!e.repeat) toggleFullscreen();
+    }, true);
+  }
 
   // Focus on the canvas on load and on every click, so keys reach the game inside an iframe too.
   function focusCanvas() { if (document.activeElement !== canvas) canvas.focus({ preventScroll: true }); }

@@ -29,6 +29,8 @@ class SplashScreen;
 
 // The window's title, and the visible area everything on screen is placed in.
 inline constexpr const char* TITLE = "Lanekeeper";
+// The desktop entry's name, which the window's class matches.
+inline constexpr const char* APP_ID = "io.lanekeeper.Lanekeeper";
 inline constexpr engine::Vec2 VISIBLE_SIZE{1152.0, 648.0};
 
 // What the splash screen hands over: the critical templates and the play field's own.

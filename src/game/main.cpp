@@ -1,12 +1,14 @@
 // The program: the command line decides what to run, and that session's runner runs it.
 #include "engine/base/console.hpp"
 #include "engine/platform/launch_options.hpp"
+#include "engine/platform/program_console.hpp"
 #include "game/launch/command_line_text.hpp"
 #include "game/launch/launch_plan.hpp"
 #include "game/launch/refusal.hpp"
 #include "game/launch/session_runners.hpp"
 
 int main(int argc, char** argv) {
+    engine::attach_parent_console();
     using Run = game::LaunchPlan::Run;
     const game::LaunchPlan plan = game::plan_launch(engine::args_from_argv(argc, argv));
     engine::console::set_verbose(plan.options.verbose);

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <functional>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "game/art/actor_art.hpp"
+#include "game/art/app_icon.hpp"
 #include "game/art/arena_art.hpp"
 #include "game/art/pixel_canvas.hpp"
 #include "game/common/lanes.hpp"
@@ -361,6 +363,37 @@ TEST(ArtTexturesTest, MenuPaletteGivesDistinctButtonStatesAndReadableText) {
     EXPECT_GT(luma(p.text) - luma(p.panel), 0.5);
     EXPECT_GT(luma(p.text_on_button) - luma(p.button_normal), 0.5);
     EXPECT_EQ(p.record, hex(0xFFD65C));
+}
+
+
+// The program's icon at every size a platform asks for: square, its rounded corners clear, and the
+// avatar on the tile (not an empty tile when the frames are missing); sizes outside the range are
+// clamped rather than drawn absurdly.
+TEST(AppIconTest, EverySizeIsASquareTileWithTheAvatarOnIt) {
+    for (const int side : APP_ICON_SIDES) {
+        const engine::Texture icon = app_icon(side);
+        ASSERT_EQ(icon.width, side);
+        ASSERT_EQ(icon.height, side);
+        ASSERT_EQ(icon.rgba.size(), icon.byte_count()) << side;
+        EXPECT_LT(icon.pixel(0, 0).a, 0.5) << side << ": corner not rounded";
+        EXPECT_GT(icon.pixel(side / 2, side - 1 - side / 16).a, 0.9) << side << ": tile not opaque";
+        std::set<unsigned> colours;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const std::size_t i = 4 * (static_cast<std::size_t>(y) * side + x);
+                colours.insert(icon.rgba[i] << 16 | icon.rgba[i + 1] << 8 | icon.rgba[i + 2]);
+            }
+        EXPECT_GE(colours.size(), side >= 32 ? 8u : 4u) << side << ": no avatar on the tile";
+    }
+    // From the frame size up the art is scaled by whole factors: inside the tile's border and
+    // corners, each texel of the avatar is a uniform block.
+    const engine::Texture big = app_icon(4 * AVATAR_FRAME);
+    const int inset = big.width / 8;
+    for (int y = inset; y < big.height - inset; y += 4)
+        for (int x = inset; x < big.width - inset; x += 4)
+            ASSERT_EQ(big.pixel(x, y).r, big.pixel(x + 3, y + 3).r) << x << "," << y;
+    EXPECT_EQ(app_icon(0).width, 1);
+    EXPECT_EQ(app_icon(1 << 20).width, MAX_APP_ICON_SIDE);
 }
 
 }  // namespace

@@ -54,6 +54,11 @@ appdata_read_back)
   rm -rf "$data"
   bot || fail "first start exited $?"
   [ -f "$data/settings.ini" ] && [ -f "$data/saves.ini" ] || fail "nothing written in $data"
+  # A GUI program shows no console of its own: what it says is also kept in lanekeeper.log there.
+  [ -f "$data/lanekeeper.log" ] || fail "no lanekeeper.log in $data"
+  tr -d '\r' <"$data/lanekeeper.log" | sort >"$tmp/log.sorted"
+  sort "$tmp/out.txt" | comm -23 "$tmp/log.sorted" - | grep -q . && fail "the log holds lines the console did not show"
+  grep -q '^World: Recibidos [0-9]* recursos precargados$' "$tmp/log.sorted" || fail "the log lacks the game's lines"
   sed -i 's/^speed=500$/speed=650/' "$data/settings.ini"
   printf '[timer]\nbest="02:10    91.25%%"\nprev="01:05    88.00%%"\nhistory=[]\n' >"$data/saves.ini"
   bot || fail "second start exited $?"

@@ -254,6 +254,7 @@ test('a bad option in the address, a missing download and a missing WebGL 2 show
     assert.match(shown.text, /necesita WebGL 2/);
     assert.match(shown.text, /consola del navegador/);
     assert.equal(await page.evaluate(() => document.documentElement.lang), 'es');
+    assert.equal(await page.locator('#fullscreen').getAttribute('aria-label'), 'Pantalla completa (F11)');
     assert.equal(await page.evaluate(() => typeof Module.calledRun), 'undefined', 'the game was not even loaded');
   } finally {
     await context.close();
@@ -350,4 +351,58 @@ test('a gamepad is announced, walks the menus and binds a lane on the controls s
   } finally {
     await context.close();
   }
+});
+
+// The page as an HTML5 game host serves it: the game's icon as favicon, a language that is never
+// wrong before the script runs, fullscreen from a button and from F11 inside the page, and the
+// archive the host takes, with index.html at its root and only relative paths.
+test('the page has its icon, a neutral language, fullscreen, and a ready archive', async () => {
+  // As served, before any script: no language claimed and no text in one.
+  const html = fs.readFileSync(path.join(SITE, 'index.html'), 'utf8');
+  assert.match(html, /<html lang="">/);
+  assert.match(html, /<div id="status"><\/div>/, 'no loading text in a fixed language');
+  for (const [, url] of html.matchAll(/(?:src|href)="([^"]*)"/g))
+    assert.ok(!/^(\/|[a-z]+:)/i.test(url), `relative path: ${url}`);
+
+  const context = await launch();
+  try {
+    const { page, log } = await open(context);
+    const icons = await page.evaluate(() => [...document.querySelectorAll('link[rel~="icon"]')].map(l => ({
+      href: l.href, sizes: l.getAttribute('sizes') })));
+    assert.ok(icons.length >= 2, 'icons linked');
+    for (const icon of icons) {
+      const side = Number(icon.sizes.split('x')[0]);
+      const response = await page.request.get(icon.href);
+      assert.equal(response.status(), 200, icon.href);
+      const png = await response.body();
+      assert.equal(png.subarray(1, 4).toString(), 'PNG', icon.href);
+      assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [side, side], `${icon.href} is ${icon.sizes}`);
+    }
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
+
+    const button = page.locator('#fullscreen');
+    assert.equal(await button.isVisible(), true);
+    assert.equal(await button.getAttribute('aria-label'), 'Fullscreen (F11)');
+    await button.click();
+    await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas', 'keys still reach the game');
+    await page.keyboard.press('F11');
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    await page.keyboard.press('F11');
+    await page.waitForFunction(() => document.fullscreenElement === document.documentElement);
+    await page.evaluate(() => document.exitFullscreen());
+    assert.deepEqual(log.errors, []);
+  } finally {
+    await context.close();
+  }
+
+  const zip = process.env.LK_WEB_ZIP;
+  assert.ok(zip && fs.existsSync(zip), `the web archive ${zip} was built`);
+  const names = execFileSync('unzip', ['-Z1', zip], { encoding: 'utf8' }).trim().split('\n').sort();
+  assert.deepEqual(names, ['DejaVuSans-LICENSE.txt', 'LICENSE.txt', 'icon-192.png', 'icon-32.png', 'index.html',
+                           'lanekeeper.data', 'lanekeeper.js', 'lanekeeper.wasm', 'page.js']);
+  const zipped = execFileSync('unzip', ['-p', zip, 'index.html'], { encoding: 'utf8' });
+  assert.equal(zipped, html, 'the archive holds the page as built');
+  assert.match(execFileSync('unzip', ['-p', zip, 'LICENSE.txt'], { encoding: 'utf8' }), /^MIT License/);
+  assert.match(execFileSync('unzip', ['-p', zip, 'DejaVuSans-LICENSE.txt'], { encoding: 'utf8' }), /Bitstream Vera/);
 });

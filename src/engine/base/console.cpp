@@ -17,6 +17,16 @@ namespace {
 std::mutex g_mutex;
 bool g_stdout = true;
 bool g_verbose = false;
+std::FILE* g_log = nullptr;
+
+void log_line(std::string_view prefix, std::string_view line) {
+    if (!g_log) return;
+    // An empty view may hold a null pointer, which fwrite must not be given.
+    if (!prefix.empty()) std::fwrite(prefix.data(), 1, prefix.size(), g_log);
+    if (!line.empty()) std::fwrite(line.data(), 1, line.size(), g_log);
+    std::fputc('\n', g_log);
+    std::fflush(g_log);
+}
 
 const char* level_name(Level level) {
     switch (level) {
@@ -45,6 +55,7 @@ void print_line(std::string_view line) {
         std::fputc('\n', stdout);
         std::fflush(stdout);
     }
+    log_line({}, line);
     for (auto* c : captures()) {
         std::lock_guard inner(c->mutex);
         c->lines.emplace_back(line);
@@ -56,6 +67,7 @@ void diagnostic_line(Level level, std::string_view line) {
     if (level != Level::Info || g_verbose) {
         std::fprintf(stderr, "%s: %.*s\n", level_name(level), static_cast<int>(line.size()), line.data());
         std::fflush(stderr);
+        log_line(std::string(level_name(level)) + ": ", line);
     }
     for (auto* c : captures()) {
         std::lock_guard inner(c->mutex);
@@ -66,6 +78,11 @@ void diagnostic_line(Level level, std::string_view line) {
 void set_verbose(bool verbose) {
     std::lock_guard lock(g_mutex);
     g_verbose = verbose;
+}
+
+void set_log_file(std::FILE* file) {
+    std::lock_guard lock(g_mutex);
+    g_log = file;
 }
 
 void set_stdout_enabled(bool enabled) {

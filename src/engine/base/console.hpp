@@ -10,6 +10,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +31,10 @@ void print_line(std::string_view line);
 void diagnostic_line(Level level, std::string_view line);
 // Whether info diagnostics are shown; errors and warnings always are.
 void set_verbose(bool verbose);
+
+// Every line shown on the console (diagnostics with their level) is also written to `file`,
+// flushed line by line, until it is set to null. The caller owns the file.
+void set_log_file(std::FILE* file);
 
 // Standard output can be silenced (benchmarks, quiet tests); captures still see every line.
 void set_stdout_enabled(bool enabled);

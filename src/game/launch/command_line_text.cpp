@@ -44,7 +44,8 @@ int print_help() {
         "focus, Enter activates and Escape goes back. A gamepad plays too.\n"
         "\nData folder: settings.ini, saves.ini and the replays of bests (replay-*.lkr) are kept in\n"
         "$XDG_DATA_HOME/lanekeeper, else ~/.local/share/lanekeeper (%%APPDATA%%\\Lanekeeper on\n"
-        "Windows), or in the folder --data-dir names.\n"
+        "Windows, with the session's console lines in lanekeeper.log), or in the folder --data-dir\n"
+        "names.\n"
         "\nExit status: 0 when the session ends normally, 1 when there is no display for the window, a\n"
         "file could not be written, the bot could not start its run or a replay did not come out as\n"
         "recorded, 2 for a wrong option, value or file named on the command line.\n");

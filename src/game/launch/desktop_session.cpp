@@ -10,6 +10,7 @@
 #include "engine/io/data_dir.hpp"
 #include "engine/platform/desktop/desktop_sound.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
+#include "engine/platform/program_console.hpp"
 #include "engine/ui/translation.hpp"
 #include "game/launch/interrupts.hpp"
 #include "game/launch/launch_driver.hpp"
@@ -60,6 +61,7 @@ DesktopSession::DesktopSession(const LaunchPlan& plan, std::optional<engine::Inp
     const engine::LaunchOptions& options = plan.options;
     options_ = game_options_for(plan);
     if (windowed()) options_.sound_device = engine::desktop_sound_device();
+    engine::start_console_log(options_.data_dir / "lanekeeper.log");
     if (!options.data_dir && engine::user_data_dir_is_guessed())
         engine::print("Datos: sin HOME ni XDG_DATA_HOME; se guardan en ", options_.data_dir.string());
     options_.data_dir = unsaved_.folder_for(options_.data_dir);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/base/console.hpp"
+#include "game/art/app_icon.hpp"
 #include "game/game.hpp"
 
 namespace game {
@@ -16,6 +17,8 @@ SessionWindow open_session_window(const engine::LaunchOptions& options) {
     }
     engine::DesktopOptions window;
     window.title = TITLE;
+    window.app_id = APP_ID;
+    window.icons = app_icons();
     window.visible_size = VISIBLE_SIZE;
     window.fullscreen = options.fullscreen;
     engine::WindowFailure failure;

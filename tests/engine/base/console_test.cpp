@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <limits>
 
 #include "engine/base/console.hpp"
@@ -61,6 +63,31 @@ TEST(Console, DiagnosticsGoToStandardErrorWithTheirLevel) {
     // Tests read diagnostics as they read console lines, whatever is shown.
     EXPECT_EQ(capture.matching("Font: ").size(), 2u);
     EXPECT_TRUE(capture.contains("Render: 3 fallos"));
+}
+
+// A GUI program has no console of its own: the log file holds what the console shows, in order,
+// diagnostics with their level, and nothing once it is let go.
+TEST(Console, LogFileHoldsWhatTheConsoleShows) {
+    std::FILE* log = std::tmpfile();
+    ASSERT_NE(log, nullptr);
+    console::set_log_file(log);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    print("World: Recibidos ", 10, " recursos precargados");
+    report_warning("Audio: sin sonido");
+    report_info("Font: hidden unless verbose");
+    console::set_log_file(nullptr);
+    print("after the log was let go");
+    testing::internal::GetCapturedStderr();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "World: Recibidos 10 recursos precargados\nafter the log was let go\n");
+
+    std::rewind(log);
+    std::string logged;
+    char buffer[256];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, log)) logged.append(buffer, n);
+    std::fclose(log);
+    EXPECT_EQ(logged, "World: Recibidos 10 recursos precargados\nwarning: Audio: sin sonido\n");
 }
 
 }  // namespace

@@ -43,6 +43,10 @@ GLFWwindow* make_window(const DesktopOptions& options, int width, int height, bo
         glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
         glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
     }
+    if (!options.app_id.empty()) {
+        glfwWindowHintString(GLFW_X11_CLASS_NAME, options.app_id.c_str());
+        glfwWindowHintString(GLFW_X11_INSTANCE_NAME, options.app_id.c_str());
+    }
     return glfwCreateWindow(width, height, options.title.c_str(), nullptr, nullptr);
 }
 
@@ -61,6 +65,16 @@ GLFWmonitor* monitor_of(GLFWwindow* window) {
         if (mode && cx >= mx && cy >= my && cx < mx + mode->width && cy < my + mode->height) return monitors[i];
     }
     return glfwGetPrimaryMonitor();
+}
+
+void set_icons(GLFWwindow* window, const std::vector<Texture>& icons) {
+    std::vector<GLFWimage> images;
+    for (const Texture& icon : icons) {
+        if (icon.empty() || icon.rgba.size() < icon.byte_count()) continue;
+        // GLFW copies the pixels and never writes through the pointer.
+        images.push_back({icon.width, icon.height, const_cast<unsigned char*>(icon.rgba.data())});
+    }
+    if (!images.empty()) glfwSetWindowIcon(window, static_cast<int>(images.size()), images.data());
 }
 
 }  // namespace
@@ -124,6 +138,7 @@ bool DesktopBackend::open(const DesktopOptions& options, WindowFailure& failure)
         return false;
     }
 
+    set_icons(window_, options.icons);
     glfwSetWindowUserPointer(window_, this);
     glfwSetKeyCallback(window_,
                        [](GLFWwindow* w, int key, int, int action, int mods) { self(w)->on_key(key, action, mods); });

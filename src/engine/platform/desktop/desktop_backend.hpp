@@ -23,6 +23,12 @@ namespace engine {
 
 struct DesktopOptions {
     std::string title;
+    // The window's class (WM_CLASS on X11), which the desktop entry's StartupWMClass names, so
+    // docks match the window to its launcher; empty leaves the title.
+    std::string app_id;
+    // The window's and task bar's icon, in as many sizes as there are; the system picks the sizes
+    // it shows. Empty leaves the system's own.
+    std::vector<Texture> icons;
     // The area the program draws, in its own pixels; the window opens at this size (before the
     // monitor's content scale) and letterboxes it when resized.
     Vec2 visible_size{};

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "engine/core/recycling_allocator.hpp"
+#include "engine/core/sibling_names.hpp"
 
 namespace engine {
 
@@ -17,6 +18,7 @@ SceneTree::~SceneTree() {
     // Exit hooks run while the tree and its systems still exist.
     for (std::size_t i = root_->children_.size(); i-- > 0;) root_->children_[i]->propagate_exit();
     root_->children_.clear();
+    root_->names_.reset();
     root_->tree_ = nullptr;
 }
 
@@ -289,7 +291,7 @@ void SceneTree::call_deferred(std::function<void()> fn) {
 
 void SceneTree::queue_delete(Node* node) {
     if (!node || node == root_.get()) return;
-    node->queued_free_ = true;
+    node->mark_queued_free();
     delete_queue_.emplace_back(node);
 }
 

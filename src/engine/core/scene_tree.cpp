@@ -151,7 +151,11 @@ bool comes_before(const Node* a, const Node* b) {
         a = a->parent();
         b = b->parent();
     }
-    for (const auto& c : a->parent()->children()) {
+    // A node entering is most often the last child just added: no pass over its siblings then.
+    const auto& siblings = a->parent()->children();
+    if (siblings.back().get() == b) return true;
+    if (siblings.back().get() == a) return false;
+    for (const auto& c : siblings) {
         if (c.get() == a) return true;
         if (c.get() == b) return false;
     }

@@ -151,13 +151,12 @@ bool comes_before(const Node* a, const Node* b) {
         a = a->parent();
         b = b->parent();
     }
-    // A node entering is most often the last child just added: no pass over its siblings then.
+    // From the back: the nodes entering are most often among the children added last, so the
+    // pass is short however many siblings they have.
     const auto& siblings = a->parent()->children();
-    if (siblings.back().get() == b) return true;
-    if (siblings.back().get() == a) return false;
-    for (const auto& c : siblings) {
-        if (c.get() == a) return true;
-        if (c.get() == b) return false;
+    for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
+        if (it->get() == b) return true;
+        if (it->get() == a) return false;
     }
     return false;
 }

@@ -39,11 +39,11 @@ void Node::hold_child_name(Node& child) {
     if (child.queued_free_)
         names_->hand_back(child.name_);
     else
-        names_->hold(child.name_, &child);
+        names_->hold(child);
 }
 
 void Node::release_child_name(Node& child) {
-    if (names_ && names_->holder(child.name_) == &child) names_->release(child.name_);
+    if (names_) names_->release(child);
 }
 
 void Node::mark_queued_free() {

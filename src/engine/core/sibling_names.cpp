@@ -1,5 +1,7 @@
 #include "engine/core/sibling_names.hpp"
 
+#include "engine/core/node.hpp"
+
 #include <algorithm>
 #include <charconv>
 
@@ -20,24 +22,49 @@ std::optional<NumberedName> split_numbered_name(std::string_view name) {
     return NumberedName{name.substr(0, at), n};
 }
 
-void SiblingNames::hold(std::string_view name, Node* holder) {
-    const auto it = held_.find(name);
-    if (it != held_.end()) {
-        it->second = holder;
-        return;
-    }
-    held_.emplace(std::string(name), holder);
+std::size_t SiblingNames::slot_of(std::string_view name) const {
+    // The slot holding `name`, else the empty one where it would go.
+    const std::size_t mask = table_.size() - 1;
+    std::size_t i = Hash{}(name) & mask;
+    while (table_[i] && table_[i]->name() != name) i = (i + 1) & mask;
+    return i;
 }
 
-void SiblingNames::release(std::string_view name) {
-    const auto it = held_.find(name);
-    if (it == held_.end()) return;
-    held_.erase(it);
-    list_as_free(name);
+void SiblingNames::grow() {
+    std::vector<Node*> old = std::move(table_);
+    table_.assign(std::max<std::size_t>(64, old.size() * 2), nullptr);
+    for (Node* n : old)
+        if (n) table_[slot_of(n->name())] = n;
+}
+
+void SiblingNames::hold(Node& holder) {
+    if ((held_ + 1) * 2 > table_.size()) grow();
+    Node*& slot = table_[slot_of(holder.name())];
+    if (!slot) ++held_;
+    slot = &holder;
+}
+
+void SiblingNames::release(Node& holder) {
+    if (table_.empty()) return;
+    const std::size_t mask = table_.size() - 1;
+    std::size_t i = slot_of(holder.name());
+    if (table_[i] != &holder) return;
+    table_[i] = nullptr;
+    --held_;
+    // Later members of the run move up into the gap, so every lookup still reaches them.
+    for (std::size_t j = (i + 1) & mask; table_[j]; j = (j + 1) & mask) {
+        const std::size_t home = Hash{}(table_[j]->name()) & mask;
+        if (((j - home) & mask) >= ((j - i) & mask)) {
+            table_[i] = table_[j];
+            table_[j] = nullptr;
+            i = j;
+        }
+    }
+    list_as_free(holder.name());
 }
 
 void SiblingNames::hand_back(std::string_view name) {
-    if (!held_.contains(name)) list_as_free(name);
+    if (!holder(name)) list_as_free(name);
 }
 
 void SiblingNames::list_as_free(std::string_view name) {
@@ -50,17 +77,22 @@ void SiblingNames::list_as_free(std::string_view name) {
 }
 
 Node* SiblingNames::holder(std::string_view name) const {
-    const auto it = held_.find(name);
-    return it == held_.end() ? nullptr : it->second;
+    return table_.empty() ? nullptr : table_[slot_of(name)];
 }
 
 bool SiblingNames::taken(std::string_view base, uint32_t number) const {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    std::string name;
-    name.reserve(base.size() + 1 + static_cast<std::size_t>(end - digits));
-    name.append(base).append(1, '@').append(digits, end);
-    return held_.contains(name);
+    // Spelled out on the stack when it fits, as nearly every name does.
+    char small[64];
+    std::string large;
+    char* at = small;
+    if (base.size() + 12 > sizeof small) {
+        large.resize(base.size() + 12);
+        at = large.data();
+    }
+    char* end = std::copy(base.begin(), base.end(), at);
+    *end++ = '@';
+    end = std::to_chars(end, end + 11, number).ptr;
+    return holder(std::string_view(at, static_cast<std::size_t>(end - at))) != nullptr;
 }
 
 SiblingNames::Numbers& SiblingNames::numbers_for(std::string_view base) {
@@ -69,10 +101,10 @@ SiblingNames::Numbers& SiblingNames::numbers_for(std::string_view base) {
     // First use of this base: the numbers below one past the sibling count are noted once (the
     // smallest free one is among them); higher held ones are passed over as `high` reaches them.
     Numbers nums;
-    nums.high = static_cast<uint32_t>(std::min<std::size_t>(held_.size() + 2, UINT32_MAX));
+    nums.high = static_cast<uint32_t>(std::min<std::size_t>(held_ + 2, UINT32_MAX));
     std::vector<bool> used(nums.high, false);
-    for (const auto& [name, holder] : held_) {
-        const auto n = split_numbered_name(name);
+    for (const Node* holder : table_) {
+        const auto n = holder ? split_numbered_name(holder->name()) : std::nullopt;
         if (n && n->base == base && n->number < nums.high) used[n->number] = true;
     }
     for (uint32_t n = 2; n < nums.high; ++n)

@@ -23,9 +23,11 @@ std::optional<NumberedName> split_numbered_name(std::string_view name);
 
 class SiblingNames {
 public:
-    // A live sibling took `name`, or gave it up (renamed, removed, queued for freeing).
-    void hold(std::string_view name, Node* holder);
-    void release(std::string_view name);
+    // A live sibling took its name, or is giving it up (before a rename, on removal, when queued
+    // for freeing). The table finds names through the nodes themselves, so a node's name must
+    // not change while it is held.
+    void hold(Node& holder);
+    void release(Node& holder);
     // The live sibling holding `name`, if any.
     Node* holder(std::string_view name) const;
     // base@n for the smallest n from 2 up that no live sibling holds. The caller holds it, or hands
@@ -45,10 +47,15 @@ private:
         std::vector<uint32_t> free;
     };
     Numbers& numbers_for(std::string_view base);
+    // Open addressing over the holders (a power of two of slots, at most half full), so taking
+    // and giving up names allocates only as the table grows.
+    std::size_t slot_of(std::string_view name) const;
+    void grow();
     void list_as_free(std::string_view name);
     bool taken(std::string_view base, uint32_t number) const;
 
-    std::unordered_map<std::string, Node*, Hash, std::equal_to<>> held_;
+    std::vector<Node*> table_;
+    std::size_t held_ = 0;
     std::unordered_map<std::string, Numbers, Hash, std::equal_to<>> numbers_;
 };
 

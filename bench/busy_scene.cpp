@@ -178,17 +178,33 @@ struct RunFigures {
     double mean_nodes = 0.0;
 };
 
-// Allocations made in frames where nothing was spawned, and in all frames.
+// Allocations made in all frames, in frames where no enemy was spawned, and in still frames:
+// no enemy spawned and none killed (a kill makes a pop-up).
 struct AllocCounts {
     uint64_t total = 0;
     uint64_t quiet = 0;
     long quiet_frames = 0;
+    uint64_t still = 0;
+    long still_frames = 0;
+
+    void add(uint64_t made, bool spawned, bool killed) {
+        total += made;
+        if (spawned) return;
+        quiet += made;
+        ++quiet_frames;
+        if (killed) return;
+        still += made;
+        ++still_frames;
+    }
 };
 
 void print_allocations(const AllocCounts& a, long frames, long spawned) {
     std::printf("  allocations   %.2f per frame, %.2f per frame without a spawn (goal 0)\n",
                 static_cast<double>(a.total) / static_cast<double>(frames),
                 a.quiet_frames ? static_cast<double>(a.quiet) / static_cast<double>(a.quiet_frames) : 0.0);
+    if (a.still_frames)
+        std::printf("  allocations   %.2f per frame in which nothing was spawned or killed (goal 0)\n",
+                    static_cast<double>(a.still) / static_cast<double>(a.still_frames));
     if (spawned)
         std::printf("  allocations   %.1f per spawn\n", static_cast<double>(a.total) / static_cast<double>(spawned));
 }
@@ -246,6 +262,7 @@ RunFigures run(const char* label, long frames, bool spawning, double floor, int 
     const auto start = std::chrono::steady_clock::now();
     for (long f = 0; f < frames; ++f) {
         const uint64_t allocs_before = bench::allocations();
+        const long kills_before = counts.kills;
         const bool spawn = spawning && f % 6 == 0;
         if (spawn) {
             for (int copy = 0; copy < load; ++copy) {
@@ -259,12 +276,7 @@ RunFigures run(const char* label, long frames, bool spawning, double floor, int 
             lane = (lane + 1) % 6;
         }
         tree.step(1.0 / 60.0);
-        const uint64_t made = bench::allocations() - allocs_before;
-        allocs.total += made;
-        if (!spawn) {
-            allocs.quiet += made;
-            ++allocs.quiet_frames;
-        }
+        allocs.add(bench::allocations() - allocs_before, spawn, counts.kills != kills_before);
         if (f % NODE_SAMPLE == 0) {
             const std::size_t nodes = count_nodes(tree.root());
             peak_nodes = std::max(peak_nodes, nodes);
@@ -359,12 +371,8 @@ void run_game(long frames, double floor) {
             if (f + 1 == frames) backend.set_build_draw_lists(true);
             for (const InputEvent& e : bot.frame_events()) backend.inject(e);
             run_frame(g.tree(), backend, loop, frame++);
-            const uint64_t made = bench::allocations() - allocs_before;
-            allocs.total += made;
-            if (counts.spawned == spawned_before) {
-                allocs.quiet += made;
-                ++allocs.quiet_frames;
-            }
+            // The play field's pop-ups are not seen from here, so none of its frames counts as still.
+            allocs.add(bench::allocations() - allocs_before, counts.spawned != spawned_before, true);
             if (f % NODE_SAMPLE == 0) peak_nodes = std::max(peak_nodes, count_nodes(g.tree().root()));
         }
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;

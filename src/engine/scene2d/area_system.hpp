@@ -86,6 +86,9 @@ private:
     static void place(Slot& slot);
     void sort_entries();
     void sweep();
+    void sweep_by_kind();
+    // Meets `ea` with the open entries still reaching it, dropping those that end before it.
+    void meet_open(std::vector<uint32_t>& open, const Entry& ea);
     static bool areas_overlap(const Slot& a, const Slot& b);
     void diff();
     void deliver_exit(const Change& change);
@@ -121,6 +124,8 @@ private:
         bool meets_all = false;
     };
     static constexpr std::size_t MAX_KINDS = 8;
+    // With fewer areas than this, telling kinds apart costs more than it saves: one open list.
+    static constexpr std::size_t KINDS_FROM = 64;
     uint32_t kind_of(const Area2D& area);
     bool kinds_meet(uint32_t a, uint32_t b) const;
 

@@ -86,7 +86,7 @@ std::string Node::unique_child_name(std::string wanted, const Node* ignore) cons
         used[bit / 64] |= uint64_t{1} << (bit % 64);
     }
     uint32_t first_free = 0;
-    while (used[first_free / 64] >> (first_free % 64) & 1) ++first_free;
+    while (first_free + 1 < 64 * used.size() && (used[first_free / 64] >> (first_free % 64) & 1)) ++first_free;
     return wanted + "@" + std::to_string(first_free + 2);
 }
 

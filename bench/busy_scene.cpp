@@ -4,6 +4,8 @@
 //   busy_scene            the busy scene and its idle variant
 //   busy_scene --frames N fewer frames (for a quick look)
 //   busy_scene --game     the real play field at top survival pace, played by the bot
+//   busy_scene --load K   K enemies (and shots) at each spawn step, beside the plain load; the cost
+//                         per node of the two shows whether the frame grows in a straight line
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -162,25 +164,53 @@ std::shared_ptr<const SpriteFrames> walk_frames() {
 
 // Counted without allocating, every NODE_SAMPLE frames, so the count costs the measurement little.
 constexpr long NODE_SAMPLE = 60;
+// Copies of a spawn queue up this far apart behind it along their path, so they stay spread out
+// as the enemies of one step would in play, not stacked on one spot.
+constexpr double COPY_SPACING = 90.0;
 std::size_t count_nodes(const Node& node) {
     std::size_t n = 1;
     for (const auto& c : node.children()) n += count_nodes(*c);
     return n;
 }
 
-// Allocations made in frames where nothing was spawned, and in all frames.
+struct RunFigures {
+    double wall_seconds = 0.0;
+    double mean_nodes = 0.0;
+};
+
+// Allocations made in all frames, in frames where no enemy was spawned, and in still frames:
+// no enemy spawned and none killed (a kill makes a pop-up).
 struct AllocCounts {
     uint64_t total = 0;
     uint64_t quiet = 0;
     long quiet_frames = 0;
+    uint64_t still = 0;
+    long still_frames = 0;
+
+    void add(uint64_t made, bool spawned, bool killed) {
+        total += made;
+        if (spawned) return;
+        quiet += made;
+        ++quiet_frames;
+        if (killed) return;
+        still += made;
+        ++still_frames;
+    }
 };
 
 void print_allocations(const AllocCounts& a, long frames, long spawned) {
     std::printf("  allocations   %.2f per frame, %.2f per frame without a spawn (goal 0)\n",
                 static_cast<double>(a.total) / static_cast<double>(frames),
                 a.quiet_frames ? static_cast<double>(a.quiet) / static_cast<double>(a.quiet_frames) : 0.0);
+    if (a.still_frames)
+        std::printf("  allocations   %.2f per frame in which nothing was spawned or killed (goal 0)\n",
+                    static_cast<double>(a.still) / static_cast<double>(a.still_frames));
     if (spawned)
         std::printf("  allocations   %.1f per spawn\n", static_cast<double>(a.total) / static_cast<double>(spawned));
+}
+
+double ns_per_node(const RunFigures& r, long frames) {
+    return r.mean_nodes > 0.0 ? r.wall_seconds * 1e9 / (static_cast<double>(frames) * r.mean_nodes) : 0.0;
 }
 
 void print_ratio(double wall, double floor, double goal) {
@@ -211,7 +241,7 @@ long peak_rss_kib() {
     return usage.ru_maxrss;
 }
 
-void run(const char* label, long frames, bool spawning, double floor) {
+RunFigures run(const char* label, long frames, bool spawning, double floor, int load = 1) {
     SceneTree tree;
     Counts counts;
     auto frames_data = walk_frames();
@@ -225,31 +255,38 @@ void run(const char* label, long frames, bool spawning, double floor) {
     Node* popups = tree.root().emplace_child<Node2D>("Popups");
 
     std::size_t peak_nodes = 0;
+    double node_samples = 0.0;
+    long samples = 0;
     int lane = 0;
     AllocCounts allocs;
     const auto start = std::chrono::steady_clock::now();
     for (long f = 0; f < frames; ++f) {
         const uint64_t allocs_before = bench::allocations();
+        const long kills_before = counts.kills;
         const bool spawn = spawning && f % 6 == 0;
         if (spawn) {
-            const Vec2 spawn = SPAWN_POINTS[lane];
+            for (int copy = 0; copy < load; ++copy) {
+                const Vec2 spawn =
+                    SPAWN_POINTS[lane] + AVATAR_AT.direction_to(SPAWN_POINTS[lane]) * (COPY_SPACING * copy);
+                auto* enemy = enemies->emplace_child<Enemy>(counts, frames_data);
+                enemy->set_position(spawn);
+                ++counts.spawned;
+                bullets->emplace_child<Bullet>(spawn, *popups);
+            }
             lane = (lane + 1) % 6;
-            auto* enemy = enemies->emplace_child<Enemy>(counts, frames_data);
-            enemy->set_position(spawn);
-            ++counts.spawned;
-            bullets->emplace_child<Bullet>(spawn, *popups);
         }
         tree.step(1.0 / 60.0);
-        const uint64_t made = bench::allocations() - allocs_before;
-        allocs.total += made;
-        if (!spawn) {
-            allocs.quiet += made;
-            ++allocs.quiet_frames;
+        allocs.add(bench::allocations() - allocs_before, spawn, counts.kills != kills_before);
+        if (f % NODE_SAMPLE == 0) {
+            const std::size_t nodes = count_nodes(tree.root());
+            peak_nodes = std::max(peak_nodes, nodes);
+            node_samples += static_cast<double>(nodes);
+            ++samples;
         }
-        if (f % NODE_SAMPLE == 0) peak_nodes = std::max(peak_nodes, count_nodes(tree.root()));
     }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
     std::printf("%s\n", label);
+    if (load != 1) std::printf("  load          %dx the enemies of each spawn step\n", load);
     std::printf("  frames        %ld\n", frames);
     std::printf("  game seconds  %.1f\n", tree.game_time());
     std::printf("  spawned       %ld\n", counts.spawned);
@@ -259,8 +296,23 @@ void run(const char* label, long frames, bool spawning, double floor) {
     std::printf("  wall seconds  %.3f\n", wall.count());
     std::printf("  frames/s      %.0f\n", static_cast<double>(frames) / wall.count());
     print_allocations(allocs, frames, counts.spawned);
-    if (spawning) print_ratio(wall.count(), floor, 3.0);
+    if (spawning && load == 1) print_ratio(wall.count(), floor, 3.0);
     std::printf("  peak memory   %.1f MiB\n", static_cast<double>(peak_rss_kib()) / 1024.0);
+    const RunFigures figures{wall.count(), samples ? node_samples / static_cast<double>(samples) : 0.0};
+    std::printf("  per node      %.1f ns a frame (%.0f nodes on average)\n", ns_per_node(figures, frames),
+                figures.mean_nodes);
+    return figures;
+}
+
+// Growth: the frame's cost per live node at load K against load 1 (a straight line keeps it level).
+void run_growth(long frames, int load, double floor) {
+    const RunFigures one = run("busy scene at load 1 (engine only, headless)", frames, true, floor, 1);
+    const std::string label = "busy scene at load " + std::to_string(load) + " (engine only, headless)";
+    const RunFigures many = run(label.c_str(), frames, true, floor, load);
+    const double growth = ns_per_node(many, frames) / ns_per_node(one, frames);
+    std::printf("growth\n");
+    std::printf("  per node      %.2fx from load 1 to load %d (goal at most 1.5x: %s)\n", growth, load,
+                growth <= 1.5 ? "met" : "not met");
 }
 
 // The real game: survival held at its top pace (2000 px/s, an enemy every 0.1 s) for `frames`
@@ -319,12 +371,8 @@ void run_game(long frames, double floor) {
             if (f + 1 == frames) backend.set_build_draw_lists(true);
             for (const InputEvent& e : bot.frame_events()) backend.inject(e);
             run_frame(g.tree(), backend, loop, frame++);
-            const uint64_t made = bench::allocations() - allocs_before;
-            allocs.total += made;
-            if (counts.spawned == spawned_before) {
-                allocs.quiet += made;
-                ++allocs.quiet_frames;
-            }
+            // The play field's pop-ups are not seen from here, so none of its frames counts as still.
+            allocs.add(bench::allocations() - allocs_before, counts.spawned != spawned_before, true);
             if (f % NODE_SAMPLE == 0) peak_nodes = std::max(peak_nodes, count_nodes(g.tree().root()));
         }
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
@@ -352,6 +400,9 @@ int main(int argc, char** argv) {
     long frames = 36000;
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1L, std::atol(argv[i + 1]));
+    int load = 1;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--load") == 0) load = std::clamp(std::atoi(argv[i + 1]), 1, 1000);
     bool game_mode = false;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--game") == 0) game_mode = true;
@@ -359,6 +410,10 @@ int main(int argc, char** argv) {
     const double floor = plain_floor(frames);
     if (game_mode) {
         run_game(frames, floor);
+        return 0;
+    }
+    if (load > 1) {
+        run_growth(frames, load, floor);
         return 0;
     }
     run("busy scene (engine only, headless)", frames, true, floor);

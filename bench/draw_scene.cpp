@@ -34,7 +34,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double BUILD_GOAL_US = 50.0;
+constexpr double BUILD_GOAL_US = 25.0;
 
 struct Summary {
     double median = 0.0;

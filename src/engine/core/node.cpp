@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "engine/core/scene_tree.hpp"
+#include "engine/core/sibling_names.hpp"
 
 namespace engine {
 
@@ -24,7 +25,31 @@ Node::~Node() {
 
 void Node::set_name(std::string name) {
     if (name.empty()) name = "Node";
-    name_ = parent_ ? parent_->unique_child_name(std::move(name), this) : std::move(name);
+    if (!parent_) {
+        name_ = std::move(name);
+        return;
+    }
+    parent_->release_child_name(*this);
+    name_ = parent_->unique_child_name(std::move(name), this);
+    parent_->hold_child_name(*this);
+}
+
+void Node::hold_child_name(Node& child) {
+    if (!names_) return;
+    if (child.queued_free_)
+        names_->hand_back(child.name_);
+    else
+        names_->hold(child);
+}
+
+void Node::release_child_name(Node& child) {
+    if (names_) names_->release(child);
+}
+
+void Node::mark_queued_free() {
+    if (queued_free_) return;
+    if (parent_) parent_->release_child_name(*this);
+    queued_free_ = true;
 }
 
 std::size_t Node::index_in_parent() const {
@@ -42,38 +67,27 @@ bool Node::is_ancestor_of(const Node* other) const {
 }
 
 std::string Node::unique_child_name(std::string wanted, const Node* ignore) const {
+    // The index has given up `ignore`'s name already (set_name releases it first).
+    if (names_) return names_->holder(wanted) ? names_->numbered(wanted) : wanted;
     // A sibling queued for freeing has given its name up already.
     auto holds_name = [ignore](const std::unique_ptr<Node>& c) { return c.get() != ignore && !c->queued_free_; };
     if (std::none_of(children_.begin(), children_.end(),
                      [&](const std::unique_ptr<Node>& c) { return holds_name(c) && c->name_ == wanted; }))
         return wanted;
-    // The first free number from 2 up; one pass over the siblings notes the numbers in use.
-    const std::string_view base = wanted;
+    // The first free number from 2 up; one pass over the siblings notes the numbers in use. Below
+    // INDEXED_SIBLINGS siblings the first free number is always among them.
+    static_assert(INDEXED_SIBLINGS + 2 <= 2 + 64 * 4);
     std::array<uint64_t, 4> used{};  // numbers 2 to 257
     for (const auto& c : children_) {
-        const std::string_view name = c->name_;
-        if (!holds_name(c) || name.size() <= base.size() + 1 || !name.starts_with(base) || name[base.size()] != '@')
-            continue;
-        const std::string_view digits = name.substr(base.size() + 1);
-        if (digits.front() == '0') continue;  // never made here: numbers carry no leading zeros
-        unsigned n = 0;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-        if (error != std::errc{} || end != digits.data() + digits.size() || n < 2 || n >= 2 + 64 * used.size())
-            continue;
-        used[(n - 2) / 64] |= uint64_t{1} << ((n - 2) % 64);
+        if (!holds_name(c)) continue;
+        const auto numbered = split_numbered_name(c->name_);
+        if (!numbered || numbered->base != wanted || numbered->number >= 2 + 64 * used.size()) continue;
+        const uint32_t bit = numbered->number - 2;
+        used[bit / 64] |= uint64_t{1} << (bit % 64);
     }
-    int first_free = 2;
-    while (first_free < static_cast<int>(2 + 64 * used.size()) &&
-           (used[(first_free - 2) / 64] >> ((first_free - 2) % 64) & 1))
-        ++first_free;
-    auto taken = [&](std::string_view candidate) {
-        return std::any_of(children_.begin(), children_.end(),
-                           [&](const std::unique_ptr<Node>& c) { return holds_name(c) && c->name_ == candidate; });
-    };
-    for (int n = first_free;; ++n) {
-        std::string candidate = wanted + "@" + std::to_string(n);
-        if (!taken(candidate)) return candidate;
-    }
+    uint32_t first_free = 0;
+    while (first_free + 1 < 64 * used.size() && (used[first_free / 64] >> (first_free % 64) & 1)) ++first_free;
+    return wanted + "@" + std::to_string(first_free + 2);
 }
 
 Node* Node::add_child(std::unique_ptr<Node> child) {
@@ -84,6 +98,12 @@ Node* Node::add_child(std::unique_ptr<Node> child) {
     // Room for a few at once: most nodes with children have two to four.
     if (children_.capacity() == 0) children_.reserve(4);
     children_.push_back(std::move(child));
+    if (names_) {
+        hold_child_name(*raw);
+    } else if (children_.size() >= INDEXED_SIBLINGS) {
+        names_ = std::make_unique<SiblingNames>();
+        for (const auto& c : children_) hold_child_name(*c);
+    }
     if (tree_) {
         raw->propagate_enter(tree_);
         raw->propagate_ready();
@@ -94,6 +114,7 @@ Node* Node::add_child(std::unique_ptr<Node> child) {
 std::unique_ptr<Node> Node::remove_child(Node* child) {
     if (!child || child->parent_ != this) return nullptr;
     if (tree_) child->propagate_exit();
+    release_child_name(*child);
     auto it = std::find_if(children_.begin(), children_.end(),
                            [child](const std::unique_ptr<Node>& c) { return c.get() == child; });
     if (it == children_.end()) return nullptr;
@@ -130,6 +151,8 @@ void Node::reparent(Node* new_parent, bool keep_global) {
 
 Node* Node::find_child(std::string_view name) const {
     // The live holder of a name comes before a sibling that gave it up on being queued for freeing.
+    if (names_)
+        if (Node* live = names_->holder(name)) return live;
     Node* queued = nullptr;
     for (const auto& c : children_) {
         if (c->name_ != name) continue;
@@ -194,7 +217,7 @@ bool Node::can_process() const {
 
 void Node::queue_free() {
     if (queued_free_) return;
-    queued_free_ = true;
+    mark_queued_free();
     if (tree_) tree_->queue_delete(this);
 }
 

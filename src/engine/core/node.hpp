@@ -18,6 +18,7 @@
 namespace engine {
 
 class SceneTree;
+class SiblingNames;
 
 enum class ProcessMode : uint8_t {
     Inherit,   // as the parent (the root counts as Pausable)
@@ -131,10 +132,18 @@ private:
     void propagate_exit();
     // `wanted` itself when no other sibling holds it, else wanted@2, wanted@3, ...: the first free.
     std::string unique_child_name(std::string wanted, const Node* ignore) const;
+    // Keep the children's name index (once there is one) in step with who holds which name.
+    void hold_child_name(Node& child);
+    void release_child_name(Node& child);
+    // Queued for freeing: the name is given up at once.
+    void mark_queued_free();
 
     std::string name_;
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
+    // Made once the children reach INDEXED_SIBLINGS; below that a pass over them is cheaper.
+    std::unique_ptr<SiblingNames> names_;
+    static constexpr std::size_t INDEXED_SIBLINGS = 32;
     std::vector<std::string> groups_;
     SceneTree* tree_ = nullptr;
     ProcessMode process_mode_ = ProcessMode::Inherit;

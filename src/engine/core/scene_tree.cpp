@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "engine/core/recycling_allocator.hpp"
+#include "engine/core/sibling_names.hpp"
 
 namespace engine {
 
@@ -17,6 +18,7 @@ SceneTree::~SceneTree() {
     // Exit hooks run while the tree and its systems still exist.
     for (std::size_t i = root_->children_.size(); i-- > 0;) root_->children_[i]->propagate_exit();
     root_->children_.clear();
+    root_->names_.reset();
     root_->tree_ = nullptr;
 }
 
@@ -149,9 +151,12 @@ bool comes_before(const Node* a, const Node* b) {
         a = a->parent();
         b = b->parent();
     }
-    for (const auto& c : a->parent()->children()) {
-        if (c.get() == a) return true;
-        if (c.get() == b) return false;
+    // From the back: the nodes entering are most often among the children added last, so the
+    // pass is short however many siblings they have.
+    const auto& siblings = a->parent()->children();
+    for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
+        if (it->get() == b) return true;
+        if (it->get() == a) return false;
     }
     return false;
 }
@@ -289,7 +294,7 @@ void SceneTree::call_deferred(std::function<void()> fn) {
 
 void SceneTree::queue_delete(Node* node) {
     if (!node || node == root_.get()) return;
-    node->queued_free_ = true;
+    node->mark_queued_free();
     delete_queue_.emplace_back(node);
 }
 

@@ -172,35 +172,77 @@ void AreaSystem::sort_entries() {
     }
 }
 
+uint32_t AreaSystem::kind_of(const Area2D& area) {
+    const uint32_t seeks = area.monitoring() ? area.collision_mask() : 0;
+    const uint32_t shows = area.monitorable() ? area.collision_layer() : 0;
+    for (uint32_t k = 0; k < kinds_.size(); ++k)
+        if (kinds_[k].meets_all || (kinds_[k].seeks == seeks && kinds_[k].shows == shows)) return k;
+    kinds_.push_back(Kind{seeks, shows, kinds_.size() + 1 == MAX_KINDS});
+    return static_cast<uint32_t>(kinds_.size() - 1);
+}
+
+bool AreaSystem::kinds_meet(uint32_t a, uint32_t b) const {
+    const Kind& ka = kinds_[a];
+    const Kind& kb = kinds_[b];
+    return ka.meets_all || kb.meets_all || (ka.seeks & kb.shows) != 0 || (kb.seeks & ka.shows) != 0;
+}
+
+void AreaSystem::meet_open(std::vector<uint32_t>& open, const Entry& ea) {
+    for (std::size_t k = 0; k < open.size();) {
+        const Entry& eb = order_[open[k]];
+        if (eb.hi < ea.lo) {
+            open[k] = open.back();
+            open.pop_back();
+            continue;
+        }
+        ++k;
+        if (ea.cross_hi < eb.cross_lo || eb.cross_hi < ea.cross_lo) continue;
+        const uint32_t a = ea.slot, b = eb.slot;
+        const Slot& sa = slots_[a];
+        const Slot& sb = slots_[b];
+        const bool a_sees_b = sa.area->can_detect(*sb.area);
+        const bool b_sees_a = sb.area->can_detect(*sa.area);
+        if (!a_sees_b && !b_sees_a) continue;
+        ++stats_.exact_tests;
+        if (!areas_overlap(sa, sb)) continue;
+        if (a_sees_b) next_.push_back(key(a, b));
+        if (b_sees_a) next_.push_back(key(b, a));
+    }
+}
+
 void AreaSystem::sweep() {
     next_.clear();
     if (order_.size() < 2) return;
-    open_.clear();
-    for (uint32_t ia = 0; ia < order_.size(); ++ia) {
-        const Entry& ea = order_[ia];
-        for (std::size_t k = 0; k < open_.size();) {
-            const Entry& eb = order_[open_[k]];
-            if (eb.hi < ea.lo) {
-                open_[k] = open_.back();
-                open_.pop_back();
-                continue;
-            }
-            ++k;
-            if (ea.cross_hi < eb.cross_lo || eb.cross_hi < ea.cross_lo) continue;
-            const uint32_t a = ea.slot, b = eb.slot;
-            const Slot& sa = slots_[a];
-            const Slot& sb = slots_[b];
-            const bool a_sees_b = sa.area->can_detect(*sb.area);
-            const bool b_sees_a = sb.area->can_detect(*sa.area);
-            if (!a_sees_b && !b_sees_a) continue;
-            ++stats_.exact_tests;
-            if (!areas_overlap(sa, sb)) continue;
-            if (a_sees_b) next_.push_back(key(a, b));
-            if (b_sees_a) next_.push_back(key(b, a));
+    if (open_.empty()) open_.resize(1);
+    if (order_.size() < KINDS_FROM) {
+        std::vector<uint32_t>& open = open_[0];
+        open.clear();
+        for (uint32_t ia = 0; ia < order_.size(); ++ia) {
+            meet_open(open, order_[ia]);
+            open.push_back(ia);
         }
-        open_.push_back(ia);
+    } else {
+        sweep_by_kind();
     }
     std::sort(next_.begin(), next_.end());
+}
+
+void AreaSystem::sweep_by_kind() {
+    kinds_.clear();
+    entry_kind_.resize(order_.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) entry_kind_[i] = kind_of(*slots_[order_[i].slot].area);
+    const std::size_t kinds = kinds_.size();
+    meets_.resize(kinds * kinds);
+    for (uint32_t a = 0; a < kinds; ++a)
+        for (uint32_t b = 0; b < kinds; ++b) meets_[a * kinds + b] = kinds_meet(a, b);
+    if (open_.size() < kinds) open_.resize(kinds);
+    for (std::size_t k = 0; k < kinds; ++k) open_[k].clear();
+    for (uint32_t ia = 0; ia < order_.size(); ++ia) {
+        const uint32_t ka = entry_kind_[ia];
+        for (uint32_t kb = 0; kb < kinds; ++kb)
+            if (meets_[ka * kinds + kb]) meet_open(open_[kb], order_[ia]);
+        open_[ka].push_back(ia);
+    }
 }
 
 bool AreaSystem::areas_overlap(const Slot& a, const Slot& b) {

@@ -86,6 +86,9 @@ private:
     static void place(Slot& slot);
     void sort_entries();
     void sweep();
+    void sweep_by_kind();
+    // Meets `ea` with the open entries still reaching it, dropping those that end before it.
+    void meet_open(std::vector<uint32_t>& open, const Entry& ea);
     static bool areas_overlap(const Slot& a, const Slot& b);
     void diff();
     void deliver_exit(const Change& change);
@@ -111,8 +114,26 @@ private:
     std::size_t taking_part_ = 0;
     double sum_x_ = 0.0, sum_y_ = 0.0, sq_x_ = 0.0, sq_y_ = 0.0;
 
+    // Areas that can see or be seen alike (the layers they look for and show) share a kind; the
+    // sweep keeps an open list per kind and visits only the kinds an area can meet, so a crowd
+    // of shots that never see each other is not walked by each shot. Past MAX_KINDS the rest
+    // share a last kind that meets every kind.
+    struct Kind {
+        uint32_t seeks = 0;  // the mask while monitoring
+        uint32_t shows = 0;  // the layer while monitorable
+        bool meets_all = false;
+    };
+    static constexpr std::size_t MAX_KINDS = 8;
+    // With fewer areas than this, telling kinds apart costs more than it saves: one open list.
+    static constexpr std::size_t KINDS_FROM = 64;
+    uint32_t kind_of(const Area2D& area);
+    bool kinds_meet(uint32_t a, uint32_t b) const;
+
     // Per-step buffers, kept between steps so a step does not allocate.
-    std::vector<uint32_t> open_;  // indices into order_
+    std::vector<Kind> kinds_;
+    std::vector<uint8_t> meets_;  // kinds_ x kinds_
+    std::vector<uint32_t> entry_kind_;  // per entry of order_
+    std::vector<std::vector<uint32_t>> open_;  // per kind: indices into order_
     std::vector<uint64_t> next_;
     std::vector<Change> exits_;
     std::vector<Change> enters_;

@@ -501,7 +501,9 @@ void draw_text(PixelCanvas& c, std::string_view text, int x, int y, int scale, i
 
 }  // namespace
 
-std::shared_ptr<const engine::SpriteFrames> avatar_frames() {
+namespace {
+
+std::shared_ptr<const engine::SpriteFrames> paint_avatar_frames() {
     auto frames = std::make_shared<engine::SpriteFrames>();
     constexpr double LANE_AIM = 0.36;  // the outer lanes sit about 20 degrees off the horizontal
     struct Lane {
@@ -576,6 +578,15 @@ std::shared_ptr<const engine::SpriteFrames> avatar_frames() {
     respawn[5].glow = 0.15;
     respawn[5].sparkles = 2;
     add(*frames, "RESPAWN", 12.0, false, respawn, false);
+    return frames;
+}
+
+}  // namespace
+
+std::shared_ptr<const engine::SpriteFrames> avatar_frames() {
+    // Painted once: the splash screen, the menu's avatar and the player's template share it (the
+    // frames are never changed after painting; a static's first use is safe across threads).
+    static const std::shared_ptr<const engine::SpriteFrames> frames = paint_avatar_frames();
     return frames;
 }
 

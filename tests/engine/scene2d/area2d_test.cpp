@@ -363,35 +363,58 @@ TEST_F(AreaTest, BroadPhaseTestsOnlyNearbyPairs) {
     EXPECT_LE(stats.exact_tests, 19u * 10 + 20 * 9 + 2 * 19 * 9);
 }
 
+// The sweep meets only areas whose layers and masks can see each other, per kind of area; a few
+// kinds, kinds that share layer bits, and more kinds than it tells apart must all agree with a
+// brute force.
 TEST_F(AreaTest, MatchesABruteForceOnARandomScene) {
-    Random rng(1234);
-    std::vector<Area2D*> areas;
-    auto scatter = [&](Area2D* area) {
-        area->set_position({rng.randf_range(0, 800), rng.randf_range(0, 800)});
-        area->set_rotation(rng.randf_range(-3.2, 3.2));
-        const double s = rng.randf_range(0.5, 2.0);
-        area->set_scale({s, s});
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> layers, masks;
     };
-    for (int i = 0; i < 150; ++i) {
-        const Shape shape = rng.randf() < 0.5 ? Shape{CircleShape{rng.randf_range(2, 30), {}}}
-                                               : Shape{RectShape{{rng.randf_range(2, 60), rng.randf_range(2, 60)}, {}}};
-        Area2D* area = make("R" + std::to_string(i), {}, shape);
-        if (rng.randf() < 0.3) area->add_shape(CircleShape{rng.randf_range(2, 20), {rng.randf_range(-30, 30), 0}});
-        area->set_collision_layer(static_cast<uint32_t>(rng.randi_range(1, 3)));
-        area->set_collision_mask(static_cast<uint32_t>(rng.randi_range(0, 3)));
-        scatter(area);
-        areas.push_back(area);
+    const Case cases[] = {
+        {"few kinds", {1, 2}, {0, 2}},
+        {"shared bits", {1, 3, 6}, {2, 4, 5}},
+        {"past the kinds told apart", {1, 2, 3}, {0, 1, 2, 3}},
+        {"single bits", {1, 2, 4, 8, 16}, {0, 1, 2, 4, 8, 16, 31}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Random rng(1234);
+        Node* scene = tree.root().emplace_child<Node>("Scene");
+        std::vector<Area2D*> areas;
+        auto scatter = [&](Area2D* area) {
+            area->set_position({rng.randf_range(0, 800), rng.randf_range(0, 800)});
+            area->set_rotation(rng.randf_range(-3.2, 3.2));
+            const double s = rng.randf_range(0.5, 2.0);
+            area->set_scale({s, s});
+        };
+        auto pick = [&](const std::vector<uint32_t>& from) {
+            return from[static_cast<std::size_t>(rng.randi_range(0, static_cast<int64_t>(from.size()) - 1))];
+        };
+        for (int i = 0; i < 150; ++i) {
+            const Shape shape = rng.randf() < 0.5 ? Shape{CircleShape{rng.randf_range(2, 30), {}}}
+                                                   : Shape{RectShape{{rng.randf_range(2, 60), rng.randf_range(2, 60)}, {}}};
+            Area2D* area = make("R" + std::to_string(i), {}, shape, scene);
+            if (rng.randf() < 0.3) area->add_shape(CircleShape{rng.randf_range(2, 20), {rng.randf_range(-30, 30), 0}});
+            area->set_collision_layer(pick(c.layers));
+            area->set_collision_mask(pick(c.masks));
+            if (rng.randf() < 0.1) area->set_monitoring(false);
+            if (rng.randf() < 0.1) area->set_monitorable(false);
+            scatter(area);
+            areas.push_back(area);
+        }
+        auto check = [&] {
+            EXPECT_GT(expect_brute_force_agrees(areas), 20u);  // the scene is dense enough to mean something
+        };
+        step();
+        check();
+        for (Area2D* a : areas) scatter(a);
+        step();
+        check();
+        scene->queue_free();
+        step();
     }
-    auto check = [&] {
-        EXPECT_GT(expect_brute_force_agrees(areas), 20u);  // the scene is dense enough to mean something
-    };
-    step();
-    check();
-    for (Area2D* a : areas) scatter(a);
-    step();
-    check();
 }
-
 
 // The system keeps an area's placed shapes while its transform stays the same, so moves that
 // reach a still area only through its ancestors must still count.

@@ -85,14 +85,14 @@ TEST(FrameLoop, AHitUntagsTheTargetAndTheNextPressMeetsTheNextEnemy) {
     Enemy* first = f.place("MID_LEFT");
     Enemy* second = f.place("TOP_RIGHT");
     EXPECT_EQ(f.world->shot_judge().find_closest_enemy(), first);
-    const int64_t score = f.h.services().score->score;
+    const int64_t score = f.h.services().score->score();
     f.press({engine::Key::D});
     EXPECT_EQ(f.world->shot_judge().hits(), 1);
     EXPECT_FALSE(first->is_in_group("targets"));
     EXPECT_TRUE(first->is_in_group("enemies"));
     EXPECT_EQ(f.world->shot_judge().find_closest_enemy(), second);
     // The hit alone changes neither score nor combo.
-    EXPECT_EQ(f.h.services().score->score, score);
+    EXPECT_EQ(f.h.services().score->score(), score);
     // The same lane again is judged against the next enemy: a miss.
     f.press({engine::Key::D});
     EXPECT_EQ(f.world->shot_judge().shots(), 2);
@@ -122,13 +122,12 @@ TEST(FrameLoop, MissCostsFiveKillsWithAPopUpBesideTheAvatar) {
     for (const Case& c : cases) {
         Field f;
         ScoreManager& score = *f.h.services().score;
-        score.combo = c.combo;
-        score.maxCombo = 0;
+        score.load_numbers({.combo = c.combo});
         f.place("TOP_RIGHT");
         f.press({engine::Key::S});
-        EXPECT_EQ(score.score, -c.penalty);
-        EXPECT_EQ(score.combo, 0);
-        EXPECT_GE(score.maxCombo, c.combo);
+        EXPECT_EQ(score.score(), -c.penalty);
+        EXPECT_EQ(score.combo(), 0);
+        EXPECT_GE(score.maxCombo(), c.combo);
         ScorePopup* popup = f.last_popup();
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->textToUse, "[wave amp=100 freq=4][color=#FF0000]-" + std::to_string(c.penalty));
@@ -136,7 +135,7 @@ TEST(FrameLoop, MissCostsFiveKillsWithAPopUpBesideTheAvatar) {
         EXPECT_EQ(popup->position(), (avatar + engine::Vec2{c.offset_x, 100.0}));
         // Gold or not is the HUD's; the judgement writes the number.
         EXPECT_EQ(engine::strip_markup(f.world->timer()->accuracy->text()), "0.00%");
-        EXPECT_EQ(score.acc, 0.0);
+        EXPECT_EQ(score.acc(), 0.0);
     }
 }
 
@@ -144,8 +143,8 @@ TEST(FrameLoop, AccuracyFollowsEveryJudgedPress) {
     Field f;
     // The HUD hears of every judged press, after the text is set.
     std::vector<std::string> shown;
-    engine::ScopedConnection heard = f.world->shot_judge().accuracy_changed.connect(
-        [&] { shown.push_back(engine::strip_markup(f.world->timer()->accuracy->text())); });
+    engine::ScopedConnection heard = f.h.services().score->update_accuracy.connect(
+        [&](double) { shown.push_back(engine::strip_markup(f.world->timer()->accuracy->text())); });
     for (int i = 0; i < 3; ++i) f.place("TOP_LEFT");
     f.press({engine::Key::S});
     f.press({engine::Key::S});
@@ -153,7 +152,7 @@ TEST(FrameLoop, AccuracyFollowsEveryJudgedPress) {
     EXPECT_EQ(engine::strip_markup(f.world->timer()->accuracy->text()), "66.67%");
     f.press({engine::Key::S});
     EXPECT_EQ(engine::strip_markup(f.world->timer()->accuracy->text()), "75.00%");
-    EXPECT_DOUBLE_EQ(f.h.services().score->acc, 75.0);
+    EXPECT_DOUBLE_EQ(f.h.services().score->acc(), 75.0);
     EXPECT_EQ(shown, (std::vector<std::string>{"100.00%", "100.00%", "66.67%", "75.00%"}));
 }
 
@@ -165,7 +164,7 @@ TEST(FrameLoop, PressesWithoutTargetOrClockAreNotJudged) {
     f.world->timer()->set_process(false);
     f.press({engine::Key::S});
     EXPECT_EQ(f.world->shot_judge().shots(), 0);
-    EXPECT_EQ(f.h.services().score->score, 0);
+    EXPECT_EQ(f.h.services().score->score(), 0);
 }
 
 TEST(FrameLoop, AimsAtTheCurrentTarget) {
@@ -208,7 +207,7 @@ TEST(RunEnd, RestartAfterDeathStartsAFreshRun) {
     ASSERT_TRUE(f.h.start_run("timer"));
     EXPECT_FALSE(f.h.services().global->playerDying);
     EXPECT_EQ(f.world->shot_judge().shots(), 0);
-    EXPECT_EQ(f.h.services().score->score, 0);
+    EXPECT_EQ(f.h.services().score->score(), 0);
     EXPECT_EQ(f.world->player()->parent(), f.world);
     f.h.step();
     EXPECT_EQ(f.world->find_child("Enemies")->child_count(), 0u);

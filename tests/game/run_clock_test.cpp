@@ -379,15 +379,15 @@ TEST(SurvivalRamp, TheWorldsClockReachesScoringAndTheMissionFlag) {
     const ServiceInPlace score_in_place(f.h.services().score, score);
     const ServiceInPlace missions_in_place(f.h.services().missions, missions);
     RunClock& clock = *f.world->timer();
-    score.acc = 80.0;
+    score.apply_hit(80.0);
     clock.set_process(true);
     f.h.step(60);
     EXPECT_FALSE(missions.mission_done);  // one second in
     f.h.step(70);
     EXPECT_TRUE(missions.mission_done);
     f.h.step(15 * 60);
-    EXPECT_NEAR(score.timerMultiplier, clock.timerMultiplier, 1e-12);
-    EXPECT_GT(score.timerMultiplier, 1.5);
+    EXPECT_NEAR(score.timerMultiplier(), clock.timerMultiplier, 1e-12);
+    EXPECT_GT(score.timerMultiplier(), 1.5);
     clock.reset_timer();
     EXPECT_FALSE(missions.mission_done);
 }

@@ -263,7 +263,7 @@ TEST(RunContinuation, RestartStartsAfreshRespawnGoesOnWithTheSameRun) {
         f.harness.tap(engine::Key::S);
         const int shots = w->shot_judge().shots();
         ASSERT_GT(shots, 0);
-        s.score->score = 4321;
+        s.score->load_numbers({.score = 4321});
         w->timer()->elapsedTime = w->timer()->lastEmissionTime = 20.0;
         s.global->enemySpeed = 777;
         s.global->spawnSpeed = 0.3;
@@ -272,7 +272,7 @@ TEST(RunContinuation, RestartStartsAfreshRespawnGoesOnWithTheSameRun) {
         ASSERT_GT(w->enemies()->child_count(), 0u) << c.what << ": turned-back enemies wait at their points";
         const std::size_t pool = w->spawner().totalPatterns().at(3).size();
         // A bullet in flight at the end may still have scored: the run's values are those now.
-        const int64_t score = s.score->get_score(), combo = s.score->combo, max_combo = s.score->get_max_combo();
+        const int64_t score = s.score->get_score(), combo = s.score->combo(), max_combo = s.score->get_max_combo();
         ASSERT_GE(score, 4321);
         s.save_load->add_unlocked_pattern(0);
 
@@ -286,7 +286,7 @@ TEST(RunContinuation, RestartStartsAfreshRespawnGoesOnWithTheSameRun) {
         EXPECT_TRUE(w->run_clock_running()) << c.what;
         EXPECT_EQ(s.global->mode, "timer") << c.what;
         EXPECT_EQ(s.score->get_score(), c.keeps_run ? score : 0) << c.what;
-        EXPECT_EQ(s.score->combo, c.keeps_run ? combo : 0) << c.what;
+        EXPECT_EQ(s.score->combo(), c.keeps_run ? combo : 0) << c.what;
         EXPECT_EQ(s.score->get_max_combo(), c.keeps_run ? max_combo : 0) << c.what;
         EXPECT_EQ(w->shot_judge().shots(), c.keeps_run ? shots : 0) << c.what;
         EXPECT_TRUE(w->timer()->text().ends_with(c.keeps_run ? "00:20" : "00:00")) << c.what << w->timer()->text();
@@ -324,8 +324,7 @@ TEST(RunCommit, StoresAndChecksOnlyOutsideTheModesTutorial) {
         World* w = f.harness.world();
         ASSERT_TRUE(f.harness.start_run(c.mode)) << c.what;
         f.harness.skip_countdown();
-        s.score->score = 500;
-        s.score->maxCombo = 4;
+        s.score->load_numbers({.score = 500, .maxCombo = 4});
         // Gold on both texts: what is stored carries no tag.
         w->timer()->set_text("[color=#FFD65C]00:03");
         w->timer()->accuracy->set_text("[color=#FFD65C]97.50%");
@@ -352,13 +351,15 @@ TEST(RunCommit, ARespawnedRunCommitsAgainAndCanSetTheBestTwice) {
     Services& s = f.harness.services();
     World* w = f.harness.world();
     f.start_from_play_screen(f.menu->play()->timer_mode());
-    s.score->score = 1000;
+    s.score->load_numbers({.score = 1000});
     w->avatar()->die();
     EXPECT_TRUE(w->run_lifecycle().last_run().is_record);
     f.harness.step(DEATH_TO_RESULTS);
     f.menu->respawn();
     f.harness.skip_countdown();
-    s.score->score += 500;
+    RunNumbers more = s.score->numbers();
+    more.score += 500;
+    s.score->load_numbers(more);
     w->avatar()->die();
     EXPECT_TRUE(w->run_lifecycle().last_run().is_record);
     const engine::ValueMap pbs = s.save_load->get_timer_pbs();
@@ -373,7 +374,7 @@ TEST(RunLeave, APausedRunIsCommittedLikeADeathAndEndsOnTheMainMenuWithTheMenuMus
     Services& s = f.harness.services();
     World* w = f.harness.world();
     f.start_from_play_screen(m.play()->timer_mode());
-    s.score->score = 800;
+    s.score->load_numbers({.score = 800});
     f.harness.tap(engine::Key::Escape);
     engine::AudioPlayer* menu_track = m.music()->track("Menu");
     ASSERT_TRUE(menu_track->is_playing());

@@ -1,6 +1,6 @@
 // ShotJudge: judges at most one lane press a frame against the current target, the oldest enemy
-// not answered yet. A hit fires at it; a miss costs the penalty with a red pop-up. It keeps the
-// run's judged presses, hits and accuracy, and shows the accuracy in the run clock.
+// not answered yet, and says what it found: a hit (the target is answered) or a miss. It keeps the
+// run's judged presses, hits and accuracy; what a hit or a miss leads to is its listeners' affair.
 #pragma once
 
 #include "engine/core/signal.hpp"
@@ -28,9 +28,10 @@ public:
         hits_ = 0;
     }
 
-    // After every judged press, once the accuracy text is set: the HUD's change_acc_color marks it
-    // when the run beats the stored accuracy.
-    engine::Signal<> accuracy_changed;
+    // A judged press hit `target` (already untagged), with the run's accuracy after it.
+    engine::Signal<Enemy&, double> hit;
+    // A judged press missed, with the run's accuracy after it.
+    engine::Signal<double> missed;
 
 private:
     World& world_;

@@ -13,6 +13,7 @@
 #include "game/global/score_manager.hpp"
 #include "game/levels/arena.hpp"
 #include "game/levels/inputs.hpp"
+#include "game/levels/penalty_popup.hpp"
 #include "game/ui/lane_widget.hpp"
 #include "game/ui/lights_overlay.hpp"
 #include "game/ui/menu.hpp"
@@ -59,10 +60,6 @@ void World::start_run(std::string_view mode) {
         m->begin_run(mode);
     else
         engine::print("World: no hay menú; la partida no empieza");
-}
-
-void World::reset_score_and_combo() {
-    if (scoreAndCombo_) scoreAndCombo_->reset_score_and_combo();
 }
 
 void World::reset_timer() {
@@ -141,10 +138,35 @@ void World::ready() {
     bullets_ = get_node_as<engine::Node2D>("Bullets");
     inputs_ = get_node_as<Inputs>("Inputs");
 
+    connect_judgement();
     _load_keybindings_from_settings();
     _load_tilesets_menu_thread();
     spawner_.set_all_patterns();
     spawner_.clear_pattern_history();
+}
+
+void World::connect_judgement() {
+    // A hit: the avatar fires at the answered target, the tutorial hears of it, the accuracy rule.
+    shot_judge_.hit.connect(*this, [this](Enemy& target, double accuracy) {
+        if (Player* who = avatar()) who->shoot();
+        tutorial_hooks().tutorial_hit_hook(target);
+        if (ScoreManager* score = services_.score.get()) score->apply_hit(accuracy);
+    });
+    // A miss: the error sound, then the penalty rule, whose pop-up shows beside the avatar.
+    shot_judge_.missed.connect(*this, [this](double accuracy) {
+        if (Player* who = avatar()) who->play_error();
+        if (ScoreManager* score = services_.score.get()) score->apply_miss(accuracy);
+    });
+    ScoreManager* score = services_.score.get();
+    if (!score) return;
+    score->penalized.connect(*this, [this](int64_t penalty) {
+        const Player* who = avatar();
+        if (who && bullets_) add_penalty_popup(*this, *who, *bullets_, penalty);
+    });
+    // The clock's accuracy label shows what the rule made of the press.
+    score->update_accuracy.connect(*this, [this](double acc) {
+        if (timer_) timer_->show_accuracy(acc);
+    });
 }
 
 void World::_load_keybindings_from_settings() {
@@ -206,8 +228,6 @@ std::unique_ptr<World> make_world(Services& services) {
     clock->timeElapsed.connect(*w,
                                [w](double totalSeconds) { w->survival_ramp()._on_timer_time_elapsed(totalSeconds); });
     clock->set_hooks(w->clock_hooks());
-    // The accuracy text is written by the judgement; the clock decides its gold.
-    w->shot_judge().accuracy_changed.connect(*clock, [clock] { clock->change_acc_color(); });
     // The lights overlay covers the screen above the arena, so it does not follow the camera.
     world->add_child(make_lights_layer());
     // Shown by the countdown's end and hidden when the run ends; nothing to show before a run.

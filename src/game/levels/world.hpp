@@ -107,7 +107,6 @@ public:
     bool run_clock_running() const override;
     bool is_zooming() const override { return run_lifecycle_.is_zooming(); }
     std::string avatar_animation() const override;
-    void reset_score_and_combo() override;
     void reset_timer() override;
     void set_all_patterns() override { spawner_.set_all_patterns(); }
     void choose_arena() override { run_lifecycle_.choose_arena(); }
@@ -133,6 +132,7 @@ public:
 
 private:
     // Start-up steps, in the order ready() runs them.
+    void connect_judgement();
     void _load_keybindings_from_settings();
     void _load_tilesets_menu_thread();
     void _add_tilesets_menu_to_scene();

@@ -62,7 +62,7 @@ TEST(AndroidRespawn, ARewardedAdvertisementContinuesTheEndedRun) {
     EXPECT_FALSE(s.global->playerFromOptions);
     EXPECT_EQ(w->avatar()->parent(), w);
     f.harness.skip_countdown();
-    EXPECT_TRUE(w->run_clock_running());
+    EXPECT_TRUE(w->run_lifecycle().run_clock_running());
     EXPECT_TRUE(w->timer()->text().ends_with("00:42")) << w->timer()->text();
     EXPECT_EQ(s.score->get_score(), score);
     EXPECT_EQ(s.score->combo(), combo);

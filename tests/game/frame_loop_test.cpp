@@ -187,7 +187,7 @@ TEST(RunEnd, DeathStoresTheRecordAndTurnsTheEnemiesBackOnce) {
     EXPECT_TRUE(f.h.services().global->playerFromOptions);
     EXPECT_EQ(waiting->speed, Enemy::RETREAT_SPEED);
     const double turned = waiting->scale().x;
-    f.world->mirror_enemies();
+    f.world->run_lifecycle().mirror_enemies();
     EXPECT_EQ(waiting->scale().x, turned);
     EXPECT_FALSE(f.world->timer()->is_processing());
     EXPECT_TRUE(f.world->run_lifecycle().last_run().is_record);

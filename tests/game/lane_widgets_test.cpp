@@ -197,7 +197,7 @@ TEST(TouchZones, AZoneBlinksItsHighlight) {
 
 TEST(LaneWidgets, TheEndOfARunFreesThemAll) {
     Widgets w("Windows");
-    w.world->mirror_enemies();
+    w.world->run_lifecycle().mirror_enemies();
     w.h.step();
     for (bool left : {true, false})
         for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(w.column(left).child(i)->child_count(), 0u);

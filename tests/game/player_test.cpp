@@ -42,6 +42,7 @@ protected:
         } else if (player->parent() != world) {
             player->reparent(world);
         }
+        player->set_field(&world->run_lifecycle());
         ASSERT_NE(player->camera.get(), nullptr);
         h.step();
     }

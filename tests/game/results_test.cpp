@@ -120,7 +120,7 @@ TEST(Results, RespawnOnlyOnPhonesAndEnterReplaysAtOnce) {
         f.harness.tap(engine::Key::Enter);
         EXPECT_TRUE(f.shown().empty()) << os;
         f.harness.skip_countdown();
-        EXPECT_TRUE(f.harness.world()->run_clock_running()) << os;
+        EXPECT_TRUE(f.harness.world()->run_lifecycle().run_clock_running()) << os;
         EXPECT_FALSE(f.harness.services().global->playerDying) << os;
     }
 }

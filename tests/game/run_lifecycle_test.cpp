@@ -162,7 +162,7 @@ TEST(RunEnd, TimelineInRealAndGameTime) {
     const double run_zoom = camera->zoom().x;
     w->avatar()->die();
     EXPECT_DOUBLE_EQ(f.harness.tree().time_scale(), 0.1);
-    EXPECT_TRUE(w->is_zooming());
+    EXPECT_TRUE(w->run_lifecycle().is_zooming());
     EXPECT_FALSE(m.pauseButton()->visible());
 
     double real = 0.0, game = 0.0, scale_back_at = -1.0, results_at = -1.0, results_game = -1.0;
@@ -189,7 +189,7 @@ TEST(RunEnd, TimelineInRealAndGameTime) {
     EXPECT_DOUBLE_EQ(m.background()->opacity(), 1.0);
     EXPECT_DOUBLE_EQ(camera->zoom().x, 1.0);
     EXPECT_GT(1.0, run_zoom);
-    EXPECT_FALSE(w->is_zooming());
+    EXPECT_FALSE(w->run_lifecycle().is_zooming());
     EXPECT_FALSE(w->timer()->visible());
     EXPECT_EQ(m.player()->parent(), &m);
     EXPECT_TRUE(m.music()->track("Menu")->is_playing());
@@ -226,11 +226,11 @@ TEST(RunEnd, TheClosingZoomLeadsToTheScreenItIsToldOf) {
         World* w = f.harness.world();
         w->run_lifecycle().mirror_enemies();
         w->run_lifecycle().camera_zoom_in(c.where);
-        EXPECT_TRUE(w->is_zooming()) << c.where;
+        EXPECT_TRUE(w->run_lifecycle().is_zooming()) << c.where;
         f.harness.step(119);
         EXPECT_TRUE(f.shown().empty()) << c.where << ": nothing before 2 s";
         f.harness.step(2);
-        EXPECT_FALSE(w->is_zooming()) << c.where;
+        EXPECT_FALSE(w->run_lifecycle().is_zooming()) << c.where;
         EXPECT_EQ(f.shown(), c.shown) << c.where;
         EXPECT_EQ(f.menu->credits_container()->visible(), c.credits_container) << c.where;
         if (c.shown == Names{"RestartMenu"}) {
@@ -283,7 +283,7 @@ TEST(RunContinuation, RestartStartsAfreshRespawnGoesOnWithTheSameRun) {
         EXPECT_EQ(w->enemies()->child_count(), 0u) << c.what << ": the turned-back enemies are freed";
         EXPECT_EQ(m.restart()->visible(), c.keeps_run) << c.what << ": the advertisement hides the results";
         f.harness.skip_countdown();
-        EXPECT_TRUE(w->run_clock_running()) << c.what;
+        EXPECT_TRUE(w->run_lifecycle().run_clock_running()) << c.what;
         EXPECT_EQ(s.global->mode, "timer") << c.what;
         EXPECT_EQ(s.score->get_score(), c.keeps_run ? score : 0) << c.what;
         EXPECT_EQ(s.score->combo(), c.keeps_run ? combo : 0) << c.what;

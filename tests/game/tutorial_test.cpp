@@ -39,7 +39,7 @@ struct TutorialRun {
     // Plays on until `done` holds (checked every frame) or `max_frames` have passed.
     void play_until(const std::function<bool()>& done, int max_frames = 6000) {
         for (int i = 0; i < max_frames && !done(); ++i) {
-            Enemy* t = w->run_clock_running() ? target() : nullptr;
+            Enemy* t = w->run_lifecycle().run_clock_running() ? target() : nullptr;
             std::optional<engine::Key> key = t ? key_of(*t) : std::nullopt;
             if (key) f.harness.key(*key, true);
             f.harness.step();

@@ -16,6 +16,9 @@
 #include "game/global/score_manager.hpp"
 #include "game/levels/arena.hpp"
 #include "game/levels/inputs.hpp"
+#include "game/levels/lane_widgets.hpp"
+#include "game/levels/shot_judge.hpp"
+#include "game/levels/spawner.hpp"
 #include "game/levels/world.hpp"
 #include "game/ui/lights_overlay.hpp"
 #include "game/ui/menu.hpp"
@@ -61,6 +64,59 @@ void free_children(engine::Node* container) {
 
 }  // namespace
 
+bool RunLifecycle::run_clock_running() const {
+    const RunClock* clock = world_.timer();
+    return clock && clock->visible() && clock->is_processing();
+}
+
+std::string RunLifecycle::avatar_animation() const {
+    const Player* who = world_.avatar();
+    const engine::AnimatedSprite2D* body = who ? who->full_body() : nullptr;
+    return body ? std::string(body->animation()) : std::string();
+}
+
+void RunLifecycle::reset_timer() {
+    if (RunClock* clock = world_.timer()) clock->reset_timer();
+}
+
+void RunLifecycle::set_all_patterns() {
+    spawner_.set_all_patterns();
+}
+
+void RunLifecycle::reset_counts() {
+    judge_.reset_counts();
+}
+
+void RunLifecycle::clear_current_pattern() {
+    spawner_.clear_current_pattern();
+}
+
+void RunLifecycle::create_input() {
+    widgets_.create_input();
+}
+
+void RunLifecycle::create_power_up_input() {
+    widgets_.create_power_up_input();
+}
+
+void RunLifecycle::tween_zoom_out_of(engine::Node2D& who, engine::Tween& tween) {
+    tween_zoom_out(dynamic_cast<Player*>(&who), tween);
+}
+
+void RunLifecycle::test_shot(engine::Node2D& who, engine::Vec2 direction, bool power_up) {
+    auto* shooter = dynamic_cast<Player*>(&who);
+    if (!shooter) return;
+    shooter->shootDirection = direction;
+    if (!power_up) {
+        shooter->shoot();
+        return;
+    }
+    // The power-up fires only while allowed, and the test shot must not leave it allowed.
+    shooter->canPowerUp = true;
+    shooter->shoot_power_up();
+    shooter->canPowerUp = false;
+}
+
 void RunLifecycle::choose_arena() {
     Arena* chosen = world_.tree()->random().randf() < 0.5 ? world_.tilesetCastle() : world_.tilesetDark();
     Arena* other = chosen == world_.tilesetCastle() ? world_.tilesetDark() : world_.tilesetCastle();
@@ -78,6 +134,7 @@ void RunLifecycle::take_player(engine::Node2D& who) {
     if (!avatar) return;
     death_connection_.disconnect();
     death_connection_ = avatar->death.connect(world_, [this] { _on_player_death(); });
+    avatar->set_field(this);
 }
 
 void RunLifecycle::charge_avatar(bool start_emitter) {
@@ -112,6 +169,7 @@ void RunLifecycle::take_avatar_into_field() {
 }
 
 void RunLifecycle::take_into_field(engine::Node2D& who) {
+    if (auto* avatar = dynamic_cast<Player*>(&who)) avatar->set_field(this);
     if (who.parent() != &world_) who.reparent(&world_, true);
 }
 
@@ -226,7 +284,7 @@ void RunLifecycle::_on_menu_to_menu() {
         global->playerFromOptions = true;
     }
     if (LightsOverlay* lights = world_.lights()) lights->reset_lights();
-    world_.shot_judge().reset_counts();
+    judge_.reset_counts();
     if (global) global->enemySpeed = SURVIVAL_BASE_SPEED;
     if (world_.services().missions) world_.services().missions->load_progress();
     // Committed like a death; the results are filled though the main menu is what is shown.

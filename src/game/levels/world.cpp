@@ -51,45 +51,6 @@ Player* World::avatar() const {
     return dynamic_cast<Player*>(player_.get());
 }
 
-bool World::run_clock_running() const {
-    return timer_ && timer_->visible() && timer_->is_processing();
-}
-
-void World::start_run(std::string_view mode) {
-    if (Menu* m = menu())
-        m->begin_run(mode);
-    else
-        engine::print("World: no hay menú; la partida no empieza");
-}
-
-void World::reset_timer() {
-    if (timer_) timer_->reset_timer();
-}
-
-std::string World::avatar_animation() const {
-    const Player* who = avatar();
-    const engine::AnimatedSprite2D* body = who ? who->full_body() : nullptr;
-    return body ? std::string(body->animation()) : std::string();
-}
-
-void World::tween_zoom_out_of(engine::Node2D& who, engine::Tween& tween) {
-    run_lifecycle_.tween_zoom_out(dynamic_cast<Player*>(&who), tween);
-}
-
-void World::test_shot(engine::Node2D& who, engine::Vec2 direction, bool power_up) {
-    auto* shooter = dynamic_cast<Player*>(&who);
-    if (!shooter) return;
-    shooter->shootDirection = direction;
-    if (!power_up) {
-        shooter->shoot();
-        return;
-    }
-    // The power-up fires only while allowed, and the test shot must not leave it allowed.
-    shooter->canPowerUp = true;
-    shooter->shoot_power_up();
-    shooter->canPowerUp = false;
-}
-
 void World::process(double delta) {
     Player* who = avatar();
     engine::InputState& input = tree()->input();
@@ -100,7 +61,7 @@ void World::process(double delta) {
     }
 
     const Global* global = services().global.get();
-    if (!who || (global && global->playerDying) || is_paused_) return;
+    if (!who || (global && global->playerDying) || run_lifecycle_.is_paused()) return;
 
     spawner_._spawn_stage(delta);
 
@@ -191,8 +152,8 @@ void World::_load_tilesets_menu_thread() {
     tilesetDark_ = pending_dark_.get();
     menu_ = pending_menu_.get();
     if (menu_) {
-        menu_->toMenu.connect(this, &World::_on_menu_to_menu);
-        menu_->set_run_control(this);
+        menu_->toMenu.connect(*this, [this] { run_lifecycle_._on_menu_to_menu(); });
+        menu_->set_run_control(&run_lifecycle_);
     }
     engine::Handle<World> self(this);
     tree()->call_deferred([self] {

@@ -11,8 +11,6 @@
 
 #include "engine/scene2d/node2d.hpp"
 #include "game/common/lanes.hpp"
-#include "game/common/play_field_hooks.hpp"
-#include "game/common/run_control.hpp"
 #include "game/common/scene_paths.hpp"
 #include "game/common/services.hpp"
 #include "game/levels/clock_hooks.hpp"
@@ -35,7 +33,7 @@ class Inputs;
 class LightsOverlay;
 class Player;
 
-class World : public engine::Node2D, public PlayFieldHooks, public RunControl {
+class World : public engine::Node2D {
 public:
     using TemplateMap = ResourceCache::TemplateMap;
 
@@ -79,10 +77,6 @@ public:
     }
     TutorialHooks& tutorial_hooks() { return tutorial_ ? *tutorial_ : no_tutorial_; }
 
-    // What actors and widgets ask of the play field.
-    void mirror_enemies() override { run_lifecycle_.mirror_enemies(); }
-    bool allows_hints() const override { return run_lifecycle_.needsToTilt(); }
-
     // --- what the parts share: the services, the fixed children, the avatar and the lanes
     Services& services() const { return services_; }
     RunClock* timer() const { return timer_.get(); }
@@ -100,35 +94,6 @@ public:
     Player* avatar() const;
     void set_player(engine::Node2D* who) { player_ = who; }
     const PerLane<engine::Vec2>& spawnPositions() const { return spawnPositions_; }
-    bool is_paused() const override { return is_paused_; }
-    void set_paused(bool paused) override { is_paused_ = paused; }
-
-    // What the menu layer asks to start, pause and leave runs.
-    bool run_clock_running() const override;
-    bool is_zooming() const override { return run_lifecycle_.is_zooming(); }
-    std::string avatar_animation() const override;
-    void reset_timer() override;
-    void set_all_patterns() override { spawner_.set_all_patterns(); }
-    void choose_arena() override { run_lifecycle_.choose_arena(); }
-    void reset_counts() override { shot_judge_.reset_counts(); }
-    void clear_current_pattern() override { spawner_.clear_current_pattern(); }
-    void free_enemies() override { run_lifecycle_.free_enemies(); }
-    void take_player(engine::Node2D& who) override { run_lifecycle_.take_player(who); }
-    void charge_avatar(bool start_emitter) override { run_lifecycle_.charge_avatar(start_emitter); }
-    void revive_avatar() override { run_lifecycle_.revive_avatar(); }
-    void take_avatar_into_field() override { run_lifecycle_.take_avatar_into_field(); }
-    void create_input() override { lane_widgets_.create_input(); }
-    void create_power_up_input() override { lane_widgets_.create_power_up_input(); }
-    void tween_zoom_out(engine::Tween& tween) override { run_lifecycle_.tween_zoom_out(tween); }
-    void take_into_field(engine::Node2D& who) override { run_lifecycle_.take_into_field(who); }
-    void tween_zoom_out_of(engine::Node2D& who, engine::Tween& tween) override;
-    void test_shot(engine::Node2D& who, engine::Vec2 direction, bool power_up) override;
-    void settle_avatar() override { run_lifecycle_.settle_avatar(); }
-    void camera_zoom_in(std::string_view where) override { run_lifecycle_.camera_zoom_in(where); }
-    // A run of `mode` as the play screen's mode buttons start it, through the menu layer.
-    void start_run(std::string_view mode);
-    // Leaving a paused run (the menu layer's toMenu).
-    void _on_menu_to_menu() { run_lifecycle_._on_menu_to_menu(); }
 
 private:
     // Start-up steps, in the order ready() runs them.
@@ -143,7 +108,7 @@ private:
     SurvivalRamp survival_ramp_{*this};
     ShotJudge shot_judge_{*this};
     LaneWidgets lane_widgets_{*this};
-    RunLifecycle run_lifecycle_{*this};
+    RunLifecycle run_lifecycle_{*this, spawner_, shot_judge_, lane_widgets_};
     ClockHooks clock_hooks_{services_};
     Tutorial own_tutorial_{*this};
     TutorialHooks no_tutorial_;
@@ -160,7 +125,6 @@ private:
     engine::Handle<Inputs> inputs_;
     engine::Handle<engine::Node2D> player_;
     PerLane<engine::Vec2> spawnPositions_ = default_spawn_points();
-    bool is_paused_ = false;
     // Created at start-up, added to the tree at the end of that frame.
     std::unique_ptr<Arena> pending_castle_;
     std::unique_ptr<Arena> pending_dark_;

@@ -38,7 +38,7 @@ protected:
     Enemy* spawn(engine::Vec2 at, std::optional<engine::Vec2> target = AVATAR_AT, double speed = 500.0,
                  EnemyKind kind = EnemyKind::Slime) {
         std::unique_ptr<Enemy> enemy =
-            world->resource_cache().load_resource_as<Enemy>(World::enemyScenes[static_cast<int>(kind)]);
+            world->resource_cache().load_resource_as<Enemy>(scene_paths::ENEMIES[static_cast<int>(kind)]);
         EXPECT_NE(enemy, nullptr);
         if (!enemy) return nullptr;
         enemy->set_position(at);
@@ -377,7 +377,7 @@ TEST_F(EnemyTest, AKilledEnemyIsSkippedAsTargetButSpawnOrderKeepsTheRest) {
 }
 
 TEST_F(EnemyTest, DyingOutsideAPlayFieldStillScoresAndShowsNothing) {
-    std::unique_ptr<Enemy> loose = world->resource_cache().load_resource_as<Enemy>(World::enemyScenes[1]);
+    std::unique_ptr<Enemy> loose = world->resource_cache().load_resource_as<Enemy>(scene_paths::ENEMIES[1]);
     ASSERT_NE(loose, nullptr);
     Enemy* e = h.tree().root().add(std::move(loose));
     e->die(0.0);

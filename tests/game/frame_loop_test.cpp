@@ -32,7 +32,7 @@ struct Field {
         EXPECT_TRUE(world->timer()->is_processing());
     }
     Enemy* place(std::string_view lane) {
-        auto enemy = world->resource_cache().load_resource_as<Enemy>(World::enemyScenes[0]);
+        auto enemy = world->resource_cache().load_resource_as<Enemy>(scene_paths::ENEMIES[0]);
         const engine::Vec2 point = world->spawnPositions()[*lane_index(lane)];
         enemy->set_position(point);
         enemy->initialPosition = point;

@@ -33,7 +33,7 @@ protected:
 
     // A still enemy at `at` whose walking direction points at `target`.
     Enemy* spawn(engine::Vec2 at, engine::Vec2 target = CENTRE) {
-        std::unique_ptr<Enemy> enemy = world->resource_cache().load_resource_as<Enemy>(World::enemyScenes[0]);
+        std::unique_ptr<Enemy> enemy = world->resource_cache().load_resource_as<Enemy>(scene_paths::ENEMIES[0]);
         EXPECT_NE(enemy, nullptr);
         if (!enemy) return nullptr;
         enemy->set_position(at);

@@ -121,7 +121,7 @@ TEST(TutorialHint, TextsPerModeAndSystemAtEntryFifteenAndThirtySeconds) {
         Harness h({c.os});
         World* w = h.boot();
         h.services().global->mode = c.mode;
-        auto* hint = w->inputs()->add(w->resource_cache().load_resource_as<TutorialHint>(World::tutorialScene));
+        auto* hint = w->inputs()->add(w->resource_cache().load_resource_as<TutorialHint>(scene_paths::TUTORIAL));
         ASSERT_NE(hint, nullptr) << c.os;
         h.step();
         const std::string what = std::string(c.os) + " " + c.mode;
@@ -155,7 +155,7 @@ TEST(TutorialHint, TextsPerModeAndSystemAtEntryFifteenAndThirtySeconds) {
 TEST(TutorialHint, StandsStillWhilePausedAndAFrameOverTheWholeWindowSkipsTheSecondText) {
     Harness h;
     World* w = h.boot();
-    auto* hint = w->inputs()->add(w->resource_cache().load_resource_as<TutorialHint>(World::tutorialScene));
+    auto* hint = w->inputs()->add(w->resource_cache().load_resource_as<TutorialHint>(scene_paths::TUTORIAL));
     h.step(60);
     const double at = hint->timer;
     h.tree().set_paused(true);

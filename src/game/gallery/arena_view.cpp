@@ -71,7 +71,7 @@ public:
         const engine::Vec2 visible = game_.tree().system<engine::Viewport>().visible_size();
         centre_ = visible / 2.0;
 
-        auto arena_template = resources.load(World::tilesetCastleScene);
+        auto arena_template = resources.load(scene_paths::TILESET_CASTLE);
         auto arena = arena_template ? arena_template->instantiate_as<Arena>() : nullptr;
         slime_ = resources.load(SLIME_SCENE);
         mage_ = resources.load(MAGE_SCENE);

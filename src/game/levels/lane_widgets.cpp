@@ -90,7 +90,7 @@ void LaneWidgets::create_input() {
             const std::string name(input_positions[i++]);
             retire(lane_widget_of(*slot));
             if (android) {
-                auto zone = world_.resource_cache().load_resource_as<TouchZone>(World::newAreaScene);
+                auto zone = world_.resource_cache().load_resource_as<TouchZone>(scene_paths::TOUCH_ZONE);
                 if (!zone) continue;
                 zone->shape = engine::RectShape{};
                 zone->set_name(name);
@@ -115,7 +115,7 @@ void LaneWidgets::create_power_up_input() {
     retire(layer->find_child("PowerUp"));
     const engine::Vec2 centre = world_.tree()->system<engine::Viewport>().visible_size() * 0.5;
     if (is_android(world_.services())) {
-        auto zone = world_.resource_cache().load_resource_as<TouchZone>(World::newAreaScene);
+        auto zone = world_.resource_cache().load_resource_as<TouchZone>(scene_paths::TOUCH_ZONE);
         if (!zone) return;
         zone->shape = engine::CircleShape{POWER_UP_RADIUS, {}};
         zone->action = std::string(POWERUP_ACTION);

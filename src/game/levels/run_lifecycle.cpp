@@ -194,7 +194,7 @@ void RunLifecycle::_on_child_entered_tree(engine::Node* child) {
 void RunLifecycle::add_start_timer() {
     const Global* global = world_.services().global.get();
     if (!global || global->playerFromOptions) return;
-    if (std::unique_ptr<engine::Node> countdown = world_.resource_cache().load_resource(World::startTimerScene))
+    if (std::unique_ptr<engine::Node> countdown = world_.resource_cache().load_resource(scene_paths::START_TIMER))
         world_.add_child(std::move(countdown));
     // An earlier start that has not begun its clock yet is superseded.
     if (start_clock_wait_) start_clock_wait_->cancel();

@@ -105,7 +105,7 @@ void Spawner::spawn_at_next_lane(double speed, bool with_lane_key) {
         return;
     }
     auto enemy = world_.resource_cache().load_resource_as<Enemy>(
-        World::enemyScenes[static_cast<std::size_t>(current_enemy_type_)]);
+        scene_paths::ENEMIES[static_cast<std::size_t>(current_enemy_type_)]);
     engine::Node2D* enemies = world_.enemies();
     if (!enemy || !enemies) return;
 

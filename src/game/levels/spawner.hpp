@@ -47,7 +47,7 @@ private:
     World& world_;
     std::map<int, std::vector<Pattern>> totalPatterns_{{1, {}}, {2, {}}, {3, {}}};
     std::vector<Pattern> patternHistory_;
-    // Index into World::enemyScenes; nothing resets it, so the alternation runs on across runs.
+    // Index into scene_paths::ENEMIES; nothing resets it, so the alternation runs on across runs.
     int current_enemy_type_ = 0;
     double spawn_timer_ = 0.0;
     Pattern current_pattern_;

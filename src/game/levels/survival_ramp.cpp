@@ -62,7 +62,7 @@ void SurvivalRamp::_on_timer_time_elapsed(double totalSeconds) {
     if (!global || global->mode != "timer") return;
     if (global->enemySpeed >= static_cast<int>(TOP_SPEED)) return;
 
-    if (std::unique_ptr<engine::Node> notice = world_.resource_cache().load_resource(World::popUpScene)) {
+    if (std::unique_ptr<engine::Node> notice = world_.resource_cache().load_resource(scene_paths::SPEED_UP_NOTICE)) {
         if (auto* placed = dynamic_cast<engine::Sprite2D*>(notice.get())) place_notice(*placed, world_.timer());
         world_.add_child(std::move(notice));
     }

@@ -43,7 +43,7 @@ bool Tutorial::add_hint_if_missing() {
     Inputs* layer = world_.inputs();
     const Global* global = world_.services().global.get();
     if (!layer || !global || global->playerFromOptions || layer->find_child("Tutorial")) return false;
-    std::unique_ptr<engine::Node> made = world_.resource_cache().load_resource(World::tutorialScene);
+    std::unique_ptr<engine::Node> made = world_.resource_cache().load_resource(scene_paths::TUTORIAL);
     if (!made) return false;
     layer->add_child(std::move(made));
     return true;

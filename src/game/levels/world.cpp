@@ -23,6 +23,26 @@ namespace game {
 
 World::World(Services& services) : Node2D("World"), services_(services), resource_cache_(services.resources) {
     register_tutorial(own_tutorial_);
+    add_fixed_children();
+}
+
+void World::add_fixed_children() {
+    timer_ = emplace_child<RunClock>("Timer");
+    // Hidden until a run's countdown turns into it: the cancel key pauses only while it shows.
+    timer_->hide();
+    timer_->accuracy = timer_->emplace_child<engine::Label2D>("Accuracy", std::string(RunClock::START_ACCURACY));
+    timer_->timeElapsed.connect(*this, [this](double totalSeconds) { survival_ramp_._on_timer_time_elapsed(totalSeconds); });
+    timer_->set_hooks(clock_hooks_);
+    // The lights overlay covers the screen above the arena, so it does not follow the camera.
+    add_child(make_lights_layer());
+    lights_ = get_node_as<LightsOverlay>("Light/Circle");
+    // Shown by the countdown's end and hidden when the run ends; nothing to show before a run.
+    scoreAndCombo_ = emplace_child<ScoreAndCombo>(services_);
+    scoreAndCombo_->hide();
+    inputs_ = emplace_child<Inputs>();
+    enemies_ = emplace_child<engine::Node2D>("Enemies");
+    bullets_ = emplace_child<engine::Node2D>("Bullets");
+    child_entered_tree.connect(*this, [this](engine::Node* child) { run_lifecycle_._on_child_entered_tree(child); });
 }
 
 World::~World() = default;
@@ -36,7 +56,7 @@ Arena* World::tilesetDark() const {
 }
 
 LightsOverlay* World::lights() const {
-    return dynamic_cast<LightsOverlay*>(circle_.get());
+    return lights_.get();
 }
 
 Menu* World::menu() const {
@@ -92,13 +112,6 @@ void World::update_spawn_positions(engine::Node& selected_tileset) {
 }
 
 void World::ready() {
-    timer_ = get_node_as<RunClock>("Timer");
-    circle_ = get_node_as<engine::Node2D>("Light/Circle");
-    scoreAndCombo_ = get_node_as<ScoreAndCombo>("ScoreAndCombo");
-    enemies_ = get_node_as<engine::Node2D>("Enemies");
-    bullets_ = get_node_as<engine::Node2D>("Bullets");
-    inputs_ = get_node_as<Inputs>("Inputs");
-
     connect_judgement();
     _load_keybindings_from_settings();
     _load_tilesets_menu_thread();
@@ -145,9 +158,9 @@ void World::_load_keybindings_from_settings() {
 }
 
 void World::_load_tilesets_menu_thread() {
-    pending_castle_ = resource_cache_.load_resource_as<Arena>(tilesetCastleScene);
-    pending_dark_ = resource_cache_.load_resource_as<Arena>(tilesetDarkScene);
-    pending_menu_ = resource_cache_.load_resource_as<Menu>(menuScene);
+    pending_castle_ = resource_cache_.load_resource_as<Arena>(scene_paths::TILESET_CASTLE);
+    pending_dark_ = resource_cache_.load_resource_as<Arena>(scene_paths::TILESET_DARK);
+    pending_menu_ = resource_cache_.load_resource_as<Menu>(scene_paths::MENU);
     tilesetCastle_ = pending_castle_.get();
     tilesetDark_ = pending_dark_.get();
     menu_ = pending_menu_.get();
@@ -180,25 +193,7 @@ void World::_add_tilesets_menu_to_scene() {
 }
 
 std::unique_ptr<World> make_world(Services& services) {
-    auto world = std::make_unique<World>(services);
-    auto* clock = world->emplace_child<RunClock>("Timer");
-    // Hidden until a run's countdown turns into it: the cancel key pauses only while it shows.
-    clock->hide();
-    clock->emplace_child<engine::Label2D>("Accuracy", std::string(RunClock::START_ACCURACY));
-    World* w = world.get();
-    clock->timeElapsed.connect(*w,
-                               [w](double totalSeconds) { w->survival_ramp()._on_timer_time_elapsed(totalSeconds); });
-    clock->set_hooks(w->clock_hooks());
-    // The lights overlay covers the screen above the arena, so it does not follow the camera.
-    world->add_child(make_lights_layer());
-    // Shown by the countdown's end and hidden when the run ends; nothing to show before a run.
-    world->emplace_child<ScoreAndCombo>(services)->hide();
-    world->emplace_child<Inputs>();
-    world->emplace_child<engine::Node2D>("Enemies");
-    world->emplace_child<engine::Node2D>("Bullets");
-    world->child_entered_tree.connect(*w,
-                                      [w](engine::Node* child) { w->run_lifecycle()._on_child_entered_tree(child); });
-    return world;
+    return std::make_unique<World>(services);
 }
 
 }  // namespace game

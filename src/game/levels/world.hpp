@@ -1,13 +1,9 @@
-// World: the play-field controller, the one node the rest of the game talks to. It lives from the
-// hand-over of the splash screen until the program exits, owns the containers of everything in a
-// run, binds the stored keys, and takes the spawn points from an arena. Each concern of a run is
-// a part of its own, reached through World: the template cache, the spawner, the survival ramp,
-// the shot judgement, the lane widgets and the run lifecycle.
+// World: the play field's wiring. It lives from the hand-over of the splash screen until the
+// program exits, creates the field's fixed children and its parts, and connects them; each rule
+// and each step of a run is a part's own. It binds the stored keys and takes an arena's spawn points.
 #pragma once
 
-#include <array>
 #include <memory>
-#include <string_view>
 
 #include "engine/scene2d/node2d.hpp"
 #include "game/common/lanes.hpp"
@@ -35,17 +31,6 @@ class Player;
 
 class World : public engine::Node2D {
 public:
-    using TemplateMap = ResourceCache::TemplateMap;
-
-    static constexpr std::string_view tilesetCastleScene = scene_paths::TILESET_CASTLE;
-    static constexpr std::string_view tilesetDarkScene = scene_paths::TILESET_DARK;
-    static constexpr std::string_view menuScene = scene_paths::MENU;
-    static constexpr std::string_view startTimerScene = scene_paths::START_TIMER;
-    static constexpr std::string_view newAreaScene = scene_paths::TOUCH_ZONE;
-    static constexpr std::string_view popUpScene = scene_paths::SPEED_UP_NOTICE;
-    static constexpr std::string_view tutorialScene = scene_paths::TUTORIAL;
-    static constexpr std::array<std::string_view, 2> enemyScenes = scene_paths::ENEMIES;
-
     explicit World(Services& services);
     ~World() override;
 
@@ -80,7 +65,6 @@ public:
     // --- what the parts share: the services, the fixed children, the avatar and the lanes
     Services& services() const { return services_; }
     RunClock* timer() const { return timer_.get(); }
-    engine::Node2D* circle() const { return circle_.get(); }
     LightsOverlay* lights() const;
     ScoreAndCombo* scoreAndCombo() const { return scoreAndCombo_.get(); }
     Arena* tilesetCastle() const;
@@ -96,6 +80,8 @@ public:
     const PerLane<engine::Vec2>& spawnPositions() const { return spawnPositions_; }
 
 private:
+    // The clock, the lights, the HUD, the lane widgets' layer and the containers of a run.
+    void add_fixed_children();
     // Start-up steps, in the order ready() runs them.
     void connect_judgement();
     void _load_keybindings_from_settings();
@@ -115,7 +101,7 @@ private:
     TutorialHooks* tutorial_ = nullptr;
 
     engine::Handle<RunClock> timer_;
-    engine::Handle<engine::Node2D> circle_;
+    engine::Handle<LightsOverlay> lights_;
     engine::Handle<ScoreAndCombo> scoreAndCombo_;
     engine::Handle<Arena> tilesetCastle_;
     engine::Handle<Arena> tilesetDark_;

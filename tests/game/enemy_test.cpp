@@ -116,7 +116,7 @@ TEST_F(EnemyTest, SurvivalFadesInOverTheSpawnIntervalOfTheMomentOfEntry) {
     };
     // The stored training pace plays no part in survival.
     h.services().config->save_enemy_settings("speed", 2000);
-    global().mode = "timer";
+    global().mode = RunMode::Timer;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.spawn_speed);
         global().spawnSpeed = c.spawn_speed;
@@ -144,7 +144,7 @@ TEST_F(EnemyTest, TrainingFadeFollowsTheStoredSpeedAndRateWithinItsLimits) {
         {1600, 6, 0.15},   // computes to about 0.1122
         {2000, 10, 0.15},  // computes to 0.04
     };
-    global().mode = "constant";
+    global().mode = RunMode::Constant;
     global().spawnSpeed = 0.5;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.speed) + " / " + std::to_string(c.rate));
@@ -163,7 +163,7 @@ TEST_F(EnemyTest, TrainingFadeFollowsTheStoredSpeedAndRateWithinItsLimits) {
 }
 
 TEST_F(EnemyTest, FadeRaisesTheSpriteLinearlyAndHoldsWhilePaused) {
-    global().mode = "timer";
+    global().mode = RunMode::Timer;
     global().spawnSpeed = 0.5;
     Enemy* e = spawn({-500.0, 324.0});
     EXPECT_DOUBLE_EQ(e->sprite()->opacity(), 0.0);

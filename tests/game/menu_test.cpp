@@ -144,7 +144,7 @@ TEST(MenuRun, SurvivalAndTrainingStartFromThePlayScreen) {
         Menu& m = *f.menu;
         f.start_from_play_screen(std::string_view(mode) == "timer" ? m.play()->timer_mode()
                                                                    : m.play()->constant_mode());
-        EXPECT_EQ(f.harness.services().global->mode, mode);
+        EXPECT_EQ(mode_id(f.harness.services().global->mode), mode);
         EXPECT_TRUE(f.shown().empty()) << mode;
         EXPECT_DOUBLE_EQ(m.background()->opacity(), 0.0);
         EXPECT_TRUE(m.pauseButton()->visible());

@@ -202,7 +202,7 @@ struct SurvivalFixture {
 
     SurvivalFixture() {
         saves.store().set_tutorial_completed("timer");
-        global.mode = "timer";
+        global.mode = RunMode::Timer;
     }
     std::vector<SpeedUpNotice*> notices() const {
         std::vector<SpeedUpNotice*> out;
@@ -282,7 +282,7 @@ TEST(SurvivalRamp, NothingAtTopSpeedOrInTraining) {
     const Case cases[] = {{"timer", 2000}, {"constant", 500}, {"constant", 2000}};
     for (const Case& c : cases) {
         SurvivalFixture f;
-        f.global.mode = c.mode;
+        f.global.mode = mode_of(c.mode).value();
         f.global.enemySpeed = c.speed;
         f.global.spawnSpeed = 0.25;
         const engine::ConsoleCapture console;

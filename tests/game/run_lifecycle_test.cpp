@@ -284,7 +284,7 @@ TEST(RunContinuation, RestartStartsAfreshRespawnGoesOnWithTheSameRun) {
         EXPECT_EQ(m.restart()->visible(), c.keeps_run) << c.what << ": the advertisement hides the results";
         f.harness.skip_countdown();
         EXPECT_TRUE(w->run_lifecycle().run_clock_running()) << c.what;
-        EXPECT_EQ(s.global->mode, "timer") << c.what;
+        EXPECT_EQ(s.global->mode, RunMode::Timer) << c.what;
         EXPECT_EQ(s.score->get_score(), c.keeps_run ? score : 0) << c.what;
         EXPECT_EQ(s.score->combo(), c.keeps_run ? combo : 0) << c.what;
         EXPECT_EQ(s.score->get_max_combo(), c.keeps_run ? max_combo : 0) << c.what;

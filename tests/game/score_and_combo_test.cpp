@@ -33,7 +33,7 @@ struct Hud {
     Hud() {
         saves.store().set_tutorial_completed("timer");
         saves.store().set_timer_pb("00:30", "90.00%", 100, 2);
-        h.services().global->mode = "timer";
+        h.services().global->mode = RunMode::Timer;
     }
     void seconds(double s) { h.step(static_cast<int>(s * 60.0 + 0.5)); }
     std::string score_text() const { return hud.score()->text(); }
@@ -128,7 +128,7 @@ TEST(ScoreAndComboGold, TheComboStaysGoldOnceBeatenUntilTheNextRun) {
 TEST(ScoreAndComboGold, NothingIsGoldWhileTheSurvivalTutorialIsPending) {
     testing::Harness h;
     World* world = h.boot();
-    h.services().global->mode = "timer";
+    h.services().global->mode = RunMode::Timer;
     ASSERT_TRUE(h.services().save_load->needs_tutorial("timer"));
     ScoreAndCombo& hud = *world->scoreAndCombo();
     h.services().score->update_score.emit(500);
@@ -172,7 +172,7 @@ TEST(ScoreAndComboGold, TheTrainingClockFollowsABestStoredDuringTheRun) {
     Hud f;
     f.saves.store().set_tutorial_completed("constant");
     f.saves.store().set_constant_pb("00:01", ConfigFileManager::DEFAULT_SPEED, ConfigFileManager::DEFAULT_SPAWN_RATE);
-    f.h.services().global->mode = "constant";
+    f.h.services().global->mode = RunMode::Constant;
     RunClock& clock = *f.world->timer();
     clock.reset_timer();
     clock.set_process(true);

@@ -120,7 +120,7 @@ TEST(TutorialHint, TextsPerModeAndSystemAtEntryFifteenAndThirtySeconds) {
     for (const HintCase& c : cases) {
         Harness h({c.os});
         World* w = h.boot();
-        h.services().global->mode = c.mode;
+        h.services().global->mode = mode_of(c.mode).value();
         auto* hint = w->inputs()->add(w->resource_cache().load_resource_as<TutorialHint>(scene_paths::TUTORIAL));
         ASSERT_NE(hint, nullptr) << c.os;
         h.step();

@@ -311,7 +311,7 @@ void RunLifecycle::commit_run() {
 
     bool is_record = false;
     SaveLoad* saves = s.save_load.get();
-    const bool survival = !s.global || s.global->mode == "timer";
+    const bool survival = !s.global || s.global->mode == RunMode::Timer;
     if (saves && survival && !saves->needs_tutorial("timer")) {
         is_record = saves->set_timer_pb(T, A, S, C);
         if (!saves->needs_tutorial("timer") && !saves->needs_tutorial("constant") && s.missions)

@@ -49,7 +49,7 @@ std::vector<int> unlocked_list(const Services& services) {
 void Spawner::_spawn_stage(double delta) {
     const Services& services = world_.services();
     const Global* global = services.global.get();
-    const bool survival = !global || global->mode == "timer";
+    const bool survival = !global || global->mode == RunMode::Timer;
     if (survival) {
         const bool tutorial = tutorial_pending(services, "timer");
         spawn_timer_ += delta;
@@ -79,7 +79,7 @@ void Spawner::spawn_next_enemy() {
     if (!clock || !clock->is_processing()) return;
     const Global* global = world_.services().global.get();
     double speed = DEFAULT_TRAINING_SPEED;
-    if (!global || global->mode == "timer")
+    if (!global || global->mode == RunMode::Timer)
         speed = global ? static_cast<double>(global->enemySpeed) : DEFAULT_TRAINING_SPEED;
     else
         speed = static_cast<double>(

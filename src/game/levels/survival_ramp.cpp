@@ -59,7 +59,7 @@ void place_notice(engine::Sprite2D& notice, const RunClock* clock) {
 
 void SurvivalRamp::_on_timer_time_elapsed(double totalSeconds) {
     Global* global = world_.services().global.get();
-    if (!global || global->mode != "timer") return;
+    if (!global || global->mode != RunMode::Timer) return;
     if (global->enemySpeed >= static_cast<int>(TOP_SPEED)) return;
 
     if (std::unique_ptr<engine::Node> notice = world_.resource_cache().load_resource(scene_paths::SPEED_UP_NOTICE)) {

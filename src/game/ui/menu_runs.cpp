@@ -52,7 +52,7 @@ void Menu::start_game(std::string_view mode) {
     // The HUD hears the reset.
     if (services_.score) services_.score->reset_all();
     play_music("Game");
-    global->mode = std::string(mode);
+    if (const auto chosen = mode_of(mode)) global->mode = *chosen;
     global->playerFromOptions = false;
     world_->reset_timer();
     world_->set_all_patterns();

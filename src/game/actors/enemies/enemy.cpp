@@ -59,7 +59,7 @@ double Enemy::training_fade_time(double speed, double rate) {
 
 double Enemy::calculate_fade_time(const Services& services) {
     const Global* global = services.global.get();
-    if (!global || global->mode == "timer") {
+    if (!global || global->mode == RunMode::Timer) {
         const double interval = global ? global->spawnSpeed : SURVIVAL_BASE_INTERVAL;
         // A broken interval would freeze or skip the fade; the enemy then appears at once.
         return std::isfinite(interval) && interval > 0.0 ? interval : 0.0;

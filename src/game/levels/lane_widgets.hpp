@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/common/lanes.hpp"
+
 namespace engine {
 class Node;
 }
@@ -21,7 +23,7 @@ class LaneWidget;
 
 class LaneWidgets {
 public:
-    using Keys = std::vector<std::pair<std::string, std::string>>;
+    using Keys = LaneKeys;
     // Lane layout -> (action name -> lane key), in lane-table order.
     using KeyMapping = std::map<int, Keys>;
 

@@ -42,6 +42,7 @@ void World::add_fixed_children() {
     inputs_ = emplace_child<Inputs>();
     enemies_ = emplace_child<engine::Node2D>("Enemies");
     bullets_ = emplace_child<engine::Node2D>("Bullets");
+    shot_judge_.set_enemies(*enemies_);
     child_entered_tree.connect(*this, [this](engine::Node* child) { run_lifecycle_._on_child_entered_tree(child); });
 }
 
@@ -94,7 +95,7 @@ void World::process(double delta) {
     }
 
     if (target && timer_ && timer_->is_processing()) {
-        shot_judge_._process_input();
+        shot_judge_._process_input(input);
         const SaveLoad* saves = services().save_load.get();
         if (!(saves && saves->needs_tutorial("timer"))) lane_widgets_.change_input_size();
     }

@@ -89,11 +89,13 @@ private:
     void _add_tilesets_menu_to_scene();
 
     Services& services_;
+    // Before the parts: the judgement holds it.
+    PerLane<engine::Vec2> spawnPositions_ = default_spawn_points();
     ResourceCache resource_cache_;
     Spawner spawner_{*this};
     SurvivalRamp survival_ramp_{*this};
-    ShotJudge shot_judge_{*this};
     LaneWidgets lane_widgets_{*this};
+    ShotJudge shot_judge_{lane_widgets_.current_keys(), spawnPositions_};
     RunLifecycle run_lifecycle_{*this, spawner_, shot_judge_, lane_widgets_};
     ClockHooks clock_hooks_{services_};
     Tutorial own_tutorial_{*this};
@@ -110,7 +112,6 @@ private:
     engine::Handle<engine::Node2D> bullets_;
     engine::Handle<Inputs> inputs_;
     engine::Handle<engine::Node2D> player_;
-    PerLane<engine::Vec2> spawnPositions_ = default_spawn_points();
     // Created at start-up, added to the tree at the end of that frame.
     std::unique_ptr<Arena> pending_castle_;
     std::unique_ptr<Arena> pending_dark_;

@@ -95,13 +95,13 @@ void LaneWidgets::create_input() {
                 zone->shape = engine::RectShape{};
                 zone->set_name(name);
                 zone->action = name;
-                zone->field = &world_.run_lifecycle();
+                zone->field = field_;
                 TouchZone* placed = slot->add(std::move(zone));
                 placed->resize();
                 placed->create_rect();
             } else {
                 auto label = std::make_unique<KeyLabel>(name, binding_text(name));
-                label->field = &world_.run_lifecycle();
+                label->field = field_;
                 label->set_position(slot->size() * 0.5 - HALF_LABEL);
                 slot->add(std::move(label));
             }
@@ -121,13 +121,13 @@ void LaneWidgets::create_power_up_input() {
         zone->action = std::string(POWERUP_ACTION);
         zone->set_position(centre);
         zone->set_name("PowerUp");
-        zone->field = &world_.run_lifecycle();
+        zone->field = field_;
         zone->create_rect();
         layer->add_child(std::move(zone));
         return;
     }
     auto label = std::make_unique<KeyLabel>("PowerUp", binding_text(POWERUP_ACTION));
-    label->field = &world_.run_lifecycle();
+    label->field = field_;
     label->set_position(centre - HALF_LABEL);
     layer->add_child(std::move(label));
 }

@@ -20,6 +20,7 @@ namespace game {
 
 class World;
 class LaneWidget;
+class PlayFieldHooks;
 
 class LaneWidgets {
 public:
@@ -33,6 +34,9 @@ public:
 
     // Takes current_keys for the stored lane layout, once.
     explicit LaneWidgets(World& world);
+
+    // The field whose hints the widgets made from now on follow.
+    void set_field(const PlayFieldHooks& field) { field_ = &field; }
 
     void create_input();
     void create_power_up_input();
@@ -52,6 +56,7 @@ public:
 
 private:
     World& world_;
+    const PlayFieldHooks* field_ = nullptr;
     KeyMapping key_mapping_;
     Keys current_keys_;
 };

@@ -192,7 +192,7 @@ void RunLifecycle::_on_child_entered_tree(engine::Node* child) {
 }
 
 void RunLifecycle::add_start_timer() {
-    const Global* global = world_.services().global.get();
+    const Global* global = services_.global.get();
     if (!global || global->playerFromOptions) return;
     if (std::unique_ptr<engine::Node> countdown = world_.resource_cache().load_resource(scene_paths::START_TIMER))
         world_.add_child(std::move(countdown));
@@ -201,7 +201,7 @@ void RunLifecycle::add_start_timer() {
     start_clock_wait_ = world_.tree()->create_timer(COUNTDOWN_SECONDS);
     start_clock_wait_->timeout.connect(world_, [this] {
         start_clock_wait_.reset();
-        const Global* g = world_.services().global.get();
+        const Global* g = services_.global.get();
         if (g && g->playerDying) return;
         if (world_.timer()) world_.timer()->set_process(true);
         if (Menu* menu = world_.menu()) menu->pauseButton()->show();
@@ -211,7 +211,7 @@ void RunLifecycle::add_start_timer() {
 void RunLifecycle::camera_zoom_out(engine::Node2D& who) {
     is_zooming_ = true;
     if (world_.timer()) world_.timer()->hide();
-    const Global* global = world_.services().global.get();
+    const Global* global = services_.global.get();
     if (global && !global->playerFromOptions && &who == world_.player()) tween_zoom_out(*engine::create_tween(world_));
     // Not held during the zoom-out: only the closing zoom keeps the cancel key away.
     is_zooming_ = false;
@@ -222,12 +222,12 @@ void RunLifecycle::tween_zoom_out(engine::Tween& tween) {
 }
 
 void RunLifecycle::tween_zoom_out(Player* who, engine::Tween& tween) {
-    const Global* global = world_.services().global.get();
+    const Global* global = services_.global.get();
     engine::Camera2D* camera = who ? who->camera.get() : nullptr;
     if (!global || !camera) return;
     tween
         .tween_property(camera_zoom(camera), camera->zoom() - global->OS_camera_zoom,
-                        zoom_duration(world_.services(), ZOOM_OUT_SECONDS))
+                        zoom_duration(services_, ZOOM_OUT_SECONDS))
         .set_trans(engine::Trans::Quint)
         .set_ease(engine::Ease::Out);
 }
@@ -263,8 +263,8 @@ void RunLifecycle::_on_player_death() {
     if (ScoreAndCombo* hud = world_.scoreAndCombo()) hud->hide();
     free_tutorial_hint();
     if (LightsOverlay* lights = world_.lights()) lights->reset_lights();
-    if (world_.services().global) world_.services().global->playerFromOptions = true;
-    if (world_.services().missions) world_.services().missions->load_progress();
+    if (services_.global) services_.global->playerFromOptions = true;
+    if (services_.missions) services_.missions->load_progress();
     commit_run();
     // Again after the avatar's own call: enemies already turned back are left alone.
     mirror_enemies();
@@ -276,7 +276,7 @@ void RunLifecycle::_on_player_death() {
 }
 
 void RunLifecycle::_on_menu_to_menu() {
-    Global* global = world_.services().global.get();
+    Global* global = services_.global.get();
     if (ScoreAndCombo* hud = world_.scoreAndCombo()) hud->hide();
     free_tutorial_hint();
     if (global) {
@@ -286,7 +286,7 @@ void RunLifecycle::_on_menu_to_menu() {
     if (LightsOverlay* lights = world_.lights()) lights->reset_lights();
     judge_.reset_counts();
     if (global) global->enemySpeed = SURVIVAL_BASE_SPEED;
-    if (world_.services().missions) world_.services().missions->load_progress();
+    if (services_.missions) services_.missions->load_progress();
     // Committed like a death; the results are filled though the main menu is what is shown.
     commit_run();
     if (Menu* menu = world_.menu()) menu->pauseButton()->hide();
@@ -296,7 +296,7 @@ void RunLifecycle::_on_menu_to_menu() {
 }
 
 void RunLifecycle::commit_run() {
-    const Services& s = world_.services();
+    const Services& s = services_;
     const std::string T = without_gold_prefix(world_.timer() ? world_.timer()->text() : std::string("00:00"));
     const std::string A =
         without_gold_prefix(world_.timer() && world_.timer()->accuracy ? world_.timer()->accuracy->text()
@@ -338,7 +338,7 @@ void RunLifecycle::camera_zoom_in(std::string_view where) {
     // Reduced motion shortens the camera's travel only: the darkening and the end keep their time.
     if (camera)
         zoom->tween_property(camera_zoom(camera), engine::Vec2{1.0, 1.0},
-                             zoom_duration(world_.services(), ZOOM_IN_SECONDS));
+                             zoom_duration(services_, ZOOM_IN_SECONDS));
     // The play field disappears behind the menu layer's black.
     if (menu && menu->background())
         zoom->tween_property(engine::props::opacity(menu->background()), 1.0, ZOOM_IN_SECONDS);

@@ -20,6 +20,7 @@
 namespace game {
 
 class LaneWidgets;
+struct Services;
 class Player;
 class ShotJudge;
 class Spawner;
@@ -37,8 +38,8 @@ struct EndedRun {
 class RunLifecycle : public RunControl, public PlayFieldHooks {
 public:
     // The parts whose steps a start, a restart and a respawn take besides its own.
-    RunLifecycle(World& world, Spawner& spawner, ShotJudge& judge, LaneWidgets& widgets)
-        : world_(world), spawner_(spawner), judge_(judge), widgets_(widgets) {}
+    RunLifecycle(World& world, Services& services, Spawner& spawner, ShotJudge& judge, LaneWidgets& widgets)
+        : world_(world), services_(services), spawner_(spawner), judge_(judge), widgets_(widgets) {}
 
     // --- what the menu layer asks (RunControl)
     bool run_clock_running() const override;
@@ -99,6 +100,7 @@ private:
     void commit_run();
 
     World& world_;
+    Services& services_;
     Spawner& spawner_;
     ShotJudge& judge_;
     LaneWidgets& widgets_;

@@ -23,6 +23,7 @@ namespace game {
 
 World::World(Services& services) : Node2D("World"), services_(services), resource_cache_(services.resources) {
     register_tutorial(own_tutorial_);
+    lane_widgets_.set_field(run_lifecycle_);
     add_fixed_children();
 }
 

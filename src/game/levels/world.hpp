@@ -96,7 +96,7 @@ private:
     SurvivalRamp survival_ramp_{*this};
     LaneWidgets lane_widgets_{*this};
     ShotJudge shot_judge_{lane_widgets_.current_keys(), spawnPositions_};
-    RunLifecycle run_lifecycle_{*this, spawner_, shot_judge_, lane_widgets_};
+    RunLifecycle run_lifecycle_{*this, services_, spawner_, shot_judge_, lane_widgets_};
     ClockHooks clock_hooks_{services_};
     Tutorial own_tutorial_{*this};
     TutorialHooks no_tutorial_;

@@ -105,5 +105,24 @@ TEST(ShotJudge, APressWithNoTargetIsAMissAndTheCountsReset) {
     EXPECT_EQ(f.judge.hits(), 0);
 }
 
+TEST(ShotJudge, ThePowerUpKeyCountsOnlyWhileCharged) {
+    JudgeFixture f;
+    int fired = 0;
+    f.judge.power_up.connect(f.owner, [&] { ++fired; });
+    struct Case {
+        bool pressed, charged;
+        int fired;
+    };
+    for (const Case c : {Case{true, false, 0}, Case{false, true, 0}, Case{true, true, 1}}) {
+        fired = 0;
+        f.input.begin_frame(++f.frame);
+        if (c.pressed) f.input.action_press(POWERUP_ACTION);
+        f.judge._process_power_up(f.input, c.charged);
+        f.input.action_release(POWERUP_ACTION);
+        EXPECT_EQ(fired, c.fired) << c.pressed << c.charged;
+    }
+    EXPECT_EQ(f.judge.shots(), 0) << "the power-up is no judged press";
+}
+
 }  // namespace
 }  // namespace game

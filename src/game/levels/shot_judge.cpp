@@ -14,6 +14,10 @@ Enemy* ShotJudge::find_closest_enemy() const {
     return nullptr;
 }
 
+void ShotJudge::_process_power_up(const engine::InputState& input, bool charged) {
+    if (input.is_action_just_pressed(POWERUP_ACTION) && charged) power_up.emit();
+}
+
 void ShotJudge::_process_input(const engine::InputState& input) {
     for (const auto& [action, lane] : keys_) {
         if (!input.is_action_just_pressed(action)) continue;

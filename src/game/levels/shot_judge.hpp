@@ -1,5 +1,6 @@
 // ShotJudge: judges at most one lane press a frame against the current target, the oldest enemy
-// not answered yet, and says what it found: a hit (the target is answered) or a miss. It keeps the
+// not answered yet, and says what it found: a hit (the target is answered) or a miss; and a press of
+// the power-up key while the avatar is charged. It keeps the
 // run's judged presses, hits and accuracy; what a hit or a miss leads to is its listeners' affair.
 // It knows only the lane keys, the lanes' spawn points and the container the enemies walk in.
 #pragma once
@@ -29,6 +30,8 @@ public:
 
     // Judges at most one lane press of this frame against the current target.
     void _process_input(const engine::InputState& input);
+    // The power-up key pressed this frame while `charged`: power_up.
+    void _process_power_up(const engine::InputState& input, bool charged);
     // The oldest enemy not answered yet: the first child of Enemies still tagged "targets".
     Enemy* find_closest_enemy() const;
 
@@ -45,6 +48,7 @@ public:
     engine::Signal<Enemy&, double> hit;
     // A judged press missed, with the run's accuracy after it.
     engine::Signal<double> missed;
+    engine::Signal<> power_up;
 
 private:
     const LaneKeys& keys_;

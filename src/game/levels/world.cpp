@@ -73,14 +73,12 @@ Player* World::avatar() const {
     return dynamic_cast<Player*>(player_.get());
 }
 
+// The frame's steps in their order; what a judgement leads to runs in the listeners that
+// connect_judgement wires (rules first, then what shows them).
 void World::process(double delta) {
     Player* who = avatar();
     engine::InputState& input = tree()->input();
-    if (input.is_action_just_pressed(POWERUP_ACTION) && who && who->canPowerUp) {
-        who->shoot_power_up();
-        tutorial_hooks().tutorial_power_up_hook();
-        if (LaneWidget* widget = lane_widgets_.power_up_widget(); widget && widget->is_tilting) widget->stop_tilt();
-    }
+    shot_judge_._process_power_up(input, who && who->canPowerUp);
 
     const Global* global = services().global.get();
     if (!who || (global && global->playerDying) || run_lifecycle_.is_paused()) return;
@@ -122,6 +120,12 @@ void World::ready() {
 }
 
 void World::connect_judgement() {
+    // The power-up: the avatar fires it, the tutorial takes its step, its widget's hint stops.
+    shot_judge_.power_up.connect(*this, [this] {
+        if (Player* who = avatar()) who->shoot_power_up();
+        tutorial_hooks().tutorial_power_up_hook();
+        if (LaneWidget* widget = lane_widgets_.power_up_widget(); widget && widget->is_tilting) widget->stop_tilt();
+    });
     // A hit: the avatar fires at the answered target, the tutorial hears of it, the accuracy rule.
     shot_judge_.hit.connect(*this, [this](Enemy& target, double accuracy) {
         if (Player* who = avatar()) who->shoot();

@@ -58,28 +58,6 @@ struct Field {
     World* world = nullptr;
 };
 
-TEST(FrameLoop, OnlyTheFirstPressInScanOrderIsJudged) {
-    struct Case {
-        const char* target;
-        std::initializer_list<engine::Key> keys;
-        int hits;
-    };
-    // S is TOP_LEFT, L is TOP_RIGHT, J is BOT_RIGHT: TOP_LEFT comes first, then BOT_RIGHT, then TOP_RIGHT.
-    const Case cases[] = {
-        {"TOP_LEFT", {engine::Key::L, engine::Key::S}, 1},
-        {"TOP_RIGHT", {engine::Key::L, engine::Key::S}, 0},
-        {"BOT_RIGHT", {engine::Key::L, engine::Key::J}, 1},
-        {"TOP_RIGHT", {engine::Key::J, engine::Key::L}, 0},
-    };
-    for (const Case& c : cases) {
-        Field f;
-        f.place(c.target);
-        f.press(c.keys);
-        EXPECT_EQ(f.world->shot_judge().shots(), 1) << c.target;
-        EXPECT_EQ(f.world->shot_judge().hits(), c.hits) << c.target;
-    }
-}
-
 TEST(FrameLoop, AHitUntagsTheTargetAndTheNextPressMeetsTheNextEnemy) {
     Field f;
     Enemy* first = f.place("MID_LEFT");

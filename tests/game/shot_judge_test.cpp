@@ -13,9 +13,16 @@
 namespace game {
 namespace {
 
+// Each lane's action answers its own lane, in lane-table order, as the six-lane layout has them.
+LaneKeys lane_table_keys() {
+    LaneKeys keys;
+    for (const LaneInfo& lane : LANES) keys.emplace_back(std::string(lane.key), std::string(lane.key));
+    return keys;
+}
+
 struct JudgeFixture {
     testing::Harness h;  // its services, not booted
-    LaneKeys keys = {{"TOP_LEFT", "TOP_LEFT"}, {"MID_LEFT", "MID_LEFT"}, {"BOT_RIGHT", "BOT_RIGHT"}};
+    LaneKeys keys = lane_table_keys();
     PerLane<engine::Vec2> spawn_points = default_spawn_points();
     engine::Node2D enemies{"Enemies"};
     ShotJudge judge{keys, spawn_points};
@@ -69,22 +76,41 @@ TEST(ShotJudge, APressOnTheOldestTargetsLaneHitsAndAnswersIt) {
     EXPECT_EQ(f.judge.hits(), 1);
 }
 
-TEST(ShotJudge, OnePressAFrameInKeyOrderAndNoneWithoutAPress) {
+TEST(ShotJudge, OnlyTheFirstPressInScanOrderIsJudged) {
+    struct Case {
+        const char* target;
+        std::initializer_list<std::string_view> pressed;
+        int hits;
+    };
+    // The lane table's order: TOP_LEFT, then BOT_RIGHT, then TOP_RIGHT.
+    const Case cases[] = {
+        {"TOP_LEFT", {"TOP_RIGHT", "TOP_LEFT"}, 1},
+        {"TOP_RIGHT", {"TOP_RIGHT", "TOP_LEFT"}, 0},
+        {"BOT_RIGHT", {"TOP_RIGHT", "BOT_RIGHT"}, 1},
+        {"TOP_RIGHT", {"BOT_RIGHT", "TOP_RIGHT"}, 0},
+    };
+    for (const Case& c : cases) {
+        JudgeFixture f;
+        f.enemy_on(c.target);
+        f.press(c.pressed);
+        EXPECT_EQ(f.judge.shots(), 1) << c.target;
+        EXPECT_EQ(f.judge.hits(), c.hits) << c.target;
+        EXPECT_EQ(f.hits.size() + f.misses.size(), 1u) << c.target;
+    }
+}
+
+TEST(ShotJudge, NoPressOrAHeldKeyIsNotJudged) {
     JudgeFixture f;
     f.enemy_on("BOT_RIGHT");
     f.press({});
     EXPECT_EQ(f.judge.shots(), 0);
-    // Two lanes at once: the first of the keys' order is judged, the other is dropped.
-    f.press({"BOT_RIGHT", "TOP_LEFT"});
-    EXPECT_EQ(f.judge.shots(), 1);
-    EXPECT_EQ(f.misses.size(), 1u);
-    EXPECT_TRUE(f.hits.empty());
-    // A held key is not pressed again in the next frame.
+    // Pressed in one frame, still held in the next: judged in neither of them here.
     f.input.begin_frame(++f.frame);
     f.input.action_press("MID_LEFT");
     f.input.begin_frame(++f.frame);
     f.judge._process_input(f.input);
-    EXPECT_EQ(f.judge.shots(), 1);
+    EXPECT_EQ(f.judge.shots(), 0);
+    EXPECT_TRUE(f.hits.empty() && f.misses.empty());
 }
 
 TEST(ShotJudge, APressWithNoTargetIsAMissAndTheCountsReset) {

@@ -320,7 +320,7 @@ TEST(SurvivalRamp, DuringTheTutorialItsOwnRampRunsAndTheNoticeStillShows) {
         void tutorial_timer_ramp(double at) override { seen.push_back(at); }
         std::vector<double> seen;
     } tutorial;
-    f.world->register_tutorial(tutorial);
+    f.world->tutorials().register_tutorial(tutorial);
     std::vector<double>& tutorial_ticks = tutorial.seen;
     const engine::ConsoleCapture console;
     f.world->survival_ramp()._on_timer_time_elapsed(15.0);
@@ -329,7 +329,7 @@ TEST(SurvivalRamp, DuringTheTutorialItsOwnRampRunsAndTheNoticeStillShows) {
     EXPECT_TRUE(console.matching("Velocidad: ").empty());
     EXPECT_EQ(f.notices().size(), 1u);
     // Once it is gone, the ticks no longer reach it.
-    f.world->unregister_tutorial(tutorial);
+    f.world->tutorials().unregister_tutorial(tutorial);
     f.world->survival_ramp()._on_timer_time_elapsed(30.0);
     EXPECT_EQ(tutorial_ticks, std::vector<double>{15.0});
 }

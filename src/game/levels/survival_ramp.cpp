@@ -68,7 +68,7 @@ void SurvivalRamp::_on_timer_time_elapsed(double totalSeconds) {
     }
 
     if (survival_tutorial_pending(world_.services())) {
-        world_.tutorial_hooks().tutorial_timer_ramp(totalSeconds);
+        world_.tutorials().hooks().tutorial_timer_ramp(totalSeconds);
         return;
     }
 

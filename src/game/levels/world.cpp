@@ -22,7 +22,7 @@
 namespace game {
 
 World::World(Services& services) : Node2D("World"), services_(services), resource_cache_(services.resources) {
-    register_tutorial(own_tutorial_);
+    tutorials_.register_tutorial(own_tutorial_);
     lane_widgets_.set_field(run_lifecycle_);
     add_fixed_children();
 }
@@ -44,6 +44,7 @@ void World::add_fixed_children() {
     enemies_ = emplace_child<engine::Node2D>("Enemies");
     bullets_ = emplace_child<engine::Node2D>("Bullets");
     shot_judge_.set_enemies(*enemies_);
+    spawner_.set_field(*this, *enemies_, *timer_, player_);
     child_entered_tree.connect(*this, [this](engine::Node* child) { run_lifecycle_._on_child_entered_tree(child); });
 }
 
@@ -123,13 +124,13 @@ void World::connect_judgement() {
     // The power-up: the avatar fires it, the tutorial takes its step, its widget's hint stops.
     shot_judge_.power_up.connect(*this, [this] {
         if (Player* who = avatar()) who->shoot_power_up();
-        tutorial_hooks().tutorial_power_up_hook();
+        tutorials_.hooks().tutorial_power_up_hook();
         if (LaneWidget* widget = lane_widgets_.power_up_widget(); widget && widget->is_tilting) widget->stop_tilt();
     });
     // A hit: the avatar fires at the answered target, the tutorial hears of it, the accuracy rule.
     shot_judge_.hit.connect(*this, [this](Enemy& target, double accuracy) {
         if (Player* who = avatar()) who->shoot();
-        tutorial_hooks().tutorial_hit_hook(target);
+        tutorials_.hooks().tutorial_hit_hook(target);
         if (ScoreManager* score = services_.score.get()) score->apply_hit(accuracy);
     });
     // A miss: the error sound, then the penalty rule, whose pop-up shows beside the avatar.

@@ -18,7 +18,7 @@
 #include "game/levels/spawner.hpp"
 #include "game/levels/survival_ramp.hpp"
 #include "game/levels/tutorial.hpp"
-#include "game/levels/tutorial_hooks.hpp"
+#include "game/levels/tutorial_slot.hpp"
 #include "game/ui/score_and_combo.hpp"
 
 namespace game {
@@ -55,12 +55,8 @@ public:
     // Each lane with a marker in the arena's SpawnPositions takes the marker's point.
     void update_spawn_positions(engine::Node& selected_tileset);
 
-    // The tutorial of the current run registers here; without one every hook does nothing.
-    void register_tutorial(TutorialHooks& hooks) { tutorial_ = &hooks; }
-    void unregister_tutorial(const TutorialHooks& hooks) {
-        if (tutorial_ == &hooks) tutorial_ = nullptr;
-    }
-    TutorialHooks& tutorial_hooks() { return tutorial_ ? *tutorial_ : no_tutorial_; }
+    // The tutorial of the current run.
+    TutorialSlot& tutorials() { return tutorials_; }
 
     // --- what the parts share: the services, the fixed children, the avatar and the lanes
     Services& services() const { return services_; }
@@ -92,15 +88,14 @@ private:
     // Before the parts: the judgement holds it.
     PerLane<engine::Vec2> spawnPositions_ = default_spawn_points();
     ResourceCache resource_cache_;
-    Spawner spawner_{*this};
+    TutorialSlot tutorials_;
+    Spawner spawner_{services_, resource_cache_, spawnPositions_, tutorials_};
     SurvivalRamp survival_ramp_{*this};
     LaneWidgets lane_widgets_{*this};
     ShotJudge shot_judge_{lane_widgets_.current_keys(), spawnPositions_};
     RunLifecycle run_lifecycle_{*this, services_, spawner_, shot_judge_, lane_widgets_};
     ClockHooks clock_hooks_{services_};
     Tutorial own_tutorial_{*this};
-    TutorialHooks no_tutorial_;
-    TutorialHooks* tutorial_ = nullptr;
 
     engine::Handle<RunClock> timer_;
     engine::Handle<LightsOverlay> lights_;

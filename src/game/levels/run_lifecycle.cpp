@@ -19,6 +19,7 @@
 #include "game/levels/lane_widgets.hpp"
 #include "game/levels/shot_judge.hpp"
 #include "game/levels/spawner.hpp"
+#include "game/levels/start_timer.hpp"
 #include "game/levels/world.hpp"
 #include "game/ui/lights_overlay.hpp"
 #include "game/ui/menu.hpp"
@@ -194,8 +195,10 @@ void RunLifecycle::_on_child_entered_tree(engine::Node* child) {
 void RunLifecycle::add_start_timer() {
     const Global* global = services_.global.get();
     if (!global || global->playerFromOptions) return;
-    if (std::unique_ptr<engine::Node> countdown = world_.resource_cache().load_resource(scene_paths::START_TIMER))
+    if (std::unique_ptr<StartTimer> countdown = world_.resource_cache().load_resource_as<StartTimer>(scene_paths::START_TIMER)) {
+        if (world_.timer() && world_.scoreAndCombo()) countdown->set_targets(*world_.timer(), *world_.scoreAndCombo());
         world_.add_child(std::move(countdown));
+    }
     // An earlier start that has not begun its clock yet is superseded.
     if (start_clock_wait_) start_clock_wait_->cancel();
     start_clock_wait_ = world_.tree()->create_timer(COUNTDOWN_SECONDS);

@@ -45,6 +45,7 @@ void World::add_fixed_children() {
     bullets_ = emplace_child<engine::Node2D>("Bullets");
     shot_judge_.set_enemies(*enemies_);
     spawner_.set_field(*this, *enemies_, *timer_, player_);
+    survival_ramp_.set_field(*this, *enemies_, *timer_);
     child_entered_tree.connect(*this, [this](engine::Node* child) { run_lifecycle_._on_child_entered_tree(child); });
 }
 

@@ -90,7 +90,7 @@ private:
     ResourceCache resource_cache_;
     TutorialSlot tutorials_;
     Spawner spawner_{services_, resource_cache_, spawnPositions_, tutorials_};
-    SurvivalRamp survival_ramp_{*this};
+    SurvivalRamp survival_ramp_{services_, resource_cache_, tutorials_};
     LaneWidgets lane_widgets_{*this};
     ShotJudge shot_judge_{lane_widgets_.current_keys(), spawnPositions_};
     RunLifecycle run_lifecycle_{*this, services_, spawner_, shot_judge_, lane_widgets_};

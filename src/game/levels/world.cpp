@@ -46,6 +46,7 @@ void World::add_fixed_children() {
     shot_judge_.set_enemies(*enemies_);
     spawner_.set_field(*this, *enemies_, *timer_, player_);
     survival_ramp_.set_field(*this, *enemies_, *timer_);
+    lane_widgets_.set_layer(*inputs_, shot_judge_);
     child_entered_tree.connect(*this, [this](engine::Node* child) { run_lifecycle_._on_child_entered_tree(child); });
 }
 

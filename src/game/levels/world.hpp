@@ -91,7 +91,7 @@ private:
     TutorialSlot tutorials_;
     Spawner spawner_{services_, resource_cache_, spawnPositions_, tutorials_};
     SurvivalRamp survival_ramp_{services_, resource_cache_, tutorials_};
-    LaneWidgets lane_widgets_{*this};
+    LaneWidgets lane_widgets_{services_, resource_cache_};
     ShotJudge shot_judge_{lane_widgets_.current_keys(), spawnPositions_};
     RunLifecycle run_lifecycle_{*this, services_, spawner_, shot_judge_, lane_widgets_};
     ClockHooks clock_hooks_{services_};

@@ -95,7 +95,7 @@ private:
     ShotJudge shot_judge_{lane_widgets_.current_keys(), spawnPositions_};
     RunLifecycle run_lifecycle_{*this, services_, spawner_, shot_judge_, lane_widgets_};
     ClockHooks clock_hooks_{services_};
-    Tutorial own_tutorial_{*this};
+    Tutorial own_tutorial_{*this, services_};
 
     engine::Handle<RunClock> timer_;
     engine::Handle<LightsOverlay> lights_;

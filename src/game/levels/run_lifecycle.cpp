@@ -65,8 +65,17 @@ void free_children(engine::Node* container) {
 
 }  // namespace
 
+void RunLifecycle::set_field(RunClock& clock, ScoreAndCombo& hud, LightsOverlay* lights, Inputs& layer,
+                             engine::Node2D& enemies) {
+    clock_ = &clock;
+    hud_ = &hud;
+    lights_ = lights;
+    layer_ = &layer;
+    enemies_ = &enemies;
+}
+
 bool RunLifecycle::run_clock_running() const {
-    const RunClock* clock = world_.timer();
+    const RunClock* clock = clock_.get();
     return clock && clock->visible() && clock->is_processing();
 }
 
@@ -77,7 +86,7 @@ std::string RunLifecycle::avatar_animation() const {
 }
 
 void RunLifecycle::reset_timer() {
-    if (RunClock* clock = world_.timer()) clock->reset_timer();
+    if (RunClock* clock = clock_.get()) clock->reset_timer();
 }
 
 void RunLifecycle::set_all_patterns() {
@@ -182,7 +191,7 @@ void RunLifecycle::settle_avatar() {
 }
 
 void RunLifecycle::free_enemies() {
-    free_children(world_.enemies());
+    free_children(enemies_.get());
 }
 
 void RunLifecycle::_on_child_entered_tree(engine::Node* child) {
@@ -196,7 +205,7 @@ void RunLifecycle::add_start_timer() {
     const Global* global = services_.global.get();
     if (!global || global->playerFromOptions) return;
     if (std::unique_ptr<StartTimer> countdown = world_.resource_cache().load_resource_as<StartTimer>(scene_paths::START_TIMER)) {
-        if (world_.timer() && world_.scoreAndCombo()) countdown->set_targets(*world_.timer(), *world_.scoreAndCombo());
+        if (clock_.get() && hud_.get()) countdown->set_targets(*clock_.get(), *hud_.get());
         world_.add_child(std::move(countdown));
     }
     // An earlier start that has not begun its clock yet is superseded.
@@ -206,14 +215,14 @@ void RunLifecycle::add_start_timer() {
         start_clock_wait_.reset();
         const Global* g = services_.global.get();
         if (g && g->playerDying) return;
-        if (world_.timer()) world_.timer()->set_process(true);
+        if (clock_.get()) clock_.get()->set_process(true);
         if (Menu* menu = world_.menu()) menu->pauseButton()->show();
     });
 }
 
 void RunLifecycle::camera_zoom_out(engine::Node2D& who) {
     is_zooming_ = true;
-    if (world_.timer()) world_.timer()->hide();
+    if (clock_.get()) clock_.get()->hide();
     const Global* global = services_.global.get();
     if (global && !global->playerFromOptions && &who == world_.player()) tween_zoom_out(*engine::create_tween(world_));
     // Not held during the zoom-out: only the closing zoom keeps the cancel key away.
@@ -236,10 +245,10 @@ void RunLifecycle::tween_zoom_out(Player* who, engine::Tween& tween) {
 }
 
 void RunLifecycle::mirror_enemies() {
-    if (engine::Node2D* enemies = world_.enemies())
+    if (engine::Node2D* enemies = enemies_.get())
         for (const auto& child : enemies->children())
             if (auto* enemy = dynamic_cast<Enemy*>(child.get())) enemy->turn_back();
-    if (Inputs* layer = world_.inputs()) {
+    if (Inputs* layer = layer_.get()) {
         for (const auto& child : layer->children()) {
             if (auto* column = dynamic_cast<engine::VBoxContainer*>(child.get())) {
                 for (const auto& slot : column->children())
@@ -249,7 +258,7 @@ void RunLifecycle::mirror_enemies() {
             }
         }
     }
-    if (world_.timer()) world_.timer()->set_process(false);
+    if (clock_.get()) clock_.get()->set_process(false);
     if (Player* who = world_.avatar()) {
         who->restart_particles();
         who->stop_emitting_particles();
@@ -257,15 +266,15 @@ void RunLifecycle::mirror_enemies() {
 }
 
 void RunLifecycle::free_tutorial_hint() {
-    if (Inputs* layer = world_.inputs())
+    if (Inputs* layer = layer_.get())
         if (engine::Node* hint = layer->find_child("Tutorial")) hint->queue_free();
 }
 
 void RunLifecycle::_on_player_death() {
     Menu* menu = world_.menu();
-    if (ScoreAndCombo* hud = world_.scoreAndCombo()) hud->hide();
+    if (ScoreAndCombo* hud = hud_.get()) hud->hide();
     free_tutorial_hint();
-    if (LightsOverlay* lights = world_.lights()) lights->reset_lights();
+    if (LightsOverlay* lights = lights_.get()) lights->reset_lights();
     if (services_.global) services_.global->playerFromOptions = true;
     if (services_.missions) services_.missions->load_progress();
     commit_run();
@@ -280,13 +289,13 @@ void RunLifecycle::_on_player_death() {
 
 void RunLifecycle::_on_menu_to_menu() {
     Global* global = services_.global.get();
-    if (ScoreAndCombo* hud = world_.scoreAndCombo()) hud->hide();
+    if (ScoreAndCombo* hud = hud_.get()) hud->hide();
     free_tutorial_hint();
     if (global) {
         global->playerDying = true;
         global->playerFromOptions = true;
     }
-    if (LightsOverlay* lights = world_.lights()) lights->reset_lights();
+    if (LightsOverlay* lights = lights_.get()) lights->reset_lights();
     judge_.reset_counts();
     if (global) global->enemySpeed = SURVIVAL_BASE_SPEED;
     if (services_.missions) services_.missions->load_progress();
@@ -300,12 +309,12 @@ void RunLifecycle::_on_menu_to_menu() {
 
 void RunLifecycle::commit_run() {
     const Services& s = services_;
-    const std::string T = without_gold_prefix(world_.timer() ? world_.timer()->text() : std::string("00:00"));
+    const std::string T = without_gold_prefix(clock_.get() ? clock_.get()->text() : std::string("00:00"));
     const std::string A =
-        without_gold_prefix(world_.timer() && world_.timer()->accuracy ? world_.timer()->accuracy->text()
+        without_gold_prefix(clock_.get() && clock_.get()->accuracy ? clock_.get()->accuracy->text()
                                                                        : std::string(RunClock::START_ACCURACY));
     const double a = accuracy_value(A);
-    const double E = world_.timer() ? world_.timer()->elapsedTime : 0.0;
+    const double E = clock_.get() ? clock_.get()->elapsedTime : 0.0;
     const int64_t S = s.score ? s.score->get_score() : 0;
     const int64_t C = s.score ? s.score->get_max_combo() : 0;
     const EnemySettings settings = s.config ? s.config->load_enemy_settings() : EnemySettings{};
@@ -347,7 +356,7 @@ void RunLifecycle::camera_zoom_in(std::string_view where) {
         zoom->tween_property(engine::props::opacity(menu->background()), 1.0, ZOOM_IN_SECONDS);
     zoom->tween_interval(ZOOM_IN_SECONDS);
     zoom->chain().tween_callback([this, to = std::string(where)] {
-        if (world_.timer()) world_.timer()->hide();
+        if (clock_.get()) clock_.get()->hide();
         if (Player* p = world_.avatar()) {
             stop_charge(*p);
             if (world_.menu() && p->parent() == &world_) p->reparent(world_.menu(), true);

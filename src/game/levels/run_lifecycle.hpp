@@ -19,7 +19,11 @@
 
 namespace game {
 
+class Inputs;
 class LaneWidgets;
+class LightsOverlay;
+class RunClock;
+class ScoreAndCombo;
 struct Services;
 class Player;
 class ShotJudge;
@@ -40,6 +44,9 @@ public:
     // The parts whose steps a start, a restart and a respawn take besides its own.
     RunLifecycle(World& world, Services& services, Spawner& spawner, ShotJudge& judge, LaneWidgets& widgets)
         : world_(world), services_(services), spawner_(spawner), judge_(judge), widgets_(widgets) {}
+
+    // The field's fixed children that a run's start and end show, hide, reset and free.
+    void set_field(RunClock& clock, ScoreAndCombo& hud, LightsOverlay* lights, Inputs& layer, engine::Node2D& enemies);
 
     // --- what the menu layer asks (RunControl)
     bool run_clock_running() const override;
@@ -104,6 +111,11 @@ private:
     Spawner& spawner_;
     ShotJudge& judge_;
     LaneWidgets& widgets_;
+    engine::Handle<RunClock> clock_;
+    engine::Handle<ScoreAndCombo> hud_;
+    engine::Handle<LightsOverlay> lights_;
+    engine::Handle<Inputs> layer_;
+    engine::Handle<engine::Node2D> enemies_;
     EndedRun last_run_;
     bool is_paused_ = false;
     bool is_zooming_ = false;

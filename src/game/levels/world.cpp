@@ -47,6 +47,7 @@ void World::add_fixed_children() {
     spawner_.set_field(*this, *enemies_, *timer_, player_);
     survival_ramp_.set_field(*this, *enemies_, *timer_);
     lane_widgets_.set_layer(*inputs_, shot_judge_);
+    run_lifecycle_.set_field(*timer_, *scoreAndCombo_, lights_.get(), *inputs_, *enemies_);
     child_entered_tree.connect(*this, [this](engine::Node* child) { run_lifecycle_._on_child_entered_tree(child); });
 }
 

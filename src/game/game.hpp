@@ -35,7 +35,7 @@ inline constexpr engine::Vec2 VISIBLE_SIZE{1152.0, 648.0};
 
 // What the splash screen hands over: the critical templates and the play field's own.
 struct Preloaded {
-    World::TemplateMap critical;
+    ResourceCache::TemplateMap critical;
     engine::TemplatePtr world;
 };
 

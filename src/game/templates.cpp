@@ -37,9 +37,9 @@ std::shared_ptr<const engine::Texture> dark_floor() {
 
 const std::vector<std::string_view>& critical_resources() {
     static const std::vector<std::string_view> list = {
-        World::tilesetCastleScene, World::tilesetDarkScene, World::menuScene,       Player::SCENE,
-        World::enemyScenes[0],     World::enemyScenes[1],   World::startTimerScene, World::newAreaScene,
-        World::popUpScene,         World::tutorialScene,
+        scene_paths::TILESET_CASTLE, scene_paths::TILESET_DARK, scene_paths::MENU,       Player::SCENE,
+        scene_paths::ENEMIES[0],     scene_paths::ENEMIES[1],   scene_paths::START_TIMER, scene_paths::TOUCH_ZONE,
+        scene_paths::SPEED_UP_NOTICE,         scene_paths::TUTORIAL,
     };
     return list;
 }
@@ -51,13 +51,13 @@ void register_templates(engine::ResourceRegistry& registry, Services& services) 
         return std::make_shared<const engine::Template>(std::string(WORLD_SCENE), [s] { return make_world(*s); });
     });
     // The arenas' backdrops are painted once per process, when an arena is first drawn.
-    registry.register_factory(std::string(World::tilesetCastleScene), [] { return make_castle_arena(castle_floor); });
-    registry.register_factory(std::string(World::tilesetDarkScene), [] { return make_dark_arena(dark_floor); });
-    registry.register_factory(std::string(World::menuScene), [s] { return std::make_unique<Menu>(*s); });
+    registry.register_factory(std::string(scene_paths::TILESET_CASTLE), [] { return make_castle_arena(castle_floor); });
+    registry.register_factory(std::string(scene_paths::TILESET_DARK), [] { return make_dark_arena(dark_floor); });
+    registry.register_factory(std::string(scene_paths::MENU), [s] { return std::make_unique<Menu>(*s); });
     registry.register_factory(std::string(AppliedNotice::SCENE), [] { return std::make_unique<AppliedNotice>(); });
     registry.register_factory(std::string(MissionCompletedBanner::SCENE),
                               [] { return std::make_unique<MissionCompletedBanner>(); });
-    registry.register_factory(std::string(World::popUpScene), [] { return std::make_unique<SpeedUpNotice>(); });
+    registry.register_factory(std::string(scene_paths::SPEED_UP_NOTICE), [] { return std::make_unique<SpeedUpNotice>(); });
     registry.register_loader(std::string(Player::SCENE),
                              [s](engine::LoadProgress&) { return load_player_template(*s); });
     registry.register_loader(std::string(Bullet::SCENE), [](engine::LoadProgress&) { return load_bullet_template(); });
@@ -65,10 +65,10 @@ void register_templates(engine::ResourceRegistry& registry, Services& services) 
                              [](engine::LoadProgress&) { return load_shockwave_template(); });
     register_enemy_templates(registry, services);
     // The lane touch zone; on the simulated phone a mouse press stands in for a touch.
-    registry.register_factory(std::string(World::newAreaScene),
+    registry.register_factory(std::string(scene_paths::TOUCH_ZONE),
                               [s] { return std::make_unique<TouchZone>(s->system.os_name == "Android"); });
-    registry.register_factory(std::string(World::startTimerScene), [] { return std::make_unique<StartTimer>(); });
-    registry.register_factory(std::string(World::tutorialScene), [s] { return std::make_unique<TutorialHint>(*s); });
+    registry.register_factory(std::string(scene_paths::START_TIMER), [] { return std::make_unique<StartTimer>(); });
+    registry.register_factory(std::string(scene_paths::TUTORIAL), [s] { return std::make_unique<TutorialHint>(*s); });
 }
 
 void declare_input_actions(engine::InputMap& map) {

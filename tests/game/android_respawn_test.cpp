@@ -38,15 +38,13 @@ TEST(AndroidRespawn, ARewardedAdvertisementContinuesTheEndedRun) {
     engine::Camera2D* camera = w->avatar()->camera.get();
     f.harness.step(frames(1.0));
     EXPECT_NEAR(camera->zoom().x, 0.5, 1e-6) << "the phone plays at zoom 0.5";
-    s.score->score = 2500;
-    s.score->combo = 7;
-    s.score->calculate_max_combo();
+    s.score->load_numbers({.score = 2500, .combo = 7, .maxCombo = 7});
     w->timer()->elapsedTime = w->timer()->lastEmissionTime = 42.0;
     w->avatar()->die();
     f.harness.step(DEATH_TO_RESULTS);
     ASSERT_TRUE(m.restart()->visible());
     ASSERT_TRUE(m.restart()->respawn()->visible()) << "the phone's results offer Respawn";
-    const int64_t score = s.score->get_score(), combo = s.score->combo, max_combo = s.score->get_max_combo();
+    const int64_t score = s.score->get_score(), combo = s.score->combo(), max_combo = s.score->get_max_combo();
 
     f.click(m.restart()->respawn());
     f.harness.step();
@@ -64,10 +62,10 @@ TEST(AndroidRespawn, ARewardedAdvertisementContinuesTheEndedRun) {
     EXPECT_FALSE(s.global->playerFromOptions);
     EXPECT_EQ(w->avatar()->parent(), w);
     f.harness.skip_countdown();
-    EXPECT_TRUE(w->run_clock_running());
+    EXPECT_TRUE(w->run_lifecycle().run_clock_running());
     EXPECT_TRUE(w->timer()->text().ends_with("00:42")) << w->timer()->text();
     EXPECT_EQ(s.score->get_score(), score);
-    EXPECT_EQ(s.score->combo, combo);
+    EXPECT_EQ(s.score->combo(), combo);
     EXPECT_EQ(s.score->get_max_combo(), max_combo);
     EXPECT_NEAR(camera->zoom().x, 0.5, 1e-6);
 }

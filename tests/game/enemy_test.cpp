@@ -38,7 +38,7 @@ protected:
     Enemy* spawn(engine::Vec2 at, std::optional<engine::Vec2> target = AVATAR_AT, double speed = 500.0,
                  EnemyKind kind = EnemyKind::Slime) {
         std::unique_ptr<Enemy> enemy =
-            world->resource_cache().load_resource_as<Enemy>(World::enemyScenes[static_cast<int>(kind)]);
+            world->resource_cache().load_resource_as<Enemy>(scene_paths::ENEMIES[static_cast<int>(kind)]);
         EXPECT_NE(enemy, nullptr);
         if (!enemy) return nullptr;
         enemy->set_position(at);
@@ -116,7 +116,7 @@ TEST_F(EnemyTest, SurvivalFadesInOverTheSpawnIntervalOfTheMomentOfEntry) {
     };
     // The stored training pace plays no part in survival.
     h.services().config->save_enemy_settings("speed", 2000);
-    global().mode = "timer";
+    global().mode = RunMode::Timer;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.spawn_speed);
         global().spawnSpeed = c.spawn_speed;
@@ -144,7 +144,7 @@ TEST_F(EnemyTest, TrainingFadeFollowsTheStoredSpeedAndRateWithinItsLimits) {
         {1600, 6, 0.15},   // computes to about 0.1122
         {2000, 10, 0.15},  // computes to 0.04
     };
-    global().mode = "constant";
+    global().mode = RunMode::Constant;
     global().spawnSpeed = 0.5;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.speed) + " / " + std::to_string(c.rate));
@@ -163,7 +163,7 @@ TEST_F(EnemyTest, TrainingFadeFollowsTheStoredSpeedAndRateWithinItsLimits) {
 }
 
 TEST_F(EnemyTest, FadeRaisesTheSpriteLinearlyAndHoldsWhilePaused) {
-    global().mode = "timer";
+    global().mode = RunMode::Timer;
     global().spawnSpeed = 0.5;
     Enemy* e = spawn({-500.0, 324.0});
     EXPECT_DOUBLE_EQ(e->sprite()->opacity(), 0.0);
@@ -250,10 +250,10 @@ TEST_F(EnemyTest, DieScoresThenBurstsAndIsFreedWhenTheBurstEnds) {
 
     std::vector<Heard> heard;
     score().update_combo.connect(*world, [&] {
-        heard.push_back({"combo", 0, score().combo, score().score, popups().size()});
+        heard.push_back({"combo", 0, score().combo(), score().score(), popups().size()});
     });
     score().update_score.connect(*world, [&](int64_t v) {
-        heard.push_back({"score", v, score().combo, score().score, popups().size()});
+        heard.push_back({"score", v, score().combo(), score().score(), popups().size()});
     });
 
     e->die(0.5);
@@ -268,9 +268,9 @@ TEST_F(EnemyTest, DieScoresThenBurstsAndIsFreedWhenTheBurstEnds) {
     EXPECT_FALSE(e->sprite()->visible());
 
     // The first kill is valued at combo 1: 100 points, bronze.
-    EXPECT_EQ(score().combo, 1);
-    EXPECT_EQ(score().maxCombo, 1);
-    EXPECT_EQ(score().score, 100);
+    EXPECT_EQ(score().combo(), 1);
+    EXPECT_EQ(score().maxCombo(), 1);
+    EXPECT_EQ(score().score(), 100);
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[0].what, "combo");
     EXPECT_EQ(heard[0].combo, 1);
@@ -320,14 +320,11 @@ TEST_F(EnemyTest, KillValueAndColourFollowComboAccuracyAndMultiplier) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.combo_before) + " / " + std::to_string(c.acc));
         score().reset_all();
-        score().combo = c.combo_before;
-        score().acc = c.acc;
-        score().timerMultiplier = c.multiplier;
-        score().score = 1000;
+        score().load_numbers({.score = 1000, .combo = c.combo_before, .acc = c.acc, .timerMultiplier = c.multiplier});
         spawn({-500.0, 300.0})->die(0.0);
-        EXPECT_EQ(score().combo, c.combo_before + 1);
-        EXPECT_EQ(score().maxCombo, c.combo_before + 1);
-        EXPECT_EQ(score().score, 1000 + c.value);
+        EXPECT_EQ(score().combo(), c.combo_before + 1);
+        EXPECT_EQ(score().maxCombo(), c.combo_before + 1);
+        EXPECT_EQ(score().score(), 1000 + c.value);
         ASSERT_FALSE(popups().empty());
         EXPECT_EQ(popups().back()->textToUse,
                   std::string("[wave amp=100 freq=4]") + c.color + "+" + std::to_string(c.value));
@@ -343,8 +340,8 @@ TEST_F(EnemyTest, AnEnemyDiesAndScoresOnlyOnce) {
     e->die(1.0);
     h.step(3);
     e->die(-1.0);
-    EXPECT_EQ(score().combo, 1);
-    EXPECT_EQ(score().score, 100);
+    EXPECT_EQ(score().combo(), 1);
+    EXPECT_EQ(score().score(), 100);
     EXPECT_EQ(combo_events, 1);
     EXPECT_EQ(popups().size(), 1u);
     EXPECT_DOUBLE_EQ(e->burst()->direction().y, 0.0);  // the first shot's tilt stays
@@ -355,15 +352,15 @@ TEST_F(EnemyTest, TheShockwaveKillsLiveEnemiesAndPassesOverOneAlreadyDying) {
     Enemy* dying = spawn({AVATAR_AT.x - 60.0, AVATAR_AT.y}, std::nullopt, 0.0);
     Enemy* walking_down = spawn({AVATAR_AT.x, AVATAR_AT.y - 300.0}, AVATAR_AT, 0.0001);
     dying->die(0.0);
-    ASSERT_EQ(score().score, 100);
+    ASSERT_EQ(score().score(), 100);
     auto* wave = bullets->add(std::make_unique<Shockwave>());
     wave->set_position(AVATAR_AT);
     h.step(30);  // 0.5 s: the circle has passed both
     EXPECT_TRUE(walking_down->is_dying());
     EXPECT_DOUBLE_EQ(walking_down->burst()->direction().y, 1.0);  // die(-1) for one walking down
     // One kill each: 100 at combo 1, 150 at combo 2.
-    EXPECT_EQ(score().combo, 2);
-    EXPECT_EQ(score().score, 250);
+    EXPECT_EQ(score().combo(), 2);
+    EXPECT_EQ(score().score(), 250);
     EXPECT_EQ(popups().size(), 2u);
 }
 
@@ -380,11 +377,11 @@ TEST_F(EnemyTest, AKilledEnemyIsSkippedAsTargetButSpawnOrderKeepsTheRest) {
 }
 
 TEST_F(EnemyTest, DyingOutsideAPlayFieldStillScoresAndShowsNothing) {
-    std::unique_ptr<Enemy> loose = world->resource_cache().load_resource_as<Enemy>(World::enemyScenes[1]);
+    std::unique_ptr<Enemy> loose = world->resource_cache().load_resource_as<Enemy>(scene_paths::ENEMIES[1]);
     ASSERT_NE(loose, nullptr);
     Enemy* e = h.tree().root().add(std::move(loose));
     e->die(0.0);
-    EXPECT_EQ(score().score, 100);
+    EXPECT_EQ(score().score(), 100);
     EXPECT_TRUE(popups().empty());
 }
 

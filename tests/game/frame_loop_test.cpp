@@ -32,7 +32,7 @@ struct Field {
         EXPECT_TRUE(world->timer()->is_processing());
     }
     Enemy* place(std::string_view lane) {
-        auto enemy = world->resource_cache().load_resource_as<Enemy>(World::enemyScenes[0]);
+        auto enemy = world->resource_cache().load_resource_as<Enemy>(scene_paths::ENEMIES[0]);
         const engine::Vec2 point = world->spawnPositions()[*lane_index(lane)];
         enemy->set_position(point);
         enemy->initialPosition = point;
@@ -58,41 +58,19 @@ struct Field {
     World* world = nullptr;
 };
 
-TEST(FrameLoop, OnlyTheFirstPressInScanOrderIsJudged) {
-    struct Case {
-        const char* target;
-        std::initializer_list<engine::Key> keys;
-        int hits;
-    };
-    // S is TOP_LEFT, L is TOP_RIGHT, J is BOT_RIGHT: TOP_LEFT comes first, then BOT_RIGHT, then TOP_RIGHT.
-    const Case cases[] = {
-        {"TOP_LEFT", {engine::Key::L, engine::Key::S}, 1},
-        {"TOP_RIGHT", {engine::Key::L, engine::Key::S}, 0},
-        {"BOT_RIGHT", {engine::Key::L, engine::Key::J}, 1},
-        {"TOP_RIGHT", {engine::Key::J, engine::Key::L}, 0},
-    };
-    for (const Case& c : cases) {
-        Field f;
-        f.place(c.target);
-        f.press(c.keys);
-        EXPECT_EQ(f.world->shot_judge().shots(), 1) << c.target;
-        EXPECT_EQ(f.world->shot_judge().hits(), c.hits) << c.target;
-    }
-}
-
 TEST(FrameLoop, AHitUntagsTheTargetAndTheNextPressMeetsTheNextEnemy) {
     Field f;
     Enemy* first = f.place("MID_LEFT");
     Enemy* second = f.place("TOP_RIGHT");
     EXPECT_EQ(f.world->shot_judge().find_closest_enemy(), first);
-    const int64_t score = f.h.services().score->score;
+    const int64_t score = f.h.services().score->score();
     f.press({engine::Key::D});
     EXPECT_EQ(f.world->shot_judge().hits(), 1);
     EXPECT_FALSE(first->is_in_group("targets"));
     EXPECT_TRUE(first->is_in_group("enemies"));
     EXPECT_EQ(f.world->shot_judge().find_closest_enemy(), second);
     // The hit alone changes neither score nor combo.
-    EXPECT_EQ(f.h.services().score->score, score);
+    EXPECT_EQ(f.h.services().score->score(), score);
     // The same lane again is judged against the next enemy: a miss.
     f.press({engine::Key::D});
     EXPECT_EQ(f.world->shot_judge().shots(), 2);
@@ -122,13 +100,12 @@ TEST(FrameLoop, MissCostsFiveKillsWithAPopUpBesideTheAvatar) {
     for (const Case& c : cases) {
         Field f;
         ScoreManager& score = *f.h.services().score;
-        score.combo = c.combo;
-        score.maxCombo = 0;
+        score.load_numbers({.combo = c.combo});
         f.place("TOP_RIGHT");
         f.press({engine::Key::S});
-        EXPECT_EQ(score.score, -c.penalty);
-        EXPECT_EQ(score.combo, 0);
-        EXPECT_GE(score.maxCombo, c.combo);
+        EXPECT_EQ(score.score(), -c.penalty);
+        EXPECT_EQ(score.combo(), 0);
+        EXPECT_GE(score.maxCombo(), c.combo);
         ScorePopup* popup = f.last_popup();
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->textToUse, "[wave amp=100 freq=4][color=#FF0000]-" + std::to_string(c.penalty));
@@ -136,7 +113,7 @@ TEST(FrameLoop, MissCostsFiveKillsWithAPopUpBesideTheAvatar) {
         EXPECT_EQ(popup->position(), (avatar + engine::Vec2{c.offset_x, 100.0}));
         // Gold or not is the HUD's; the judgement writes the number.
         EXPECT_EQ(engine::strip_markup(f.world->timer()->accuracy->text()), "0.00%");
-        EXPECT_EQ(score.acc, 0.0);
+        EXPECT_EQ(score.acc(), 0.0);
     }
 }
 
@@ -144,8 +121,8 @@ TEST(FrameLoop, AccuracyFollowsEveryJudgedPress) {
     Field f;
     // The HUD hears of every judged press, after the text is set.
     std::vector<std::string> shown;
-    engine::ScopedConnection heard = f.world->shot_judge().accuracy_changed.connect(
-        [&] { shown.push_back(engine::strip_markup(f.world->timer()->accuracy->text())); });
+    engine::ScopedConnection heard = f.h.services().score->update_accuracy.connect(
+        [&](double) { shown.push_back(engine::strip_markup(f.world->timer()->accuracy->text())); });
     for (int i = 0; i < 3; ++i) f.place("TOP_LEFT");
     f.press({engine::Key::S});
     f.press({engine::Key::S});
@@ -153,7 +130,7 @@ TEST(FrameLoop, AccuracyFollowsEveryJudgedPress) {
     EXPECT_EQ(engine::strip_markup(f.world->timer()->accuracy->text()), "66.67%");
     f.press({engine::Key::S});
     EXPECT_EQ(engine::strip_markup(f.world->timer()->accuracy->text()), "75.00%");
-    EXPECT_DOUBLE_EQ(f.h.services().score->acc, 75.0);
+    EXPECT_DOUBLE_EQ(f.h.services().score->acc(), 75.0);
     EXPECT_EQ(shown, (std::vector<std::string>{"100.00%", "100.00%", "66.67%", "75.00%"}));
 }
 
@@ -165,7 +142,7 @@ TEST(FrameLoop, PressesWithoutTargetOrClockAreNotJudged) {
     f.world->timer()->set_process(false);
     f.press({engine::Key::S});
     EXPECT_EQ(f.world->shot_judge().shots(), 0);
-    EXPECT_EQ(f.h.services().score->score, 0);
+    EXPECT_EQ(f.h.services().score->score(), 0);
 }
 
 TEST(FrameLoop, AimsAtTheCurrentTarget) {
@@ -188,7 +165,7 @@ TEST(RunEnd, DeathStoresTheRecordAndTurnsTheEnemiesBackOnce) {
     EXPECT_TRUE(f.h.services().global->playerFromOptions);
     EXPECT_EQ(waiting->speed, Enemy::RETREAT_SPEED);
     const double turned = waiting->scale().x;
-    f.world->mirror_enemies();
+    f.world->run_lifecycle().mirror_enemies();
     EXPECT_EQ(waiting->scale().x, turned);
     EXPECT_FALSE(f.world->timer()->is_processing());
     EXPECT_TRUE(f.world->run_lifecycle().last_run().is_record);
@@ -208,7 +185,7 @@ TEST(RunEnd, RestartAfterDeathStartsAFreshRun) {
     ASSERT_TRUE(f.h.start_run("timer"));
     EXPECT_FALSE(f.h.services().global->playerDying);
     EXPECT_EQ(f.world->shot_judge().shots(), 0);
-    EXPECT_EQ(f.h.services().score->score, 0);
+    EXPECT_EQ(f.h.services().score->score(), 0);
     EXPECT_EQ(f.world->player()->parent(), f.world);
     f.h.step();
     EXPECT_EQ(f.world->find_child("Enemies")->child_count(), 0u);

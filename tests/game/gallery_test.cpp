@@ -129,7 +129,7 @@ TEST(LightsOverlayTest, PanelsArePlacedFaintAndFadeToTheEndIntensity) {
     testing::Harness harness;
     World* world = harness.boot();
     ASSERT_NE(world, nullptr);
-    auto* overlay = dynamic_cast<LightsOverlay*>(world->circle());
+    auto* overlay = world->lights();
     ASSERT_NE(overlay, nullptr) << "Light/Circle is the overlay";
     ASSERT_EQ(overlay->panel_count(), 6);
     ASSERT_NE(overlay->canvas_layer(), nullptr) << "drawn in screen space";

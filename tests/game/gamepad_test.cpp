@@ -109,15 +109,15 @@ TEST(GamepadMenus, TheDpadAndStickMoveAChoosesBGoesBackStartPauses) {
     // In play B is a lane, A presses no button; only Start pauses.
     for (GamepadButton b : {GamepadButton::East, GamepadButton::South}) {
         h.tap_pad(b);
-        EXPECT_FALSE(h.world()->is_paused()) << engine::gamepad_button_name(b);
+        EXPECT_FALSE(h.world()->run_lifecycle().is_paused()) << engine::gamepad_button_name(b);
         EXPECT_TRUE(f.shown().empty()) << engine::gamepad_button_name(b);
     }
     h.tap_pad(GamepadButton::Start);
-    EXPECT_TRUE(h.world()->is_paused());
+    EXPECT_TRUE(h.world()->run_lifecycle().is_paused());
     EXPECT_EQ(f.shown(), Names{"PauseMenu"});
     // On the pause screen B goes back, which resumes.
     h.tap_pad(GamepadButton::East);
-    EXPECT_FALSE(h.world()->is_paused());
+    EXPECT_FALSE(h.world()->run_lifecycle().is_paused());
     EXPECT_FALSE(h.tree().paused());
 }
 

@@ -77,5 +77,17 @@ TEST(Global, FrameFreezeRestoresOneEvenIfTheScaleChangedMeanwhile) {
     EXPECT_DOUBLE_EQ(h.tree().time_scale(), 1.0);
 }
 
+// The ids are what the records, the missions and the console keep: these two, as written.
+TEST(Global, ModesKeepTheirIds) {
+    Harness h;
+    h.boot_services();
+    EXPECT_EQ(h.services().global->mode, RunMode::Timer) << "a program starts in survival";
+    for (const RunMode mode : {RunMode::Timer, RunMode::Constant}) EXPECT_EQ(mode_of(mode_id(mode)), mode);
+    EXPECT_EQ(mode_id(RunMode::Timer), "timer");
+    EXPECT_EQ(mode_id(RunMode::Constant), "constant");
+    for (const char* other : {"", "Timer", "training", "timer "}) EXPECT_FALSE(mode_of(other)) << other;
+}
+
 }  // namespace
 }  // namespace game
+

@@ -37,7 +37,7 @@ struct Widgets {
         return out;
     }
     Enemy* place(std::string_view lane) {
-        auto enemy = world->resource_cache().load_resource_as<Enemy>(World::enemyScenes[0]);
+        auto enemy = world->resource_cache().load_resource_as<Enemy>(scene_paths::ENEMIES[0]);
         const engine::Vec2 point = world->spawnPositions()[*lane_index(lane)];
         enemy->set_position(point);
         enemy->initialPosition = point;
@@ -197,7 +197,7 @@ TEST(TouchZones, AZoneBlinksItsHighlight) {
 
 TEST(LaneWidgets, TheEndOfARunFreesThemAll) {
     Widgets w("Windows");
-    w.world->mirror_enemies();
+    w.world->run_lifecycle().mirror_enemies();
     w.h.step();
     for (bool left : {true, false})
         for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(w.column(left).child(i)->child_count(), 0u);

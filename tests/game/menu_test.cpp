@@ -144,13 +144,13 @@ TEST(MenuRun, SurvivalAndTrainingStartFromThePlayScreen) {
         Menu& m = *f.menu;
         f.start_from_play_screen(std::string_view(mode) == "timer" ? m.play()->timer_mode()
                                                                    : m.play()->constant_mode());
-        EXPECT_EQ(f.harness.services().global->mode, mode);
+        EXPECT_EQ(mode_id(f.harness.services().global->mode), mode);
         EXPECT_TRUE(f.shown().empty()) << mode;
         EXPECT_DOUBLE_EQ(m.background()->opacity(), 0.0);
         EXPECT_TRUE(m.pauseButton()->visible());
         EXPECT_TRUE(m.music()->track("Game")->is_playing());
         EXPECT_FALSE(m.music()->track("Menu")->is_playing());
-        EXPECT_TRUE(f.harness.world()->run_clock_running()) << mode;
+        EXPECT_TRUE(f.harness.world()->run_lifecycle().run_clock_running()) << mode;
         EXPECT_EQ(f.harness.world()->player()->parent(), f.harness.world());
     }
 }
@@ -223,7 +223,7 @@ TEST(MenuCancel, EachStateOfARunAndOfTheMenus) {
         c.reach(f);
         f.harness.tap(engine::Key::Escape);
         EXPECT_EQ(f.harness.tree().paused(), c.paused_after) << c.what;
-        EXPECT_EQ(f.harness.world()->is_paused(), c.paused_after) << c.what;
+        EXPECT_EQ(f.harness.world()->run_lifecycle().is_paused(), c.paused_after) << c.what;
         EXPECT_EQ(f.shown(), c.shown_after) << c.what;
     }
 }
@@ -270,7 +270,7 @@ TEST(MenuPause, LeavingAPausedRunEndsOnTheMainMenu) {
     EXPECT_EQ(f.harness.world()->player()->parent(), f.menu);
     // And a new run starts from there.
     f.start_from_play_screen(f.menu->play()->timer_mode());
-    EXPECT_TRUE(f.harness.world()->run_clock_running());
+    EXPECT_TRUE(f.harness.world()->run_lifecycle().run_clock_running());
 }
 
 struct FocusCase {

@@ -42,6 +42,7 @@ protected:
         } else if (player->parent() != world) {
             player->reparent(world);
         }
+        player->set_field(&world->run_lifecycle());
         ASSERT_NE(player->camera.get(), nullptr);
         h.step();
     }
@@ -55,7 +56,7 @@ protected:
 
     // An enemy as the spawner makes one, standing still at `at`.
     Enemy* spawn(engine::Vec2 at) {
-        std::unique_ptr<Enemy> enemy = world->resource_cache().load_resource_as<Enemy>(World::enemyScenes[0]);
+        std::unique_ptr<Enemy> enemy = world->resource_cache().load_resource_as<Enemy>(scene_paths::ENEMIES[0]);
         EXPECT_NE(enemy, nullptr);
         if (!enemy) return nullptr;
         enemy->set_position(at);

@@ -33,7 +33,7 @@ protected:
 
     // A still enemy at `at` whose walking direction points at `target`.
     Enemy* spawn(engine::Vec2 at, engine::Vec2 target = CENTRE) {
-        std::unique_ptr<Enemy> enemy = world->resource_cache().load_resource_as<Enemy>(World::enemyScenes[0]);
+        std::unique_ptr<Enemy> enemy = world->resource_cache().load_resource_as<Enemy>(scene_paths::ENEMIES[0]);
         EXPECT_NE(enemy, nullptr);
         if (!enemy) return nullptr;
         enemy->set_position(at);
@@ -119,11 +119,11 @@ TEST_F(ProjectilesTest, BulletPassesThroughAKilledEnemyAndKillsOnlyTheFirstLiveO
     Enemy* dead = spawn({300.0, 300.0});
     ASSERT_NE(dead, nullptr);
     dead->die(0.0);
-    const int64_t score_after_kill = h.services().score->score;
+    const int64_t score_after_kill = h.services().score->score();
     engine::Handle<Bullet> bullet(fire({290.0, 300.0}, {1.0, 0.0}));
     h.step();
     EXPECT_TRUE(bullet) << "a killed enemy still showing its burst lets the bullet through";
-    EXPECT_EQ(h.services().score->score, score_after_kill);
+    EXPECT_EQ(h.services().score->score(), score_after_kill);
 
     // Two live enemies reached in the same step: one dies, the other walks on.
     Enemy* a = spawn({900.0, 600.0});
@@ -135,7 +135,7 @@ TEST_F(ProjectilesTest, BulletPassesThroughAKilledEnemyAndKillsOnlyTheFirstLiveO
     h.step();
     EXPECT_FALSE(second);
     EXPECT_NE(a->is_dying(), b->is_dying());
-    EXPECT_EQ(h.services().score->combo, 2);
+    EXPECT_EQ(h.services().score->combo(), 2);
 }
 
 TEST_F(ProjectilesTest, BulletIgnoresAreasThatAreNoEnemy) {
@@ -216,8 +216,8 @@ TEST_F(ProjectilesTest, ShockwaveSparesEnemiesAlreadyDyingSoTheyScoreOnce) {
     h.step();
     shot->die(0.5);
     ScoreManager& score = *h.services().score;
-    const int64_t after_first = score.score;
-    EXPECT_EQ(score.combo, 1);
+    const int64_t after_first = score.score();
+    EXPECT_EQ(score.combo(), 1);
     release();
     // The circle passes over both within 0.3 s, the dying one still showing its burst.
     for (int frame = 0; frame < 20 && live && !live->is_dying(); ++frame) h.step();
@@ -225,9 +225,9 @@ TEST_F(ProjectilesTest, ShockwaveSparesEnemiesAlreadyDyingSoTheyScoreOnce) {
     EXPECT_TRUE(live->is_dying());
     EXPECT_TRUE(shot) << "the earlier kill was still in the field when the circle reached it";
     h.step(20);
-    EXPECT_EQ(score.combo, 2);
-    const int64_t per_kill_at_two = ScoreManager::calculate_score_popup(2, score.acc, score.timerMultiplier);
-    EXPECT_EQ(score.score, after_first + per_kill_at_two);
+    EXPECT_EQ(score.combo(), 2);
+    const int64_t per_kill_at_two = ScoreManager::calculate_score_popup(2, score.acc(), score.timerMultiplier());
+    EXPECT_EQ(score.score(), after_first + per_kill_at_two);
 }
 
 TEST_F(ProjectilesTest, ShockwaveNeverReportsTheAvatarOrBullets) {

@@ -98,7 +98,7 @@ TEST(RecordGold, TheContextIsTheStoredBestOfTheModeInEffect) {
     saves.store().set_timer_pb("02:00", "95.00%", 4000, 40);
     saves.store().set_constant_pb("00:30", 800, 3, "80.00%", 900, 9);
 
-    global.mode = "timer";
+    global.mode = RunMode::Timer;
     GoldContext context = current_gold_context(h.services());
     EXPECT_TRUE(context.survival);
     EXPECT_FALSE(context.tutorial_pending);
@@ -107,7 +107,7 @@ TEST(RecordGold, TheContextIsTheStoredBestOfTheModeInEffect) {
 
     // Training reads the section of the stored speed and rate; a stored record means its
     // tutorial is done.
-    global.mode = "constant";
+    global.mode = RunMode::Constant;
     config.save_enemy_settings("speed", engine::Value(800));
     config.save_enemy_settings("spawnrate", engine::Value(3));
     EXPECT_EQ(constant_section(800, 3), "constant_800_3");
@@ -140,14 +140,14 @@ TEST(RecordGold, TheCachedContextFollowsTheRecordsSettingsAndMode) {
         EXPECT_EQ(cached.tutorial_pending, fresh.tutorial_pending) << after;
         EXPECT_EQ(best_score(cached), best_score(fresh)) << after;
     };
-    global.mode = "timer";
+    global.mode = RunMode::Timer;
     agrees("start");
     saves.store().set_tutorial_completed("timer");
     agrees("the tutorial done");
     saves.store().set_timer_pb("02:00", "95.00%", 4000, 40);
     agrees("a new best");
     EXPECT_EQ(best_score(cache.get(h.services())), 4000);
-    global.mode = "constant";
+    global.mode = RunMode::Constant;
     agrees("training");
     saves.store().set_constant_pb("00:30", 800, 3, "80.00%", 900, 9);
     config.save_enemy_settings("speed", engine::Value(800));

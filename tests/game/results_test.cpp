@@ -100,7 +100,7 @@ TEST(Results, ATrainingPairWithoutBestShowsTheDefaults) {
     Menu& m = *f.menu;
     RestartMenu& r = *m.restart();
     r.showing_current_score = false;
-    f.harness.services().global->mode = "constant";
+    f.harness.services().global->mode = RunMode::Constant;
     r.update_texts("00:10", "50.00%", 3, 40, true, false);
     EXPECT_EQ(row_score(m), "[color=#FFD700]0");
     EXPECT_EQ(r.current_pb_instance()->value("Accuracy")->text(), "[color=#FFD700]0.00%");
@@ -120,7 +120,7 @@ TEST(Results, RespawnOnlyOnPhonesAndEnterReplaysAtOnce) {
         f.harness.tap(engine::Key::Enter);
         EXPECT_TRUE(f.shown().empty()) << os;
         f.harness.skip_countdown();
-        EXPECT_TRUE(f.harness.world()->run_clock_running()) << os;
+        EXPECT_TRUE(f.harness.world()->run_lifecycle().run_clock_running()) << os;
         EXPECT_FALSE(f.harness.services().global->playerDying) << os;
     }
 }

@@ -202,7 +202,7 @@ struct SurvivalFixture {
 
     SurvivalFixture() {
         saves.store().set_tutorial_completed("timer");
-        global.mode = "timer";
+        global.mode = RunMode::Timer;
     }
     std::vector<SpeedUpNotice*> notices() const {
         std::vector<SpeedUpNotice*> out;
@@ -282,7 +282,7 @@ TEST(SurvivalRamp, NothingAtTopSpeedOrInTraining) {
     const Case cases[] = {{"timer", 2000}, {"constant", 500}, {"constant", 2000}};
     for (const Case& c : cases) {
         SurvivalFixture f;
-        f.global.mode = c.mode;
+        f.global.mode = mode_of(c.mode).value();
         f.global.enemySpeed = c.speed;
         f.global.spawnSpeed = 0.25;
         const engine::ConsoleCapture console;
@@ -320,7 +320,7 @@ TEST(SurvivalRamp, DuringTheTutorialItsOwnRampRunsAndTheNoticeStillShows) {
         void tutorial_timer_ramp(double at) override { seen.push_back(at); }
         std::vector<double> seen;
     } tutorial;
-    f.world->register_tutorial(tutorial);
+    f.world->tutorials().register_tutorial(tutorial);
     std::vector<double>& tutorial_ticks = tutorial.seen;
     const engine::ConsoleCapture console;
     f.world->survival_ramp()._on_timer_time_elapsed(15.0);
@@ -329,7 +329,7 @@ TEST(SurvivalRamp, DuringTheTutorialItsOwnRampRunsAndTheNoticeStillShows) {
     EXPECT_TRUE(console.matching("Velocidad: ").empty());
     EXPECT_EQ(f.notices().size(), 1u);
     // Once it is gone, the ticks no longer reach it.
-    f.world->unregister_tutorial(tutorial);
+    f.world->tutorials().unregister_tutorial(tutorial);
     f.world->survival_ramp()._on_timer_time_elapsed(30.0);
     EXPECT_EQ(tutorial_ticks, std::vector<double>{15.0});
 }
@@ -379,15 +379,15 @@ TEST(SurvivalRamp, TheWorldsClockReachesScoringAndTheMissionFlag) {
     const ServiceInPlace score_in_place(f.h.services().score, score);
     const ServiceInPlace missions_in_place(f.h.services().missions, missions);
     RunClock& clock = *f.world->timer();
-    score.acc = 80.0;
+    score.apply_hit(80.0);
     clock.set_process(true);
     f.h.step(60);
     EXPECT_FALSE(missions.mission_done);  // one second in
     f.h.step(70);
     EXPECT_TRUE(missions.mission_done);
     f.h.step(15 * 60);
-    EXPECT_NEAR(score.timerMultiplier, clock.timerMultiplier, 1e-12);
-    EXPECT_GT(score.timerMultiplier, 1.5);
+    EXPECT_NEAR(score.timerMultiplier(), clock.timerMultiplier, 1e-12);
+    EXPECT_GT(score.timerMultiplier(), 1.5);
     clock.reset_timer();
     EXPECT_FALSE(missions.mission_done);
 }

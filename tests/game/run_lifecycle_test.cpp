@@ -162,7 +162,7 @@ TEST(RunEnd, TimelineInRealAndGameTime) {
     const double run_zoom = camera->zoom().x;
     w->avatar()->die();
     EXPECT_DOUBLE_EQ(f.harness.tree().time_scale(), 0.1);
-    EXPECT_TRUE(w->is_zooming());
+    EXPECT_TRUE(w->run_lifecycle().is_zooming());
     EXPECT_FALSE(m.pauseButton()->visible());
 
     double real = 0.0, game = 0.0, scale_back_at = -1.0, results_at = -1.0, results_game = -1.0;
@@ -189,7 +189,7 @@ TEST(RunEnd, TimelineInRealAndGameTime) {
     EXPECT_DOUBLE_EQ(m.background()->opacity(), 1.0);
     EXPECT_DOUBLE_EQ(camera->zoom().x, 1.0);
     EXPECT_GT(1.0, run_zoom);
-    EXPECT_FALSE(w->is_zooming());
+    EXPECT_FALSE(w->run_lifecycle().is_zooming());
     EXPECT_FALSE(w->timer()->visible());
     EXPECT_EQ(m.player()->parent(), &m);
     EXPECT_TRUE(m.music()->track("Menu")->is_playing());
@@ -226,11 +226,11 @@ TEST(RunEnd, TheClosingZoomLeadsToTheScreenItIsToldOf) {
         World* w = f.harness.world();
         w->run_lifecycle().mirror_enemies();
         w->run_lifecycle().camera_zoom_in(c.where);
-        EXPECT_TRUE(w->is_zooming()) << c.where;
+        EXPECT_TRUE(w->run_lifecycle().is_zooming()) << c.where;
         f.harness.step(119);
         EXPECT_TRUE(f.shown().empty()) << c.where << ": nothing before 2 s";
         f.harness.step(2);
-        EXPECT_FALSE(w->is_zooming()) << c.where;
+        EXPECT_FALSE(w->run_lifecycle().is_zooming()) << c.where;
         EXPECT_EQ(f.shown(), c.shown) << c.where;
         EXPECT_EQ(f.menu->credits_container()->visible(), c.credits_container) << c.where;
         if (c.shown == Names{"RestartMenu"}) {
@@ -263,7 +263,7 @@ TEST(RunContinuation, RestartStartsAfreshRespawnGoesOnWithTheSameRun) {
         f.harness.tap(engine::Key::S);
         const int shots = w->shot_judge().shots();
         ASSERT_GT(shots, 0);
-        s.score->score = 4321;
+        s.score->load_numbers({.score = 4321});
         w->timer()->elapsedTime = w->timer()->lastEmissionTime = 20.0;
         s.global->enemySpeed = 777;
         s.global->spawnSpeed = 0.3;
@@ -272,7 +272,7 @@ TEST(RunContinuation, RestartStartsAfreshRespawnGoesOnWithTheSameRun) {
         ASSERT_GT(w->enemies()->child_count(), 0u) << c.what << ": turned-back enemies wait at their points";
         const std::size_t pool = w->spawner().totalPatterns().at(3).size();
         // A bullet in flight at the end may still have scored: the run's values are those now.
-        const int64_t score = s.score->get_score(), combo = s.score->combo, max_combo = s.score->get_max_combo();
+        const int64_t score = s.score->get_score(), combo = s.score->combo(), max_combo = s.score->get_max_combo();
         ASSERT_GE(score, 4321);
         s.save_load->add_unlocked_pattern(0);
 
@@ -283,10 +283,10 @@ TEST(RunContinuation, RestartStartsAfreshRespawnGoesOnWithTheSameRun) {
         EXPECT_EQ(w->enemies()->child_count(), 0u) << c.what << ": the turned-back enemies are freed";
         EXPECT_EQ(m.restart()->visible(), c.keeps_run) << c.what << ": the advertisement hides the results";
         f.harness.skip_countdown();
-        EXPECT_TRUE(w->run_clock_running()) << c.what;
-        EXPECT_EQ(s.global->mode, "timer") << c.what;
+        EXPECT_TRUE(w->run_lifecycle().run_clock_running()) << c.what;
+        EXPECT_EQ(s.global->mode, RunMode::Timer) << c.what;
         EXPECT_EQ(s.score->get_score(), c.keeps_run ? score : 0) << c.what;
-        EXPECT_EQ(s.score->combo, c.keeps_run ? combo : 0) << c.what;
+        EXPECT_EQ(s.score->combo(), c.keeps_run ? combo : 0) << c.what;
         EXPECT_EQ(s.score->get_max_combo(), c.keeps_run ? max_combo : 0) << c.what;
         EXPECT_EQ(w->shot_judge().shots(), c.keeps_run ? shots : 0) << c.what;
         EXPECT_TRUE(w->timer()->text().ends_with(c.keeps_run ? "00:20" : "00:00")) << c.what << w->timer()->text();
@@ -324,8 +324,7 @@ TEST(RunCommit, StoresAndChecksOnlyOutsideTheModesTutorial) {
         World* w = f.harness.world();
         ASSERT_TRUE(f.harness.start_run(c.mode)) << c.what;
         f.harness.skip_countdown();
-        s.score->score = 500;
-        s.score->maxCombo = 4;
+        s.score->load_numbers({.score = 500, .maxCombo = 4});
         // Gold on both texts: what is stored carries no tag.
         w->timer()->set_text("[color=#FFD65C]00:03");
         w->timer()->accuracy->set_text("[color=#FFD65C]97.50%");
@@ -352,13 +351,15 @@ TEST(RunCommit, ARespawnedRunCommitsAgainAndCanSetTheBestTwice) {
     Services& s = f.harness.services();
     World* w = f.harness.world();
     f.start_from_play_screen(f.menu->play()->timer_mode());
-    s.score->score = 1000;
+    s.score->load_numbers({.score = 1000});
     w->avatar()->die();
     EXPECT_TRUE(w->run_lifecycle().last_run().is_record);
     f.harness.step(DEATH_TO_RESULTS);
     f.menu->respawn();
     f.harness.skip_countdown();
-    s.score->score += 500;
+    RunNumbers more = s.score->numbers();
+    more.score += 500;
+    s.score->load_numbers(more);
     w->avatar()->die();
     EXPECT_TRUE(w->run_lifecycle().last_run().is_record);
     const engine::ValueMap pbs = s.save_load->get_timer_pbs();
@@ -373,7 +374,7 @@ TEST(RunLeave, APausedRunIsCommittedLikeADeathAndEndsOnTheMainMenuWithTheMenuMus
     Services& s = f.harness.services();
     World* w = f.harness.world();
     f.start_from_play_screen(m.play()->timer_mode());
-    s.score->score = 800;
+    s.score->load_numbers({.score = 800});
     f.harness.tap(engine::Key::Escape);
     engine::AudioPlayer* menu_track = m.music()->track("Menu");
     ASSERT_TRUE(menu_track->is_playing());

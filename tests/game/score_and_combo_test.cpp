@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/scene2d/viewport.hpp"
@@ -32,14 +33,16 @@ struct Hud {
     Hud() {
         saves.store().set_tutorial_completed("timer");
         saves.store().set_timer_pb("00:30", "90.00%", 100, 2);
-        h.services().global->mode = "timer";
+        h.services().global->mode = RunMode::Timer;
     }
     void seconds(double s) { h.step(static_cast<int>(s * 60.0 + 0.5)); }
     std::string score_text() const { return hud.score()->text(); }
     std::string combo_text() const { return hud.combo()->text(); }
     void combo_of(int64_t value) {
-        score.combo = value;
-        score.emit_update_combo();
+        RunNumbers numbers = score.numbers();
+        numbers.combo = value;
+        score.load_numbers(numbers);
+        score.update_combo.emit();
     }
 };
 
@@ -59,16 +62,16 @@ TEST(ScoreAndComboCountUp, CountsUpAndDownLinearlyToTheSum) {
     EXPECT_EQ(f.score_text(), "0");
     EXPECT_EQ(f.combo_text(), "x0");
     // 250 points over 0.25 s: half-way after 0.125 s.
-    f.score.emit_update_score(50);
+    f.score.update_score.emit(50);
     f.seconds(0.1);
     EXPECT_EQ(f.hud.current_display_score(), 50);
-    f.score.emit_update_score(250);
+    f.score.update_score.emit(250);
     f.h.step(8);  // 0.133 s of 0.25
     EXPECT_NEAR(static_cast<double>(f.hud.current_display_score()), 50 + 250 * 8 / 15.0, 2.0);
     f.h.step(8);
     EXPECT_EQ(f.hud.current_display_score(), 300);
     // A penalty of 1000 counts down over 0.5 s and shows its minus sign.
-    f.score.emit_update_score(-1000);
+    f.score.update_score.emit(-1000);
     f.seconds(0.25);
     EXPECT_NEAR(static_cast<double>(f.hud.current_display_score()), -200.0, 20.0);
     f.seconds(0.26);
@@ -78,11 +81,11 @@ TEST(ScoreAndComboCountUp, CountsUpAndDownLinearlyToTheSum) {
 
 TEST(ScoreAndComboCountUp, ASecondChangeContinuesFromTheValueReached) {
     Hud f;
-    f.score.emit_update_score(400);  // 0.4 s
+    f.score.update_score.emit(400);  // 0.4 s
     f.seconds(0.2);
     const int64_t reached = f.hud.current_display_score();
     EXPECT_NEAR(static_cast<double>(reached), 200.0, 10.0);
-    f.score.emit_update_score(100);  // now 300 to go: 0.3 s from the value reached
+    f.score.update_score.emit(100);  // now 300 to go: 0.3 s from the value reached
     f.h.step(1);
     EXPECT_GE(f.hud.current_display_score(), reached);
     EXPECT_LE(f.hud.current_display_score(), reached + 20);
@@ -94,14 +97,14 @@ TEST(ScoreAndComboCountUp, ASecondChangeContinuesFromTheValueReached) {
 
 TEST(ScoreAndComboGold, TheScoreIsGoldOnlyWhileAboveTheBest) {
     Hud f;
-    f.score.emit_update_score(100);  // equal to the best
+    f.score.update_score.emit(100);  // equal to the best
     f.seconds(0.2);
     EXPECT_EQ(f.score_text(), "100");
-    f.score.emit_update_score(50);
+    f.score.update_score.emit(50);
     f.seconds(0.2);
     EXPECT_EQ(f.score_text(), std::string(GOLD) + "150");
     // A penalty back below the best loses the gold.
-    f.score.emit_update_score(-100);
+    f.score.update_score.emit(-100);
     f.seconds(0.2);
     EXPECT_EQ(f.score_text(), "50");
 }
@@ -125,12 +128,12 @@ TEST(ScoreAndComboGold, TheComboStaysGoldOnceBeatenUntilTheNextRun) {
 TEST(ScoreAndComboGold, NothingIsGoldWhileTheSurvivalTutorialIsPending) {
     testing::Harness h;
     World* world = h.boot();
-    h.services().global->mode = "timer";
+    h.services().global->mode = RunMode::Timer;
     ASSERT_TRUE(h.services().save_load->needs_tutorial("timer"));
     ScoreAndCombo& hud = *world->scoreAndCombo();
-    h.services().score->emit_update_score(500);
-    h.services().score->combo = 5;
-    h.services().score->emit_update_combo();
+    h.services().score->update_score.emit(500);
+    h.services().score->load_numbers({.combo = 5});
+    h.services().score->update_combo.emit();
     h.step(40);
     EXPECT_EQ(hud.score()->text(), "500");
     EXPECT_EQ(hud.combo()->text(), "x5");
@@ -156,10 +159,9 @@ TEST(ScoreAndComboGold, TheSurvivalClockStaysGoldOnceBeatenAndTheAccuracyIsAsked
     f.seconds(1.0);
     EXPECT_EQ(clock.text(), std::string(GOLD) + "00:32");
 
-    // The judgement writes the plain text, then the accuracy is coloured.
-    for (const auto& [text, gold] : {std::pair{"90.00%", true}, std::pair{"89.99%", false}}) {
-        clock.accuracy->set_text(text);
-        f.world->shot_judge().accuracy_changed.emit();
+    // The rule's accuracy is written plain, then coloured.
+    for (const auto& [acc, text, gold] : {std::tuple{90.0, "90.00%", true}, std::tuple{89.99, "89.99%", false}}) {
+        f.score.apply_hit(acc);
         EXPECT_EQ(clock.accuracy->text(), gold ? std::string(GOLD) + text : std::string(text)) << text;
     }
 }
@@ -170,7 +172,7 @@ TEST(ScoreAndComboGold, TheTrainingClockFollowsABestStoredDuringTheRun) {
     Hud f;
     f.saves.store().set_tutorial_completed("constant");
     f.saves.store().set_constant_pb("00:01", ConfigFileManager::DEFAULT_SPEED, ConfigFileManager::DEFAULT_SPAWN_RATE);
-    f.h.services().global->mode = "constant";
+    f.h.services().global->mode = RunMode::Constant;
     RunClock& clock = *f.world->timer();
     clock.reset_timer();
     clock.set_process(true);
@@ -190,7 +192,7 @@ TEST(ScoreAndComboBump, BothNumbersBumpAboutTheirOuterCornerAndSettle) {
     Hud f;
     HudLabel& score = *f.hud.score();
     HudLabel& combo = *f.hud.combo();
-    f.score.emit_update_score(50);
+    f.score.update_score.emit(50);
     EXPECT_EQ(score.pivot(), (engine::Vec2{0.0, 0.0}));
     EXPECT_DOUBLE_EQ(score.rotation_degrees(), 5.0);
     EXPECT_DOUBLE_EQ(score.bump_scale(), 1.2);
@@ -206,7 +208,7 @@ TEST(ScoreAndComboBump, BothNumbersBumpAboutTheirOuterCornerAndSettle) {
     // A new bump stops the running one and starts over.
     f.h.step(6);
     const auto first = score.bump_tween();
-    f.score.emit_update_score(50);
+    f.score.update_score.emit(50);
     EXPECT_FALSE(first->is_valid());
     EXPECT_DOUBLE_EQ(score.bump_scale(), 1.2);
     f.seconds(0.32);

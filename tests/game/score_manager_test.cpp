@@ -147,44 +147,81 @@ TEST(ScoreManager, KillAndWrongPressInTheirOrder) {
     ScoreManager score;
     Listener hud;
     hud.connect(score);
+    std::vector<int64_t> penalties;
+    score.penalized.connect(hud, [&](int64_t p) {
+        penalties.push_back(p);
+        hud.events.push_back("penalized, score still " + std::to_string(score.score()));
+    });
+    score.update_accuracy.connect(hud, [&](double acc) { hud.events.push_back("accuracy " + std::to_string(acc)); });
 
-    // A wrong press as the first press of a run: accuracy 0, combo 0.
-    score.acc = 0.0;
-    const int64_t penalty = ScoreManager::PENALTY_FACTOR * ScoreManager::calculate_score_popup(score.combo, score.acc,
-                                                                                              score.timerMultiplier);
-    score.emit_update_score(-penalty);
-    score.score -= penalty;
-    score.calculate_max_combo();
-    score.combo = 0;
-    score.emit_update_combo();
+    // A wrong press as the first press of a run: combo 0, accuracy 100 until the press is counted.
+    EXPECT_EQ(score.apply_miss(0.0), 500);
     EXPECT_EQ(score.get_score(), -500);
+    EXPECT_EQ(penalties, std::vector<int64_t>{500});
+    EXPECT_DOUBLE_EQ(score.acc(), 0.0);
 
     // The first kill at full accuracy: combo 1, worth 100 in bronze.
-    score.acc = 100.0;
-    score.score = 0;
-    ++score.combo;
-    score.calculate_max_combo();
-    const int64_t points = ScoreManager::calculate_score_popup(score.combo, score.acc, score.timerMultiplier);
-    score.score += points;
-    const ScoreBounds bounds = ScoreManager::score_bounds(score.acc, score.timerMultiplier);
-    EXPECT_EQ(ScoreManager::get_score_color(points, bounds.lower, bounds.upper), ScoreManager::BRONZE);
-    score.emit_update_combo();
-    score.emit_update_score(points);
-
-    EXPECT_EQ(points, 100);
+    score.load_numbers({});
+    const KillScore kill = score.apply_kill();
+    EXPECT_EQ(kill.points, 100);
+    EXPECT_EQ(kill.color, ScoreManager::BRONZE);
+    EXPECT_EQ(score.score(), 100);
+    EXPECT_EQ(score.combo(), 1);
     EXPECT_EQ(score.get_max_combo(), 1);
-    EXPECT_EQ(hud.events, (std::vector<std::string>{"score -500", "combo", "combo", "score 100"}));
+    EXPECT_EQ(hud.events, (std::vector<std::string>{"penalized, score still 0", "score -500", "combo",
+                                                    "accuracy " + std::to_string(0.0), "combo", "score 100"}));
+}
+
+TEST(ScoreManager, AKillIsValuedAtTheRaisedComboAndTheColourOfItsBounds) {
+    struct Case {
+        int64_t combo_before;
+        double acc;
+        double multiplier;
+        int64_t points;
+        std::string_view color;
+    };
+    const Case cases[] = {
+        {0, 100.0, 1.0, 100, ScoreManager::BRONZE},     // the first kill is valued at combo 1
+        {1, 100.0, 1.0, 150, ScoreManager::SILVER},     // 150 of 40 to 250
+        {62, 100.0, 1.0, 250, ScoreManager::GOLD},      // the top of the range
+        {30, 95.0, 1.0, 200, ScoreManager::GOLD},       // the top at 97 % or less
+        {9, 100.0, 1.5125, 250, ScoreManager::SILVER},  // bounds 60.5 to 378.125
+    };
+    for (const Case& c : cases) {
+        ScoreManager score;
+        score.load_numbers({.score = 1000, .combo = c.combo_before, .acc = c.acc, .timerMultiplier = c.multiplier});
+        const KillScore kill = score.apply_kill();
+        EXPECT_EQ(kill.points, c.points) << c.combo_before;
+        EXPECT_EQ(kill.color, c.color) << c.combo_before;
+        EXPECT_EQ(score.score(), 1000 + c.points) << c.combo_before;
+        EXPECT_EQ(score.combo(), c.combo_before + 1) << c.combo_before;
+    }
+}
+
+TEST(ScoreManager, AHitOnlySetsTheAccuracy) {
+    ScoreManager score;
+    score.load_numbers({.score = 300, .combo = 4, .maxCombo = 4});
+    std::vector<double> shown;
+    score.update_accuracy.connect([&](double acc) { shown.push_back(acc); });
+    score.apply_hit(75.0);
+    EXPECT_EQ(score.score(), 300);
+    EXPECT_EQ(score.combo(), 4);
+    EXPECT_DOUBLE_EQ(score.acc(), 75.0);
+    EXPECT_EQ(shown, std::vector<double>{75.0});
 }
 
 TEST(ScoreManager, MaxComboKeepsTheHighest) {
     ScoreManager score;
-    score.combo = 12;
-    score.calculate_max_combo();
-    score.combo = 0;
-    score.calculate_max_combo();
-    score.combo = 5;
-    score.calculate_max_combo();
+    score.load_numbers({.combo = 11});
+    score.apply_kill();  // 12
+    score.apply_miss(50.0);
+    for (int i = 0; i < 5; ++i) score.apply_kill();
+    EXPECT_EQ(score.combo(), 5);
     EXPECT_EQ(score.get_max_combo(), 12);
+    // The combo that a wrong press breaks counts too.
+    score.load_numbers({.combo = 20, .maxCombo = 3});
+    score.apply_miss(50.0);
+    EXPECT_EQ(score.get_max_combo(), 20);
 }
 
 TEST(ScoreManager, ResetAllRestoresRunStartAndEmitsOnce) {
@@ -193,19 +230,15 @@ TEST(ScoreManager, ResetAllRestoresRunStartAndEmitsOnce) {
     score.start();
     Listener hud;
     hud.connect(score);
-    score.score = -1250;
-    score.combo = 7;
-    score.maxCombo = 40;
-    score.acc = 63.5;
-    score.timerMultiplier = 5.45;
+    score.load_numbers({.score = -1250, .combo = 7, .maxCombo = 40, .acc = 63.5, .timerMultiplier = 5.45});
 
     score.reset_all();
 
-    EXPECT_EQ(score.score, 0);
-    EXPECT_EQ(score.combo, 0);
-    EXPECT_EQ(score.maxCombo, 0);
-    EXPECT_DOUBLE_EQ(score.acc, 100.0);
-    EXPECT_DOUBLE_EQ(score.timerMultiplier, 1.0);
+    EXPECT_EQ(score.score(), 0);
+    EXPECT_EQ(score.combo(), 0);
+    EXPECT_EQ(score.maxCombo(), 0);
+    EXPECT_DOUBLE_EQ(score.acc(), 100.0);
+    EXPECT_DOUBLE_EQ(score.timerMultiplier(), 1.0);
     EXPECT_EQ(hud.events, std::vector<std::string>{"reset"});
 }
 

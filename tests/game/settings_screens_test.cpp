@@ -395,7 +395,7 @@ TEST(KeyRemapping, TheAvatarStepsIntoTheArenaAndTheArenaShows) {
     f.harness.step(frames_of(1.0));
     const double zoomed = 1.0 - f.harness.services().global->OS_camera_zoom.x;
     EXPECT_NEAR(avatar->camera->zoom().x, zoomed, 1e-6);
-    EXPECT_FALSE(w->run_clock_running()) << "the cancel key cannot pause anything";
+    EXPECT_FALSE(w->run_lifecycle().run_clock_running()) << "the cancel key cannot pause anything";
 }
 
 TEST(KeyRemapping, EachBindingFiresATestShotTowardItsLaneAndTheHintsGoOneByOne) {
@@ -488,7 +488,7 @@ TEST(KeyRemapping, LeavingZoomsBackAndTheOptionsReturnTwoSecondsLater) {
         EXPECT_TRUE(r.f.shown().empty()) << c.what << ": nothing until the zoom is over";
         EXPECT_EQ(w->player(), avatar) << c.what;
         EXPECT_FALSE(avatar->canPowerUp) << c.what;
-        EXPECT_TRUE(w->is_zooming()) << c.what;
+        EXPECT_TRUE(w->run_lifecycle().is_zooming()) << c.what;
         r.f.harness.step(CLOSING_ZOOM_FRAMES);
         EXPECT_EQ(r.f.shown(), Names{"OptionsMenu"}) << c.what;
         EXPECT_TRUE(m->credits_container()->visible()) << c.what;
@@ -541,7 +541,7 @@ TEST(KeyRemapping, AfterARunItFreesTheEnemiesClearsTheDyingFlagAndTheNextRunStar
     EXPECT_FALSE(g.playerDying) << "so the next run takes the first start";
     f.click(m->options()->back_options());
     f.start_from_play_screen(m->play()->timer_mode());
-    EXPECT_TRUE(w->run_clock_running());
+    EXPECT_TRUE(w->run_lifecycle().run_clock_running());
     EXPECT_EQ(w->shot_judge().shots(), 0);
     EXPECT_EQ(w->shot_judge().hits(), 0);
     EXPECT_EQ(g.enemySpeed, 500);

@@ -4,7 +4,10 @@
 
 #include "game/actors/enemies/enemy.hpp"
 #include "game/global/global.hpp"
-#include "game/levels/arena.hpp"
+#include "game/levels/resource_cache.hpp"
+#include "game/levels/run_clock.hpp"
+#include "game/levels/spawner.hpp"
+#include "game/levels/tutorial_slot.hpp"
 #include "game/levels/world.hpp"
 #include "tests/game/harness.hpp"
 
@@ -13,29 +16,40 @@ namespace {
 
 using testing::Harness;
 
-// A booted game with a run started and its clock counting, driven through the spawn stage alone.
+// The spawner on its own: the game's services and templates (not booted), a field with its enemy
+// container and an avatar standing in it, the lanes' points and a counting clock.
 struct SpawnField {
     explicit SpawnField(std::string_view mode, std::string settings = {}) {
         h.data().write("saves.ini", std::string(testing::TUTORIALS_DONE));
         if (!settings.empty()) h.data().write("settings.ini", settings);
-        world = h.boot();
-        EXPECT_TRUE(h.start_run(mode));
-        world->timer()->set_process(true);
-        EXPECT_EQ(world->spawner().spawn_timer(), 0.0);
+        h.boot_services();
+        h.services().global->mode = mode_of(mode).value();
+        avatar->set_position({576.0, 324.0});
+        spawner.set_field(field, *enemies_node, clock, avatar_handle);
+        spawner.set_all_patterns();
+        clock.set_process(true);
     }
-    std::size_t enemies() const { return world->find_child("Enemies")->child_count(); }
-    Enemy* enemy(std::size_t i) const { return dynamic_cast<Enemy*>(world->find_child("Enemies")->child(i)); }
+    std::size_t enemies() const { return enemies_node->child_count(); }
+    Enemy* enemy(std::size_t i) const { return dynamic_cast<Enemy*>(enemies_node->child(i)); }
     // Frames of `delta` until the first spawn; 0 if none within `limit` frames.
     int frames_to_spawn(double delta, int limit = 1000) {
         const std::size_t before = enemies();
         for (int f = 1; f <= limit; ++f) {
-            world->spawner()._spawn_stage(delta);
+            spawner._spawn_stage(delta);
             if (enemies() > before) return f;
         }
         return 0;
     }
     Harness h;
-    World* world = nullptr;
+    ResourceCache templates{h.services().resources};
+    PerLane<engine::Vec2> points = default_spawn_points();
+    TutorialSlot tutorials;
+    engine::Node2D field{"Field"};
+    engine::Node2D* enemies_node = field.emplace_child<engine::Node2D>("Enemies");
+    engine::Node2D* avatar = field.emplace_child<engine::Node2D>("Avatar");
+    engine::Handle<engine::Node2D> avatar_handle{avatar};
+    RunClock clock;
+    Spawner spawner{h.services(), templates, points, tutorials};
 };
 
 TEST(Spawner, IntervalOfEachModeInWholeFrames) {
@@ -62,36 +76,36 @@ TEST(Spawner, IntervalOfEachModeInWholeFrames) {
 
 TEST(Spawner, LongFramesSpawnOneEnemyEachAndDropTheOvershoot) {
     SpawnField f("timer");
-    f.world->spawner()._spawn_stage(2.0);
+    f.spawner._spawn_stage(2.0);
     EXPECT_EQ(f.enemies(), 1u);
-    EXPECT_EQ(f.world->spawner().spawn_timer(), 0.0);
-    f.world->spawner()._spawn_stage(0.3);
+    EXPECT_EQ(f.spawner.spawn_timer(), 0.0);
+    f.spawner._spawn_stage(0.3);
     EXPECT_EQ(f.enemies(), 1u);
-    f.world->spawner()._spawn_stage(0.2);
+    f.spawner._spawn_stage(0.2);
     EXPECT_EQ(f.enemies(), 2u);
 }
 
 TEST(Spawner, IntervalChangeAppliesToTheAccumulationUnderWay) {
     SpawnField f("timer");
-    f.world->spawner()._spawn_stage(0.25);
+    f.spawner._spawn_stage(0.25);
     EXPECT_EQ(f.enemies(), 0u);
     f.h.services().global->spawnSpeed = 0.2;
-    f.world->spawner()._spawn_stage(0.0);
+    f.spawner._spawn_stage(0.0);
     EXPECT_EQ(f.enemies(), 1u);
 }
 
 TEST(Spawner, FirstPatternIsOfMagesAndKindsAlternateByPattern) {
     SpawnField f("timer");
-    EXPECT_EQ(f.world->spawner().current_enemy_type(), 0);
+    EXPECT_EQ(f.spawner.current_enemy_type(), 0);
     std::vector<EnemyKind> expected;
     EnemyKind kind = EnemyKind::Mage;
     for (int pattern = 0; pattern < 4; ++pattern) {
-        f.world->spawner().spawn_next_enemy();
-        const std::size_t length = f.world->spawner().current_pattern().size();
+        f.spawner.spawn_next_enemy();
+        const std::size_t length = f.spawner.current_pattern().size();
         ASSERT_GT(length, 0u);
         expected.push_back(kind);
         for (std::size_t i = 1; i < length; ++i) {
-            f.world->spawner().spawn_next_enemy();
+            f.spawner.spawn_next_enemy();
             expected.push_back(kind);
         }
         kind = kind == EnemyKind::Mage ? EnemyKind::Slime : EnemyKind::Mage;
@@ -103,14 +117,14 @@ TEST(Spawner, FirstPatternIsOfMagesAndKindsAlternateByPattern) {
 TEST(Spawner, EnemiesTakeTheirLaneInPatternOrderWithTheFieldsSet) {
     SpawnField f("timer");
     f.h.services().global->enemySpeed = 842.9;
-    f.world->spawner().spawn_next_enemy();
-    const Pattern pattern = f.world->spawner().current_pattern();
-    for (std::size_t i = 1; i < pattern.size(); ++i) f.world->spawner().spawn_next_enemy();
+    f.spawner.spawn_next_enemy();
+    const Pattern pattern = f.spawner.current_pattern();
+    for (std::size_t i = 1; i < pattern.size(); ++i) f.spawner.spawn_next_enemy();
     ASSERT_EQ(f.enemies(), pattern.size());
-    const engine::Vec2 avatar = f.world->player()->position();
+    const engine::Vec2 avatar = f.avatar->position();
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         const Enemy* e = f.enemy(i);
-        const engine::Vec2 point = f.world->spawnPositions()[*lane_index(pattern[i])];
+        const engine::Vec2 point = f.points[*lane_index(pattern[i])];
         EXPECT_EQ(e->positionKey, pattern[i]);
         EXPECT_EQ(e->initialPosition, point);
         ASSERT_TRUE(e->targetPosition.has_value());
@@ -119,16 +133,14 @@ TEST(Spawner, EnemiesTakeTheirLaneInPatternOrderWithTheFieldsSet) {
         EXPECT_EQ(e->speed, 842.0);
         EXPECT_TRUE(e->is_in_group("targets"));
     }
-    EXPECT_EQ(f.world->spawner().pattern_index(), static_cast<int>(pattern.size()));
+    EXPECT_EQ(f.spawner.pattern_index(), static_cast<int>(pattern.size()));
 }
 
 TEST(Spawner, TrainingEnemiesTakeTheStoredSpeedAndXZeroFacesRight) {
     SpawnField f("constant", "[enemy]\nspeed=1300\nspawnrate=3\n");
     f.h.services().global->enemySpeed = 900;
-    Arena markers("Markers");
-    for (const LaneInfo& lane : LANES) markers.add_marker(std::string(lane.key), {0.0, 10.0});
-    f.world->update_spawn_positions(markers);
-    f.world->spawner().spawn_next_enemy();
+    for (engine::Vec2& point : f.points) point = {0.0, 10.0};
+    f.spawner.spawn_next_enemy();
     ASSERT_EQ(f.enemies(), 1u);
     EXPECT_EQ(f.enemy(0)->speed, 1300.0);
     EXPECT_EQ(f.enemy(0)->scale().x, 1.0);
@@ -136,23 +148,23 @@ TEST(Spawner, TrainingEnemiesTakeTheStoredSpeedAndXZeroFacesRight) {
 
 TEST(Spawner, StoppedClockChoosesOnePatternAndSwitchesTheKindOnce) {
     SpawnField f("timer");
-    f.world->timer()->set_process(false);
-    f.world->spawner().clear_current_pattern();
-    for (int i = 0; i < 5; ++i) f.world->spawner().spawn_next_enemy();
+    f.clock.set_process(false);
+    f.spawner.clear_current_pattern();
+    for (int i = 0; i < 5; ++i) f.spawner.spawn_next_enemy();
     EXPECT_EQ(f.enemies(), 0u);
-    EXPECT_EQ(f.world->spawner().current_enemy_type(), 1);
-    EXPECT_EQ(f.world->spawner().pattern_index(), 0);
-    EXPECT_EQ(f.world->spawner().patternHistory().size(), 1u);
+    EXPECT_EQ(f.spawner.current_enemy_type(), 1);
+    EXPECT_EQ(f.spawner.pattern_index(), 0);
+    EXPECT_EQ(f.spawner.patternHistory().size(), 1u);
 
     // A pattern spawned in part is kept.
-    f.world->timer()->set_process(true);
-    f.world->spawner().spawn_next_enemy();
-    const Pattern partly = f.world->spawner().current_pattern();
-    f.world->timer()->set_process(false);
-    f.world->spawner().spawn_next_enemy();
-    EXPECT_EQ(f.world->spawner().current_pattern(), partly);
-    EXPECT_EQ(f.world->spawner().pattern_index(), 1);
-    EXPECT_EQ(f.world->spawner().current_enemy_type(), 1);
+    f.clock.set_process(true);
+    f.spawner.spawn_next_enemy();
+    const Pattern partly = f.spawner.current_pattern();
+    f.clock.set_process(false);
+    f.spawner.spawn_next_enemy();
+    EXPECT_EQ(f.spawner.current_pattern(), partly);
+    EXPECT_EQ(f.spawner.pattern_index(), 1);
+    EXPECT_EQ(f.spawner.current_enemy_type(), 1);
 }
 
 TEST(Spawner, CountdownSpawnsNothingAndTheFirstEnemyFollowsWithinOneInterval) {

@@ -39,7 +39,7 @@ struct TutorialRun {
     // Plays on until `done` holds (checked every frame) or `max_frames` have passed.
     void play_until(const std::function<bool()>& done, int max_frames = 6000) {
         for (int i = 0; i < max_frames && !done(); ++i) {
-            Enemy* t = w->run_clock_running() ? target() : nullptr;
+            Enemy* t = w->run_lifecycle().run_clock_running() ? target() : nullptr;
             std::optional<engine::Key> key = t ? key_of(*t) : std::nullopt;
             if (key) f.harness.key(*key, true);
             f.harness.step();
@@ -120,8 +120,8 @@ TEST(TutorialHint, TextsPerModeAndSystemAtEntryFifteenAndThirtySeconds) {
     for (const HintCase& c : cases) {
         Harness h({c.os});
         World* w = h.boot();
-        h.services().global->mode = c.mode;
-        auto* hint = w->inputs()->add(w->resource_cache().load_resource_as<TutorialHint>(World::tutorialScene));
+        h.services().global->mode = mode_of(c.mode).value();
+        auto* hint = w->inputs()->add(w->resource_cache().load_resource_as<TutorialHint>(scene_paths::TUTORIAL));
         ASSERT_NE(hint, nullptr) << c.os;
         h.step();
         const std::string what = std::string(c.os) + " " + c.mode;
@@ -155,7 +155,7 @@ TEST(TutorialHint, TextsPerModeAndSystemAtEntryFifteenAndThirtySeconds) {
 TEST(TutorialHint, StandsStillWhilePausedAndAFrameOverTheWholeWindowSkipsTheSecondText) {
     Harness h;
     World* w = h.boot();
-    auto* hint = w->inputs()->add(w->resource_cache().load_resource_as<TutorialHint>(World::tutorialScene));
+    auto* hint = w->inputs()->add(w->resource_cache().load_resource_as<TutorialHint>(scene_paths::TUTORIAL));
     h.step(60);
     const double at = hint->timer;
     h.tree().set_paused(true);

@@ -205,7 +205,7 @@ TEST(WorldResources, PreloadedFirstThenOwnCacheFreshInstanceEveryCall) {
     Harness h;
     World* world = h.boot();
     int preloaded_made = 0;
-    World::TemplateMap handed;
+    ResourceCache::TemplateMap handed;
     handed.emplace("scenes/ui/pop_up", counting_template("scenes/ui/pop_up", preloaded_made));
     world->resource_cache().set_preloaded_resources(std::move(handed));
 
@@ -248,7 +248,7 @@ TEST(WorldResources, TenHandedTemplatesAreAnnouncedOnOneLine) {
     // The arenas and the menu came from the handed-over templates, not from loads of the world's own.
     h.step();
     EXPECT_TRUE(world->resource_cache()._resource_cache().empty());
-    EXPECT_EQ(h.game().resources().load_count(World::tilesetCastleScene), 1);  // the preload's one load
+    EXPECT_EQ(h.game().resources().load_count(scene_paths::TILESET_CASTLE), 1);  // the preload's one load
 }
 
 TEST(WorldResources, TheRealPreloadHandsOverTenTemplatesTheTutorialHintAmongThem) {
@@ -259,7 +259,7 @@ TEST(WorldResources, TheRealPreloadHandsOverTenTemplatesTheTutorialHintAmongThem
               std::vector<std::string>{"World: Recibidos 10 recursos precargados"});
     EXPECT_EQ(critical_resources().size(), 10u);
     for (std::string_view path : critical_resources()) EXPECT_TRUE(h.game().resources().has(path)) << path;
-    std::unique_ptr<engine::Node> hint = world->resource_cache().load_resource(World::tutorialScene);
+    std::unique_ptr<engine::Node> hint = world->resource_cache().load_resource(scene_paths::TUTORIAL);
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->name(), "Tutorial");
     EXPECT_NE(hint->find_child("Label"), nullptr);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/math.hpp"
@@ -48,6 +49,9 @@ template <class T>
 using PerLane = std::array<T, LANE_COUNT>;
 
 PerLane<engine::Vec2> default_spawn_points();
+
+// Lane action name -> lane key, in scan order.
+using LaneKeys = std::vector<std::pair<std::string, std::string>>;
 
 }  // namespace game
 

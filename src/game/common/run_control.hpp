@@ -27,8 +27,6 @@ public:
     virtual std::string avatar_animation() const = 0;
 
     // --- the play field's steps of a run's start, restart and respawn
-    // The HUD's score and combo back to zero.
-    virtual void reset_score_and_combo() = 0;
     // The clock back to 00:00 and 100.00%, still stopped.
     virtual void reset_timer() = 0;
     virtual void set_all_patterns() = 0;

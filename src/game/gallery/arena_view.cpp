@@ -71,7 +71,7 @@ public:
         const engine::Vec2 visible = game_.tree().system<engine::Viewport>().visible_size();
         centre_ = visible / 2.0;
 
-        auto arena_template = resources.load(World::tilesetCastleScene);
+        auto arena_template = resources.load(scene_paths::TILESET_CASTLE);
         auto arena = arena_template ? arena_template->instantiate_as<Arena>() : nullptr;
         slime_ = resources.load(SLIME_SCENE);
         mage_ = resources.load(MAGE_SCENE);
@@ -242,9 +242,10 @@ private:
                              engine::HorizontalAlignment::Right);
         if (ScoreManager* score = game_.services().score.get()) {
             // A run well under way: the kills staged here add to it.
-            score->score = 184250;
-            score->combo = 86;
-            score->maxCombo = 86;
+            RunNumbers numbers = score->numbers();
+            numbers.score = 184250;
+            numbers.combo = numbers.maxCombo = 86;
+            score->load_numbers(numbers);
         }
         update_hud();
     }
@@ -255,8 +256,8 @@ private:
         clock_label_.set(std::string(RunClock::GOLD_TAG) + RunClock::format_time(staging_.run_seconds + clock_));
         accuracy_label_.set("97.62%");
         const ScoreManager* score = game_.services().score.get();
-        score_label_.set(std::to_string(score ? score->score : 0));
-        combo_label_.set("x" + std::to_string(score ? score->combo : 0));
+        score_label_.set(std::to_string(score ? score->score() : 0));
+        combo_label_.set("x" + std::to_string(score ? score->combo() : 0));
     }
 
     void show_speed_up() {

@@ -7,6 +7,7 @@
 #include "engine/core/node.hpp"
 #include "engine/core/scene_tree_timer.hpp"
 #include "engine/platform/system_info.hpp"
+#include "game/common/run_mode.hpp"
 #include "game/common/survival_pace.hpp"
 #include "game/global/whole_number.hpp"
 
@@ -31,7 +32,7 @@ public:
     WholeNumber enemySpeed = SURVIVAL_BASE_SPEED;
     bool playerDying = false;
     bool playerFromOptions = true;
-    std::string mode = "timer";
+    RunMode mode = RunMode::Timer;
     engine::Vec2 OS_camera_zoom{0.6, 0.6};
 
 private:

@@ -53,25 +53,55 @@ std::string_view ScoreManager::get_score_color(int64_t points, double lower, dou
     return BRONZE;
 }
 
-void ScoreManager::apply_miss(int64_t penalty) {
-    emit_update_score(-penalty);
-    score -= penalty;
+KillScore ScoreManager::apply_kill() {
+    combo_ += 1;
     calculate_max_combo();
-    combo = 0;
-    emit_update_combo();
+    const int64_t points = calculate_score_popup(combo_, acc_, timerMultiplier_);
+    score_ += points;
+    const ScoreBounds bounds = score_bounds(acc_, timerMultiplier_);
+    const KillScore kill{points, get_score_color(points, bounds.lower, bounds.upper)};
+    update_combo.emit();
+    update_score.emit(points);
+    return kill;
+}
+
+void ScoreManager::apply_hit(double accuracy) {
+    acc_ = accuracy;
+    update_accuracy.emit(acc_);
+}
+
+int64_t ScoreManager::apply_miss(double accuracy) {
+    const int64_t penalty = miss_penalty();
+    penalized.emit(penalty);
+    update_score.emit(-penalty);
+    score_ -= penalty;
+    calculate_max_combo();
+    combo_ = 0;
+    update_combo.emit();
+    acc_ = accuracy;
+    update_accuracy.emit(acc_);
+    return penalty;
 }
 
 void ScoreManager::calculate_max_combo() {
-    if (combo > maxCombo) maxCombo = combo;
+    if (combo_ > maxCombo_) maxCombo_ = combo_;
 }
 
 void ScoreManager::reset_all() {
-    score = 0;
-    combo = 0;
-    maxCombo = 0;
-    acc = 100.0;
-    timerMultiplier = 1.0;
-    emit_reset_data();
+    score_ = 0;
+    combo_ = 0;
+    maxCombo_ = 0;
+    acc_ = 100.0;
+    timerMultiplier_ = 1.0;
+    reset_data.emit();
+}
+
+void ScoreManager::load_numbers(const RunNumbers& numbers) {
+    score_ = numbers.score;
+    combo_ = numbers.combo;
+    maxCombo_ = numbers.maxCombo;
+    acc_ = numbers.acc;
+    timerMultiplier_ = numbers.timerMultiplier;
 }
 
 }  // namespace game

@@ -9,7 +9,7 @@ namespace game {
 void ClockHooks::current_mission_needs_time_and_acc(RunClock& clock) {
     // The run's accuracy as scoring holds it: reset to 100 at every run start.
     if (services_.missions && services_.score)
-        services_.missions->update_in_run_flag(clock.elapsedTime, services_.score->acc);
+        services_.missions->update_in_run_flag(clock.elapsedTime, services_.score->acc());
 }
 
 bool ClockHooks::timer_is_gold(RunClock& clock, std::string_view plain) {
@@ -27,7 +27,7 @@ void ClockHooks::change_acc_color(RunClock& clock) {
 }
 
 void ClockHooks::hand_multiplier(double multiplier) {
-    if (services_.score) services_.score->timerMultiplier = multiplier;
+    if (services_.score) services_.score->take_multiplier(multiplier);
 }
 
 void ClockHooks::reset_mission_done() {

@@ -10,7 +10,10 @@
 #include "game/common/lane_columns.hpp"
 #include "game/global/global.hpp"
 #include "game/levels/inputs.hpp"
-#include "game/levels/world.hpp"
+#include "game/common/scene_paths.hpp"
+#include "game/common/services.hpp"
+#include "game/levels/resource_cache.hpp"
+#include "game/levels/shot_judge.hpp"
 #include "game/scenes/touch_zone.hpp"
 #include "game/ui/key_label.hpp"
 
@@ -39,12 +42,16 @@ void retire(engine::Node* widget) {
 
 }  // namespace
 
-LaneWidgets::LaneWidgets(World& world) : world_(world) {
+LaneWidgets::LaneWidgets(Services& services, ResourceCache& templates) : services_(services), templates_(templates) {
     std::vector<std::pair<std::string, std::string>> six;
     for (const LaneInfo& lane : LANES) six.emplace_back(std::string(lane.key), std::string(lane.key));
     key_mapping_[3] = std::move(six);
-    const Services& services = world_.services();
-    current_keys_ = keys_of_layout(key_mapping_, services.global ? services.global->keys : 3);
+    current_keys_ = keys_of_layout(key_mapping_, services_.global ? services_.global->keys : 3);
+}
+
+void LaneWidgets::set_layer(Inputs& layer, const ShotJudge& targets) {
+    layer_ = &layer;
+    targets_ = &targets;
 }
 
 engine::Node* LaneWidgets::lane_widget_of(const engine::Node& slot) {
@@ -54,32 +61,33 @@ engine::Node* LaneWidgets::lane_widget_of(const engine::Node& slot) {
 }
 
 LaneWidget* LaneWidgets::power_up_widget() const {
-    const Inputs* layer = world_.inputs();
+    const Inputs* layer = layer_.get();
     if (!layer) return nullptr;
     engine::Node* widget = layer->find_child("PowerUp");
     return widget && !widget->is_queued_for_deletion() ? dynamic_cast<LaneWidget*>(widget) : nullptr;
 }
 
 std::string LaneWidgets::binding_text(std::string_view action) const {
-    engine::SceneTree* tree = world_.tree();
-    const engine::InputMap& map = tree ? tree->input_map() : world_.services().tree.input_map();
+    const Inputs* layer = layer_.get();
+    engine::SceneTree* tree = layer ? layer->tree() : nullptr;
+    const engine::InputMap& map = tree ? tree->input_map() : services_.tree.input_map();
     if (!map.has_action(action)) return {};
     const auto& events = map.action_get_events(action);
     if (events.empty()) return {};
     if (const auto* key = std::get_if<engine::KeyEvent>(&events.front()))
-        return world_.services().key_label ? world_.services().key_label(key->key)
+        return services_.key_label ? services_.key_label(key->key)
                                            : std::string(engine::key_name(key->key));
     return engine::event_text(events.front());
 }
 
 void LaneWidgets::create_input() {
-    Inputs* layer = world_.inputs();
-    if (!layer || !world_.tree()) return;
-    const engine::Vec2 visible = world_.tree()->system<engine::Viewport>().visible_size();
+    Inputs* layer = layer_.get();
+    if (!layer || !layer->tree()) return;
+    const engine::Vec2 visible = layer->tree()->system<engine::Viewport>().visible_size();
     for (engine::VBoxContainer* column : {&layer->left(), &layer->right()})
         column->set_custom_minimum_size({lane_column_width(visible), column->custom_minimum_size().y});
 
-    const bool android = is_android(world_.services());
+    const bool android = is_android(services_);
     std::size_t i = 0;
     for (const auto& child : layer->children()) {
         auto* column = dynamic_cast<engine::VBoxContainer*>(child.get());
@@ -90,16 +98,18 @@ void LaneWidgets::create_input() {
             const std::string name(input_positions[i++]);
             retire(lane_widget_of(*slot));
             if (android) {
-                auto zone = world_.resource_cache().load_resource_as<TouchZone>(World::newAreaScene);
+                auto zone = templates_.load_resource_as<TouchZone>(scene_paths::TOUCH_ZONE);
                 if (!zone) continue;
                 zone->shape = engine::RectShape{};
                 zone->set_name(name);
                 zone->action = name;
+                zone->field = field_;
                 TouchZone* placed = slot->add(std::move(zone));
                 placed->resize();
                 placed->create_rect();
             } else {
                 auto label = std::make_unique<KeyLabel>(name, binding_text(name));
+                label->field = field_;
                 label->set_position(slot->size() * 0.5 - HALF_LABEL);
                 slot->add(std::move(label));
             }
@@ -108,30 +118,32 @@ void LaneWidgets::create_input() {
 }
 
 void LaneWidgets::create_power_up_input() {
-    Inputs* layer = world_.inputs();
-    if (!layer || !world_.tree()) return;
+    Inputs* layer = layer_.get();
+    if (!layer || !layer->tree()) return;
     retire(layer->find_child("PowerUp"));
-    const engine::Vec2 centre = world_.tree()->system<engine::Viewport>().visible_size() * 0.5;
-    if (is_android(world_.services())) {
-        auto zone = world_.resource_cache().load_resource_as<TouchZone>(World::newAreaScene);
+    const engine::Vec2 centre = layer->tree()->system<engine::Viewport>().visible_size() * 0.5;
+    if (is_android(services_)) {
+        auto zone = templates_.load_resource_as<TouchZone>(scene_paths::TOUCH_ZONE);
         if (!zone) return;
         zone->shape = engine::CircleShape{POWER_UP_RADIUS, {}};
         zone->action = std::string(POWERUP_ACTION);
         zone->set_position(centre);
         zone->set_name("PowerUp");
+        zone->field = field_;
         zone->create_rect();
         layer->add_child(std::move(zone));
         return;
     }
     auto label = std::make_unique<KeyLabel>("PowerUp", binding_text(POWERUP_ACTION));
+    label->field = field_;
     label->set_position(centre - HALF_LABEL);
     layer->add_child(std::move(label));
 }
 
 void LaneWidgets::change_input_size() {
-    if (!is_android(world_.services())) return;
-    const Enemy* target = world_.shot_judge().find_closest_enemy();
-    Inputs* layer = world_.inputs();
+    if (!is_android(services_) || !targets_) return;
+    const Enemy* target = targets_->find_closest_enemy();
+    Inputs* layer = layer_.get();
     if (!target || !layer) return;
     for (const auto& child : layer->children()) {
         auto* column = dynamic_cast<engine::VBoxContainer*>(child.get());

@@ -10,18 +10,26 @@
 #include <utility>
 #include <vector>
 
+#include "game/common/lanes.hpp"
+
+#include "engine/core/anchor.hpp"
+
 namespace engine {
 class Node;
 }
 
 namespace game {
 
-class World;
+class Inputs;
 class LaneWidget;
+class PlayFieldHooks;
+class ResourceCache;
+class ShotJudge;
+struct Services;
 
 class LaneWidgets {
 public:
-    using Keys = std::vector<std::pair<std::string, std::string>>;
+    using Keys = LaneKeys;
     // Lane layout -> (action name -> lane key), in lane-table order.
     using KeyMapping = std::map<int, Keys>;
 
@@ -30,7 +38,12 @@ public:
                                                                         "TOP_RIGHT", "MID_RIGHT", "BOT_RIGHT"};
 
     // Takes current_keys for the stored lane layout, once.
-    explicit LaneWidgets(World& world);
+    LaneWidgets(Services& services, ResourceCache& templates);
+
+    // The field whose hints the widgets made from now on follow.
+    void set_field(const PlayFieldHooks& field) { field_ = &field; }
+    // The layer the widgets go in, and the target whose lane grows on Android.
+    void set_layer(Inputs& layer, const ShotJudge& targets);
 
     void create_input();
     void create_power_up_input();
@@ -49,7 +62,11 @@ public:
     const Keys& current_keys() const { return current_keys_; }
 
 private:
-    World& world_;
+    Services& services_;
+    ResourceCache& templates_;
+    const PlayFieldHooks* field_ = nullptr;
+    engine::Handle<Inputs> layer_;
+    const ShotJudge* targets_ = nullptr;
     KeyMapping key_mapping_;
     Keys current_keys_;
 };

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/scene2d/viewport.hpp"
@@ -66,6 +67,16 @@ void RunClock::reset_timer() {
     if (accuracy) accuracy->set_text(std::string(START_ACCURACY));
     recordBeaten = false;
     hooks_->reset_mission_done();
+}
+
+void RunClock::show_accuracy(double acc) {
+    if (!accuracy) accuracy = get_node_as<engine::Label2D>("Accuracy");
+    if (engine::Label2D* label = accuracy.get()) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2f%%", acc);
+        label->set_text(text);
+    }
+    change_acc_color();
 }
 
 bool RunClock::should_emit_signal() const {

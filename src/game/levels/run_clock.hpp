@@ -51,7 +51,10 @@ public:
 
     // The other parts' work inside the clock; without hooks none is done. Not owned.
     void set_hooks(RunClockHooks& hooks) { hooks_ = &hooks; }
-    // After the shot judgement has written the plain accuracy text.
+    // The scoring service's update_accuracy: the accuracy label shows `acc` as "%.2f%%", then
+    // change_acc_color marks it gold when the run beats the stored accuracy.
+    void show_accuracy(double acc);
+    // After the plain accuracy text is written.
     void change_acc_color() { hooks_->change_acc_color(*this); }
     // Places and scales the clock against the current camera (done every frame).
     void keep_on_screen();

@@ -16,6 +16,10 @@
 #include "game/global/score_manager.hpp"
 #include "game/levels/arena.hpp"
 #include "game/levels/inputs.hpp"
+#include "game/levels/lane_widgets.hpp"
+#include "game/levels/shot_judge.hpp"
+#include "game/levels/spawner.hpp"
+#include "game/levels/start_timer.hpp"
 #include "game/levels/world.hpp"
 #include "game/ui/lights_overlay.hpp"
 #include "game/ui/menu.hpp"
@@ -61,6 +65,68 @@ void free_children(engine::Node* container) {
 
 }  // namespace
 
+void RunLifecycle::set_field(RunClock& clock, ScoreAndCombo& hud, LightsOverlay* lights, Inputs& layer,
+                             engine::Node2D& enemies) {
+    clock_ = &clock;
+    hud_ = &hud;
+    lights_ = lights;
+    layer_ = &layer;
+    enemies_ = &enemies;
+}
+
+bool RunLifecycle::run_clock_running() const {
+    const RunClock* clock = clock_.get();
+    return clock && clock->visible() && clock->is_processing();
+}
+
+std::string RunLifecycle::avatar_animation() const {
+    const Player* who = world_.avatar();
+    const engine::AnimatedSprite2D* body = who ? who->full_body() : nullptr;
+    return body ? std::string(body->animation()) : std::string();
+}
+
+void RunLifecycle::reset_timer() {
+    if (RunClock* clock = clock_.get()) clock->reset_timer();
+}
+
+void RunLifecycle::set_all_patterns() {
+    spawner_.set_all_patterns();
+}
+
+void RunLifecycle::reset_counts() {
+    judge_.reset_counts();
+}
+
+void RunLifecycle::clear_current_pattern() {
+    spawner_.clear_current_pattern();
+}
+
+void RunLifecycle::create_input() {
+    widgets_.create_input();
+}
+
+void RunLifecycle::create_power_up_input() {
+    widgets_.create_power_up_input();
+}
+
+void RunLifecycle::tween_zoom_out_of(engine::Node2D& who, engine::Tween& tween) {
+    tween_zoom_out(dynamic_cast<Player*>(&who), tween);
+}
+
+void RunLifecycle::test_shot(engine::Node2D& who, engine::Vec2 direction, bool power_up) {
+    auto* shooter = dynamic_cast<Player*>(&who);
+    if (!shooter) return;
+    shooter->shootDirection = direction;
+    if (!power_up) {
+        shooter->shoot();
+        return;
+    }
+    // The power-up fires only while allowed, and the test shot must not leave it allowed.
+    shooter->canPowerUp = true;
+    shooter->shoot_power_up();
+    shooter->canPowerUp = false;
+}
+
 void RunLifecycle::choose_arena() {
     Arena* chosen = world_.tree()->random().randf() < 0.5 ? world_.tilesetCastle() : world_.tilesetDark();
     Arena* other = chosen == world_.tilesetCastle() ? world_.tilesetDark() : world_.tilesetCastle();
@@ -78,6 +144,7 @@ void RunLifecycle::take_player(engine::Node2D& who) {
     if (!avatar) return;
     death_connection_.disconnect();
     death_connection_ = avatar->death.connect(world_, [this] { _on_player_death(); });
+    avatar->set_field(this);
 }
 
 void RunLifecycle::charge_avatar(bool start_emitter) {
@@ -112,6 +179,7 @@ void RunLifecycle::take_avatar_into_field() {
 }
 
 void RunLifecycle::take_into_field(engine::Node2D& who) {
+    if (auto* avatar = dynamic_cast<Player*>(&who)) avatar->set_field(this);
     if (who.parent() != &world_) who.reparent(&world_, true);
 }
 
@@ -123,7 +191,7 @@ void RunLifecycle::settle_avatar() {
 }
 
 void RunLifecycle::free_enemies() {
-    free_children(world_.enemies());
+    free_children(enemies_.get());
 }
 
 void RunLifecycle::_on_child_entered_tree(engine::Node* child) {
@@ -134,26 +202,28 @@ void RunLifecycle::_on_child_entered_tree(engine::Node* child) {
 }
 
 void RunLifecycle::add_start_timer() {
-    const Global* global = world_.services().global.get();
+    const Global* global = services_.global.get();
     if (!global || global->playerFromOptions) return;
-    if (std::unique_ptr<engine::Node> countdown = world_.resource_cache().load_resource(World::startTimerScene))
+    if (std::unique_ptr<StartTimer> countdown = world_.resource_cache().load_resource_as<StartTimer>(scene_paths::START_TIMER)) {
+        if (clock_.get() && hud_.get()) countdown->set_targets(*clock_.get(), *hud_.get());
         world_.add_child(std::move(countdown));
+    }
     // An earlier start that has not begun its clock yet is superseded.
     if (start_clock_wait_) start_clock_wait_->cancel();
     start_clock_wait_ = world_.tree()->create_timer(COUNTDOWN_SECONDS);
     start_clock_wait_->timeout.connect(world_, [this] {
         start_clock_wait_.reset();
-        const Global* g = world_.services().global.get();
+        const Global* g = services_.global.get();
         if (g && g->playerDying) return;
-        if (world_.timer()) world_.timer()->set_process(true);
+        if (clock_.get()) clock_.get()->set_process(true);
         if (Menu* menu = world_.menu()) menu->pauseButton()->show();
     });
 }
 
 void RunLifecycle::camera_zoom_out(engine::Node2D& who) {
     is_zooming_ = true;
-    if (world_.timer()) world_.timer()->hide();
-    const Global* global = world_.services().global.get();
+    if (clock_.get()) clock_.get()->hide();
+    const Global* global = services_.global.get();
     if (global && !global->playerFromOptions && &who == world_.player()) tween_zoom_out(*engine::create_tween(world_));
     // Not held during the zoom-out: only the closing zoom keeps the cancel key away.
     is_zooming_ = false;
@@ -164,21 +234,21 @@ void RunLifecycle::tween_zoom_out(engine::Tween& tween) {
 }
 
 void RunLifecycle::tween_zoom_out(Player* who, engine::Tween& tween) {
-    const Global* global = world_.services().global.get();
+    const Global* global = services_.global.get();
     engine::Camera2D* camera = who ? who->camera.get() : nullptr;
     if (!global || !camera) return;
     tween
         .tween_property(camera_zoom(camera), camera->zoom() - global->OS_camera_zoom,
-                        zoom_duration(world_.services(), ZOOM_OUT_SECONDS))
+                        zoom_duration(services_, ZOOM_OUT_SECONDS))
         .set_trans(engine::Trans::Quint)
         .set_ease(engine::Ease::Out);
 }
 
 void RunLifecycle::mirror_enemies() {
-    if (engine::Node2D* enemies = world_.enemies())
+    if (engine::Node2D* enemies = enemies_.get())
         for (const auto& child : enemies->children())
             if (auto* enemy = dynamic_cast<Enemy*>(child.get())) enemy->turn_back();
-    if (Inputs* layer = world_.inputs()) {
+    if (Inputs* layer = layer_.get()) {
         for (const auto& child : layer->children()) {
             if (auto* column = dynamic_cast<engine::VBoxContainer*>(child.get())) {
                 for (const auto& slot : column->children())
@@ -188,7 +258,7 @@ void RunLifecycle::mirror_enemies() {
             }
         }
     }
-    if (world_.timer()) world_.timer()->set_process(false);
+    if (clock_.get()) clock_.get()->set_process(false);
     if (Player* who = world_.avatar()) {
         who->restart_particles();
         who->stop_emitting_particles();
@@ -196,17 +266,17 @@ void RunLifecycle::mirror_enemies() {
 }
 
 void RunLifecycle::free_tutorial_hint() {
-    if (Inputs* layer = world_.inputs())
+    if (Inputs* layer = layer_.get())
         if (engine::Node* hint = layer->find_child("Tutorial")) hint->queue_free();
 }
 
 void RunLifecycle::_on_player_death() {
     Menu* menu = world_.menu();
-    if (ScoreAndCombo* hud = world_.scoreAndCombo()) hud->hide();
+    if (ScoreAndCombo* hud = hud_.get()) hud->hide();
     free_tutorial_hint();
-    if (LightsOverlay* lights = world_.lights()) lights->reset_lights();
-    if (world_.services().global) world_.services().global->playerFromOptions = true;
-    if (world_.services().missions) world_.services().missions->load_progress();
+    if (LightsOverlay* lights = lights_.get()) lights->reset_lights();
+    if (services_.global) services_.global->playerFromOptions = true;
+    if (services_.missions) services_.missions->load_progress();
     commit_run();
     // Again after the avatar's own call: enemies already turned back are left alone.
     mirror_enemies();
@@ -218,17 +288,17 @@ void RunLifecycle::_on_player_death() {
 }
 
 void RunLifecycle::_on_menu_to_menu() {
-    Global* global = world_.services().global.get();
-    if (ScoreAndCombo* hud = world_.scoreAndCombo()) hud->hide();
+    Global* global = services_.global.get();
+    if (ScoreAndCombo* hud = hud_.get()) hud->hide();
     free_tutorial_hint();
     if (global) {
         global->playerDying = true;
         global->playerFromOptions = true;
     }
-    if (LightsOverlay* lights = world_.lights()) lights->reset_lights();
-    world_.shot_judge().reset_counts();
+    if (LightsOverlay* lights = lights_.get()) lights->reset_lights();
+    judge_.reset_counts();
     if (global) global->enemySpeed = SURVIVAL_BASE_SPEED;
-    if (world_.services().missions) world_.services().missions->load_progress();
+    if (services_.missions) services_.missions->load_progress();
     // Committed like a death; the results are filled though the main menu is what is shown.
     commit_run();
     if (Menu* menu = world_.menu()) menu->pauseButton()->hide();
@@ -238,13 +308,13 @@ void RunLifecycle::_on_menu_to_menu() {
 }
 
 void RunLifecycle::commit_run() {
-    const Services& s = world_.services();
-    const std::string T = without_gold_prefix(world_.timer() ? world_.timer()->text() : std::string("00:00"));
+    const Services& s = services_;
+    const std::string T = without_gold_prefix(clock_.get() ? clock_.get()->text() : std::string("00:00"));
     const std::string A =
-        without_gold_prefix(world_.timer() && world_.timer()->accuracy ? world_.timer()->accuracy->text()
+        without_gold_prefix(clock_.get() && clock_.get()->accuracy ? clock_.get()->accuracy->text()
                                                                        : std::string(RunClock::START_ACCURACY));
     const double a = accuracy_value(A);
-    const double E = world_.timer() ? world_.timer()->elapsedTime : 0.0;
+    const double E = clock_.get() ? clock_.get()->elapsedTime : 0.0;
     const int64_t S = s.score ? s.score->get_score() : 0;
     const int64_t C = s.score ? s.score->get_max_combo() : 0;
     const EnemySettings settings = s.config ? s.config->load_enemy_settings() : EnemySettings{};
@@ -253,7 +323,7 @@ void RunLifecycle::commit_run() {
 
     bool is_record = false;
     SaveLoad* saves = s.save_load.get();
-    const bool survival = !s.global || s.global->mode == "timer";
+    const bool survival = !s.global || s.global->mode == RunMode::Timer;
     if (saves && survival && !saves->needs_tutorial("timer")) {
         is_record = saves->set_timer_pb(T, A, S, C);
         if (!saves->needs_tutorial("timer") && !saves->needs_tutorial("constant") && s.missions)
@@ -280,13 +350,13 @@ void RunLifecycle::camera_zoom_in(std::string_view where) {
     // Reduced motion shortens the camera's travel only: the darkening and the end keep their time.
     if (camera)
         zoom->tween_property(camera_zoom(camera), engine::Vec2{1.0, 1.0},
-                             zoom_duration(world_.services(), ZOOM_IN_SECONDS));
+                             zoom_duration(services_, ZOOM_IN_SECONDS));
     // The play field disappears behind the menu layer's black.
     if (menu && menu->background())
         zoom->tween_property(engine::props::opacity(menu->background()), 1.0, ZOOM_IN_SECONDS);
     zoom->tween_interval(ZOOM_IN_SECONDS);
     zoom->chain().tween_callback([this, to = std::string(where)] {
-        if (world_.timer()) world_.timer()->hide();
+        if (clock_.get()) clock_.get()->hide();
         if (Player* p = world_.avatar()) {
             stop_charge(*p);
             if (world_.menu() && p->parent() == &world_) p->reparent(world_.menu(), true);

@@ -1,7 +1,8 @@
 // RunLifecycle: the play field's side of a run's start and end. It picks the arena, takes the
 // avatar into the field with the countdown and the zoom-out, turns the enemies back when a run
 // ends, stores the record and checks the mission, and zooms back in. The menu layer orders the
-// steps of a start, a restart and a respawn.
+// steps of a start, a restart and a respawn; the lifecycle is what it drives (RunControl), and
+// what the actors and widgets in the field ask of it (PlayFieldHooks).
 #pragma once
 
 #include <cstdint>
@@ -13,10 +14,20 @@
 #include "engine/core/scene_tree_timer.hpp"
 #include "engine/core/signal.hpp"
 #include "engine/scene2d/node2d.hpp"
+#include "game/common/play_field_hooks.hpp"
+#include "game/common/run_control.hpp"
 
 namespace game {
 
+class Inputs;
+class LaneWidgets;
+class LightsOverlay;
+class RunClock;
+class ScoreAndCombo;
+struct Services;
 class Player;
+class ShotJudge;
+class Spawner;
 class World;
 
 // The texts and numbers of a run that has just ended, as the results screen is given them.
@@ -28,43 +39,62 @@ struct EndedRun {
     bool is_record = false;
 };
 
-class RunLifecycle {
+class RunLifecycle : public RunControl, public PlayFieldHooks {
 public:
-    explicit RunLifecycle(World& world) : world_(world) {}
+    // The parts whose steps a start, a restart and a respawn take besides its own.
+    RunLifecycle(World& world, Services& services, Spawner& spawner, ShotJudge& judge, LaneWidgets& widgets)
+        : world_(world), services_(services), spawner_(spawner), judge_(judge), widgets_(widgets) {}
 
-    // --- the play field's steps of a start, restart and respawn (the menu layer orders them)
+    // The field's fixed children that a run's start and end show, hide, reset and free.
+    void set_field(RunClock& clock, ScoreAndCombo& hud, LightsOverlay* lights, Inputs& layer, engine::Node2D& enemies);
+
+    // --- what the menu layer asks (RunControl)
+    bool run_clock_running() const override;
+    bool is_zooming() const override { return is_zooming_; }
+    bool is_paused() const override { return is_paused_; }
+    void set_paused(bool paused) override { is_paused_ = paused; }
+    std::string avatar_animation() const override;
+    void reset_timer() override;
+    void set_all_patterns() override;
     // One of the two arenas at random, each with probability one half.
-    void choose_arena();
-    void take_player(engine::Node2D& who);
-    void charge_avatar(bool start_emitter);
-    void revive_avatar();
-    void take_avatar_into_field();
-    void free_enemies();
+    void choose_arena() override;
+    void reset_counts() override;
+    void clear_current_pattern() override;
+    void free_enemies() override;
+    void take_player(engine::Node2D& who) override;
+    void charge_avatar(bool start_emitter) override;
+    void revive_avatar() override;
+    void take_avatar_into_field() override;
+    void create_input() override;
+    void create_power_up_input() override;
+    // The zoom-out step of the avatar's camera, added to `tween`.
+    void tween_zoom_out(engine::Tween& tween) override;
+    // Key remapping: `who` comes into the field, keeping its place on screen.
+    void take_into_field(engine::Node2D& who) override;
+    void tween_zoom_out_of(engine::Node2D& who, engine::Tween& tween) override;
+    void test_shot(engine::Node2D& who, engine::Vec2 direction, bool power_up) override;
+    // The end of key remapping: the avatar's charge and particles stop, it can be hit again.
+    void settle_avatar() override;
+    // The camera zooms back to 1 and the screen darkens over 2 s; then the avatar returns to the
+    // menu layer, which shows the main menu ("menu"), the options ("controls") or the results.
+    void camera_zoom_in(std::string_view where) override;
+
+    // --- what the field's actors and widgets ask (PlayFieldHooks)
+    // Enemies turn back, lane widgets go, the clock stops.
+    void mirror_enemies() override;
+    bool allows_hints() const override { return needsToTilt_; }
 
     // The play field's child_entered_tree: the avatar coming in starts the countdown and the zoom.
     void _on_child_entered_tree(engine::Node* child);
     void add_start_timer();
     void camera_zoom_out(engine::Node2D& who);
-    // The zoom-out step of the avatar's camera, added to `tween`.
-    void tween_zoom_out(engine::Tween& tween);
-    // The same for `who` (nothing for null or one without a camera).
+    // The zoom-out step of `who`'s camera (nothing for null or one without a camera).
     void tween_zoom_out(Player* who, engine::Tween& tween);
-    // Key remapping: `who` comes into the field, keeping its place on screen.
-    void take_into_field(engine::Node2D& who);
-    // The end of key remapping: the avatar's charge and particles stop, it can be hit again.
-    void settle_avatar();
-    // Enemies turn back, lane widgets go, the clock stops.
-    void mirror_enemies();
     void _on_player_death();
     // Leaving a paused run: it ends as a death ends it, and the closing zoom leads to the main menu.
     void _on_menu_to_menu();
-    // The camera zooms back to 1 and the screen darkens over 2 s; then the avatar returns to the
-    // menu layer, which shows the main menu ("menu"), the options ("controls") or the results.
-    void camera_zoom_in(std::string_view where);
 
     const EndedRun& last_run() const { return last_run_; }
-    // True while the camera zooms back in at the end of a run.
-    bool is_zooming() const { return is_zooming_; }
     // The blinking hints of the lane widgets may start; the tutorials hold them back.
     bool needsToTilt() const { return needsToTilt_; }
     void set_needsToTilt(bool allowed) { needsToTilt_ = allowed; }
@@ -77,7 +107,17 @@ private:
     void commit_run();
 
     World& world_;
+    Services& services_;
+    Spawner& spawner_;
+    ShotJudge& judge_;
+    LaneWidgets& widgets_;
+    engine::Handle<RunClock> clock_;
+    engine::Handle<ScoreAndCombo> hud_;
+    engine::Handle<LightsOverlay> lights_;
+    engine::Handle<Inputs> layer_;
+    engine::Handle<engine::Node2D> enemies_;
     EndedRun last_run_;
+    bool is_paused_ = false;
     bool is_zooming_ = false;
     bool needsToTilt_ = true;
     engine::Connection death_connection_;

@@ -1,21 +1,37 @@
 // ShotJudge: judges at most one lane press a frame against the current target, the oldest enemy
-// not answered yet. A hit fires at it; a miss costs the penalty with a red pop-up. It keeps the
-// run's judged presses, hits and accuracy, and shows the accuracy in the run clock.
+// not answered yet, and says what it found: a hit (the target is answered) or a miss; and a press of
+// the power-up key while the avatar is charged. It keeps the
+// run's judged presses, hits and accuracy; what a hit or a miss leads to is its listeners' affair.
+// It knows only the lane keys, the lanes' spawn points and the container the enemies walk in.
 #pragma once
 
+#include "engine/base/math.hpp"
+#include "engine/core/anchor.hpp"
+#include "engine/core/node.hpp"
 #include "engine/core/signal.hpp"
+#include "game/common/lanes.hpp"
+
+namespace engine {
+class InputState;
+}  // namespace engine
 
 namespace game {
 
-class World;
 class Enemy;
 
 class ShotJudge {
 public:
-    explicit ShotJudge(World& world) : world_(world) {}
+    // Both are read at every judgement, so later changes to them count; of the lane keys, the first
+    // pressed in a frame is judged.
+    ShotJudge(const LaneKeys& keys, const PerLane<engine::Vec2>& spawn_points) : keys_(keys), spawn_points_(spawn_points) {}
+
+    // The container whose children tagged "targets" are the enemies still to answer, in age order.
+    void set_enemies(engine::Node& container) { enemies_ = &container; }
 
     // Judges at most one lane press of this frame against the current target.
-    void _process_input();
+    void _process_input(const engine::InputState& input);
+    // The power-up key pressed this frame while `charged`: power_up.
+    void _process_power_up(const engine::InputState& input, bool charged);
     // The oldest enemy not answered yet: the first child of Enemies still tagged "targets".
     Enemy* find_closest_enemy() const;
 
@@ -28,12 +44,16 @@ public:
         hits_ = 0;
     }
 
-    // After every judged press, once the accuracy text is set: the HUD's change_acc_color marks it
-    // when the run beats the stored accuracy.
-    engine::Signal<> accuracy_changed;
+    // A judged press hit `target` (already untagged), with the run's accuracy after it.
+    engine::Signal<Enemy&, double> hit;
+    // A judged press missed, with the run's accuracy after it.
+    engine::Signal<double> missed;
+    engine::Signal<> power_up;
 
 private:
-    World& world_;
+    const LaneKeys& keys_;
+    const PerLane<engine::Vec2>& spawn_points_;
+    engine::Handle<engine::Node> enemies_;
     int shots_ = 0;
     int hits_ = 0;
     double accuracy_ = 0.0;

@@ -5,14 +5,16 @@
 #include "engine/base/console.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "game/actors/enemies/enemy.hpp"
-#include "game/actors/player/player.hpp"
+#include "game/common/scene_paths.hpp"
 #include "game/global/config_file_manager.hpp"
 #include "game/global/global.hpp"
 #include "game/global/pattern_catalogue.hpp"
 #include "game/global/save_load.hpp"
 #include "game/levels/pattern_pool.hpp"
 #include "game/levels/tutorial_hooks.hpp"
-#include "game/levels/world.hpp"
+#include "game/levels/resource_cache.hpp"
+#include "game/levels/run_clock.hpp"
+#include "game/levels/tutorial_slot.hpp"
 
 namespace game {
 
@@ -47,9 +49,9 @@ std::vector<int> unlocked_list(const Services& services) {
 }  // namespace
 
 void Spawner::_spawn_stage(double delta) {
-    const Services& services = world_.services();
+    const Services& services = services_;
     const Global* global = services.global.get();
-    const bool survival = !global || global->mode == "timer";
+    const bool survival = !global || global->mode == RunMode::Timer;
     if (survival) {
         const bool tutorial = tutorial_pending(services, "timer");
         spawn_timer_ += delta;
@@ -58,7 +60,7 @@ void Spawner::_spawn_stage(double delta) {
             if (!tutorial)
                 spawn_next_enemy();
             else
-                world_.tutorial_hooks().tutorial_timer_mode();
+                tutorials_.hooks().tutorial_timer_mode();
         }
         return;
     }
@@ -70,20 +72,19 @@ void Spawner::_spawn_stage(double delta) {
     if (!tutorial)
         spawn_next_enemy();
     else
-        world_.tutorial_hooks().tutorial_constant_mode();
+        tutorials_.hooks().tutorial_constant_mode();
 }
 
 void Spawner::spawn_next_enemy() {
     renew_used_up_pattern();
-    const RunClock* clock = world_.timer();
-    if (!clock || !clock->is_processing()) return;
-    const Global* global = world_.services().global.get();
+    if (!clock_ || !clock_->is_processing()) return;
+    const Global* global = services_.global.get();
     double speed = DEFAULT_TRAINING_SPEED;
-    if (!global || global->mode == "timer")
+    if (!global || global->mode == RunMode::Timer)
         speed = global ? static_cast<double>(global->enemySpeed) : DEFAULT_TRAINING_SPEED;
     else
         speed = static_cast<double>(
-            stored_enemy_settings(world_.services()).get("speed").as_int(static_cast<int64_t>(DEFAULT_TRAINING_SPEED)));
+            stored_enemy_settings(services_).get("speed").as_int(static_cast<int64_t>(DEFAULT_TRAINING_SPEED)));
     spawn_at_next_lane(speed, true);
 }
 
@@ -104,16 +105,17 @@ void Spawner::spawn_at_next_lane(double speed, bool with_lane_key) {
         ++pattern_index_;
         return;
     }
-    auto enemy = world_.resource_cache().load_resource_as<Enemy>(
-        World::enemyScenes[static_cast<std::size_t>(current_enemy_type_)]);
-    engine::Node2D* enemies = world_.enemies();
-    if (!enemy || !enemies) return;
+    auto enemy = templates_.load_resource_as<Enemy>(
+        scene_paths::ENEMIES[static_cast<std::size_t>(current_enemy_type_)]);
+    engine::Node2D* enemies = enemies_.get();
+    const engine::Node2D* field = field_.get();
+    if (!enemy || !enemies || !field) return;
 
-    const engine::Vec2 point = world_.spawnPositions()[*lane_at];
+    const engine::Vec2 point = spawn_points_[*lane_at];
     enemy->set_position(point);
     enemy->initialPosition = point;
-    const Player* who = world_.avatar();
-    enemy->targetPosition = who ? world_.to_local(who->global_position()) : engine::Vec2{};
+    const engine::Node2D* who = avatar_ ? avatar_->get() : nullptr;
+    enemy->targetPosition = who ? field->to_local(who->global_position()) : engine::Vec2{};
     enemy->set_scale({point.x > 0.0 ? -1.0 : 1.0, enemy->scale().y});
     enemy->speed = speed;
     if (with_lane_key) enemy->positionKey = lane;
@@ -124,7 +126,7 @@ void Spawner::spawn_at_next_lane(double speed, bool with_lane_key) {
 void Spawner::set_all_patterns() {
     const std::vector<Pattern>& base = patterns_of_layout(SaveLoad::basePatterns(), POOL_LAYOUT);
     const std::vector<Pattern>& extra = patterns_of_layout(SaveLoad::extrapatterns(), POOL_LAYOUT);
-    const std::vector<int> unlocked = unlocked_list(world_.services());
+    const std::vector<int> unlocked = unlocked_list(services_);
     totalPatterns_[POOL_LAYOUT] = build_pattern_pool(base, extra, unlocked);
     engine::print("Patrones base: ", base.size());
     engine::print("Patrones desbloqueados: ", unlocked.size());
@@ -132,11 +134,11 @@ void Spawner::set_all_patterns() {
 }
 
 void Spawner::generate_new_pattern() {
-    const Services& services = world_.services();
+    const Services& services = services_;
     const int layout = services.global ? services.global->keys : POOL_LAYOUT;
     const auto pool = totalPatterns_.find(layout);
     if (pool == totalPatterns_.end()) return;
-    engine::Random& random = world_.tree() ? world_.tree()->random() : services.tree.random();
+    engine::Random& random = field_ && field_->tree() ? field_->tree()->random() : services.tree.random();
     std::optional<Pattern> chosen = choose_pattern(pool->second, patternHistory_, random);
     // Only layouts without patterns have an empty pool; the spawner then finds nothing to spawn.
     if (!chosen) return;

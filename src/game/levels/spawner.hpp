@@ -7,15 +7,33 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/anchor.hpp"
+#include "engine/scene2d/node2d.hpp"
 #include "game/common/lanes.hpp"
 
 namespace game {
 
-class World;
+class ResourceCache;
+class RunClock;
+class TutorialSlot;
+struct Services;
 
 class Spawner {
 public:
-    explicit Spawner(World& world) : world_(world) {}
+    // The lanes' spawn points are read at every spawn, so an arena's new points count.
+    Spawner(Services& services, ResourceCache& templates, const PerLane<engine::Vec2>& spawn_points,
+            TutorialSlot& tutorials)
+        : services_(services), templates_(templates), spawn_points_(spawn_points), tutorials_(tutorials) {}
+
+    // Where the enemies go: `enemies` inside `field` (whose coordinates the spawn points are in),
+    // spawned only while `clock` counts, walking at the point where `avatar` stands (none: the origin).
+    void set_field(engine::Node2D& field, engine::Node2D& enemies, const RunClock& clock,
+                   const engine::Handle<engine::Node2D>& avatar) {
+        field_ = &field;
+        enemies_ = &enemies;
+        clock_ = &clock;
+        avatar_ = &avatar;
+    }
 
     // Accumulates the frame's time and spawns (or runs a tutorial tick) when the interval passed.
     void _spawn_stage(double delta);
@@ -44,10 +62,17 @@ public:
     const std::vector<Pattern>& patternHistory() const { return patternHistory_; }
 
 private:
-    World& world_;
+    Services& services_;
+    ResourceCache& templates_;
+    const PerLane<engine::Vec2>& spawn_points_;
+    TutorialSlot& tutorials_;
+    engine::Handle<engine::Node2D> field_;
+    engine::Handle<engine::Node2D> enemies_;
+    const RunClock* clock_ = nullptr;
+    const engine::Handle<engine::Node2D>* avatar_ = nullptr;
     std::map<int, std::vector<Pattern>> totalPatterns_{{1, {}}, {2, {}}, {3, {}}};
     std::vector<Pattern> patternHistory_;
-    // Index into World::enemyScenes; nothing resets it, so the alternation runs on across runs.
+    // Index into scene_paths::ENEMIES; nothing resets it, so the alternation runs on across runs.
     int current_enemy_type_ = 0;
     double spawn_timer_ = 0.0;
     Pattern current_pattern_;

@@ -48,7 +48,7 @@ void StartTimer::ready() {
 }
 
 void StartTimer::become_clock() {
-    auto* clock = dynamic_cast<engine::Label2D*>(get_node("../Timer"));
+    const engine::Label2D* clock = clock_.get();
     moving_ = true;
     auto morph = engine::create_tween(*this);
     morph->set_parallel(true);
@@ -61,8 +61,8 @@ void StartTimer::become_clock() {
         morph->tween_interval(STEP);
     }
     morph->chain().tween_callback([this] {
-        if (auto* c = dynamic_cast<engine::CanvasItem*>(get_node("../Timer"))) c->show();
-        if (auto* hud = dynamic_cast<engine::CanvasLayer*>(get_node("../ScoreAndCombo"))) hud->show();
+        if (engine::Label2D* c = clock_.get()) c->show();
+        if (engine::CanvasLayer* hud = hud_.get()) hud->show();
     });
     morph->chain().tween_property(engine::props::opacity(this), 0.0, FADE);
     morph->chain().tween_callback([this] { queue_free(); });

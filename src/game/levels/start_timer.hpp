@@ -3,6 +3,8 @@
 // clock, shows the clock and the HUD, fades and frees itself.
 #pragma once
 
+#include "engine/core/anchor.hpp"
+#include "engine/scene2d/canvas_layer.hpp"
 #include "engine/scene2d/label2d.hpp"
 
 namespace game {
@@ -16,6 +18,12 @@ public:
 
     StartTimer();
 
+    // The run clock it moves onto and the HUD it shows with it; without them it only counts and fades.
+    void set_targets(engine::Label2D& clock, engine::CanvasLayer& hud) {
+        clock_ = &clock;
+        hud_ = &hud;
+    }
+
     void ready() override;
     // Keeps the digit centred on screen until it moves onto the clock.
     void process(double delta) override;
@@ -25,6 +33,8 @@ private:
     void become_clock();
 
     bool moving_ = false;
+    engine::Handle<engine::Label2D> clock_;
+    engine::Handle<engine::CanvasLayer> hud_;
 };
 
 }  // namespace game

@@ -10,8 +10,10 @@
 #include "game/global/global.hpp"
 #include "game/global/save_load.hpp"
 #include "game/levels/run_clock.hpp"
-#include "game/levels/tutorial_hooks.hpp"
-#include "game/levels/world.hpp"
+#include "game/common/scene_paths.hpp"
+#include "game/common/services.hpp"
+#include "game/levels/resource_cache.hpp"
+#include "game/levels/tutorial_slot.hpp"
 
 namespace game {
 
@@ -58,24 +60,24 @@ void place_notice(engine::Sprite2D& notice, const RunClock* clock) {
 }  // namespace
 
 void SurvivalRamp::_on_timer_time_elapsed(double totalSeconds) {
-    Global* global = world_.services().global.get();
-    if (!global || global->mode != "timer") return;
+    Global* global = services_.global.get();
+    if (!global || global->mode != RunMode::Timer) return;
     if (global->enemySpeed >= static_cast<int>(TOP_SPEED)) return;
 
-    if (std::unique_ptr<engine::Node> notice = world_.resource_cache().load_resource(World::popUpScene)) {
-        if (auto* placed = dynamic_cast<engine::Sprite2D*>(notice.get())) place_notice(*placed, world_.timer());
-        world_.add_child(std::move(notice));
+    if (std::unique_ptr<engine::Node> notice = templates_.load_resource(scene_paths::SPEED_UP_NOTICE)) {
+        if (auto* placed = dynamic_cast<engine::Sprite2D*>(notice.get())) place_notice(*placed, clock_);
+        if (engine::Node2D* field = field_.get()) field->add_child(std::move(notice));
     }
 
-    if (survival_tutorial_pending(world_.services())) {
-        world_.tutorial_hooks().tutorial_timer_ramp(totalSeconds);
+    if (survival_tutorial_pending(services_)) {
+        tutorials_.hooks().tutorial_timer_ramp(totalSeconds);
         return;
     }
 
     engine::print(totalSeconds);
     const double speed = survival_speed_at(totalSeconds);
     global->enemySpeed = speed;
-    if (engine::Node* enemies = world_.enemies()) {
+    if (engine::Node* enemies = enemies_.get()) {
         for (const auto& child : enemies->children())
             if (auto* follower = dynamic_cast<SpeedFollower*>(child.get())) follower->set_speed(global->enemySpeed);
     }

@@ -3,19 +3,38 @@
 // the speed-up notice beside the clock.
 #pragma once
 
+#include "engine/core/anchor.hpp"
+#include "engine/scene2d/node2d.hpp"
+
 namespace game {
 
-class World;
+class ResourceCache;
+class RunClock;
+class TutorialSlot;
+struct Services;
 
 class SurvivalRamp {
 public:
-    explicit SurvivalRamp(World& world) : world_(world) {}
+    SurvivalRamp(Services& services, ResourceCache& templates, TutorialSlot& tutorials)
+        : services_(services), templates_(templates), tutorials_(tutorials) {}
+
+    // The notice goes into `field` beside `clock`; the enemies walking in `enemies` take the new speed.
+    void set_field(engine::Node2D& field, engine::Node2D& enemies, const RunClock& clock) {
+        field_ = &field;
+        enemies_ = &enemies;
+        clock_ = &clock;
+    }
 
     // The run clock's timeElapsed.
     void _on_timer_time_elapsed(double totalSeconds);
 
 private:
-    World& world_;
+    Services& services_;
+    ResourceCache& templates_;
+    TutorialSlot& tutorials_;
+    engine::Handle<engine::Node2D> field_;
+    engine::Handle<engine::Node2D> enemies_;
+    const RunClock* clock_ = nullptr;
 };
 
 }  // namespace game

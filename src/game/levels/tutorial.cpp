@@ -35,15 +35,15 @@ TutorialHint* Tutorial::hint() const {
 }
 
 bool Tutorial::survival_due() const {
-    const SaveLoad* saves = world_.services().save_load.get();
+    const SaveLoad* saves = services_.save_load.get();
     return saves && saves->needs_tutorial("timer");
 }
 
 bool Tutorial::add_hint_if_missing() {
     Inputs* layer = world_.inputs();
-    const Global* global = world_.services().global.get();
+    const Global* global = services_.global.get();
     if (!layer || !global || global->playerFromOptions || layer->find_child("Tutorial")) return false;
-    std::unique_ptr<engine::Node> made = world_.resource_cache().load_resource(World::tutorialScene);
+    std::unique_ptr<engine::Node> made = world_.resource_cache().load_resource(scene_paths::TUTORIAL);
     if (!made) return false;
     layer->add_child(std::move(made));
     return true;
@@ -60,7 +60,7 @@ void Tutorial::for_each_lane_widget(Fn fn) const {
 }
 
 void Tutorial::tutorial_timer_mode() {
-    Global* global = world_.services().global.get();
+    Global* global = services_.global.get();
     if (add_hint_if_missing() && global) {
         global->enemySpeed = TUTORIAL_SPEED;
         global->spawnSpeed = TUTORIAL_INTERVAL;
@@ -80,7 +80,7 @@ void Tutorial::tutorial_timer_mode() {
 }
 
 void Tutorial::complete_timer_tutorial() {
-    const Services& s = world_.services();
+    const Services& s = services_;
     if (s.save_load) s.save_load->set_tutorial_completed("timer", true);
     if (s.global) {
         s.global->enemySpeed = SURVIVAL_BASE_SPEED;
@@ -98,7 +98,7 @@ void Tutorial::tutorial_constant_mode() {
     add_hint_if_missing();
     Spawner& spawner = world_.spawner();
     spawner.renew_used_up_pattern();
-    const SaveLoad* saves = world_.services().save_load.get();
+    const SaveLoad* saves = services_.save_load.get();
     const RunClock* clock = world_.timer();
     if (saves && saves->needs_tutorial("constant") && clock && clock->elapsedTime >= CONSTANT_COMPLETION_SECONDS) {
         complete_constant_tutorial();
@@ -108,7 +108,7 @@ void Tutorial::tutorial_constant_mode() {
 }
 
 void Tutorial::complete_constant_tutorial() {
-    const Services& s = world_.services();
+    const Services& s = services_;
     if (s.save_load) s.save_load->set_tutorial_completed("constant", true);
     const EnemySettings settings = s.config ? s.config->load_enemy_settings() : EnemySettings{};
     set_every_enemy_speed(world_, static_cast<double>(settings.get("speed").as_int(ConfigFileManager::DEFAULT_SPEED)));
@@ -125,7 +125,7 @@ void Tutorial::complete_constant_tutorial() {
 
 void Tutorial::tutorial_timer_ramp(double totalSeconds) {
     if (!survival_due()) return;
-    Global* global = world_.services().global.get();
+    Global* global = services_.global.get();
     if (!global) return;
     engine::print(totalSeconds);
     const double p = std::min(totalSeconds / RAMP_SECONDS, 1.0);

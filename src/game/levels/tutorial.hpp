@@ -11,6 +11,7 @@
 namespace game {
 
 class World;
+struct Services;
 class TutorialHint;
 
 class Tutorial : public TutorialHooks {
@@ -23,7 +24,7 @@ public:
     static constexpr double HINT_POWER_UP_MARK = 30.0;
     static constexpr double RAMP_SECONDS = 30.0;
 
-    explicit Tutorial(World& world) : world_(world) {}
+    Tutorial(World& world, Services& services) : world_(world), services_(services) {}
 
     void tutorial_timer_mode() override;
     void tutorial_constant_mode() override;
@@ -52,6 +53,7 @@ private:
     void for_each_lane_widget(Fn fn) const;
 
     World& world_;
+    Services& services_;
 };
 
 }  // namespace game

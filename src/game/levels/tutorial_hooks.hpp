@@ -1,5 +1,5 @@
 // TutorialHooks: where the guided first runs step into the play field. The tutorial registers
-// itself with World while it runs; every hook does nothing unless overridden.
+// itself in the play field's TutorialSlot while it runs; every hook does nothing unless overridden.
 #pragma once
 
 namespace game {

@@ -13,6 +13,7 @@
 #include "game/global/score_manager.hpp"
 #include "game/levels/arena.hpp"
 #include "game/levels/inputs.hpp"
+#include "game/levels/penalty_popup.hpp"
 #include "game/ui/lane_widget.hpp"
 #include "game/ui/lights_overlay.hpp"
 #include "game/ui/menu.hpp"
@@ -21,7 +22,33 @@
 namespace game {
 
 World::World(Services& services) : Node2D("World"), services_(services), resource_cache_(services.resources) {
-    register_tutorial(own_tutorial_);
+    tutorials_.register_tutorial(own_tutorial_);
+    lane_widgets_.set_field(run_lifecycle_);
+    add_fixed_children();
+}
+
+void World::add_fixed_children() {
+    timer_ = emplace_child<RunClock>("Timer");
+    // Hidden until a run's countdown turns into it: the cancel key pauses only while it shows.
+    timer_->hide();
+    timer_->accuracy = timer_->emplace_child<engine::Label2D>("Accuracy", std::string(RunClock::START_ACCURACY));
+    timer_->timeElapsed.connect(*this, [this](double totalSeconds) { survival_ramp_._on_timer_time_elapsed(totalSeconds); });
+    timer_->set_hooks(clock_hooks_);
+    // The lights overlay covers the screen above the arena, so it does not follow the camera.
+    add_child(make_lights_layer());
+    lights_ = get_node_as<LightsOverlay>("Light/Circle");
+    // Shown by the countdown's end and hidden when the run ends; nothing to show before a run.
+    scoreAndCombo_ = emplace_child<ScoreAndCombo>(services_);
+    scoreAndCombo_->hide();
+    inputs_ = emplace_child<Inputs>();
+    enemies_ = emplace_child<engine::Node2D>("Enemies");
+    bullets_ = emplace_child<engine::Node2D>("Bullets");
+    shot_judge_.set_enemies(*enemies_);
+    spawner_.set_field(*this, *enemies_, *timer_, player_);
+    survival_ramp_.set_field(*this, *enemies_, *timer_);
+    lane_widgets_.set_layer(*inputs_, shot_judge_);
+    run_lifecycle_.set_field(*timer_, *scoreAndCombo_, lights_.get(), *inputs_, *enemies_);
+    child_entered_tree.connect(*this, [this](engine::Node* child) { run_lifecycle_._on_child_entered_tree(child); });
 }
 
 World::~World() = default;
@@ -35,7 +62,7 @@ Arena* World::tilesetDark() const {
 }
 
 LightsOverlay* World::lights() const {
-    return dynamic_cast<LightsOverlay*>(circle_.get());
+    return lights_.get();
 }
 
 Menu* World::menu() const {
@@ -50,60 +77,15 @@ Player* World::avatar() const {
     return dynamic_cast<Player*>(player_.get());
 }
 
-bool World::run_clock_running() const {
-    return timer_ && timer_->visible() && timer_->is_processing();
-}
-
-void World::start_run(std::string_view mode) {
-    if (Menu* m = menu())
-        m->begin_run(mode);
-    else
-        engine::print("World: no hay menú; la partida no empieza");
-}
-
-void World::reset_score_and_combo() {
-    if (scoreAndCombo_) scoreAndCombo_->reset_score_and_combo();
-}
-
-void World::reset_timer() {
-    if (timer_) timer_->reset_timer();
-}
-
-std::string World::avatar_animation() const {
-    const Player* who = avatar();
-    const engine::AnimatedSprite2D* body = who ? who->full_body() : nullptr;
-    return body ? std::string(body->animation()) : std::string();
-}
-
-void World::tween_zoom_out_of(engine::Node2D& who, engine::Tween& tween) {
-    run_lifecycle_.tween_zoom_out(dynamic_cast<Player*>(&who), tween);
-}
-
-void World::test_shot(engine::Node2D& who, engine::Vec2 direction, bool power_up) {
-    auto* shooter = dynamic_cast<Player*>(&who);
-    if (!shooter) return;
-    shooter->shootDirection = direction;
-    if (!power_up) {
-        shooter->shoot();
-        return;
-    }
-    // The power-up fires only while allowed, and the test shot must not leave it allowed.
-    shooter->canPowerUp = true;
-    shooter->shoot_power_up();
-    shooter->canPowerUp = false;
-}
-
+// The frame's steps in their order; what a judgement leads to runs in the listeners that
+// connect_judgement wires (rules first, then what shows them).
 void World::process(double delta) {
     Player* who = avatar();
     engine::InputState& input = tree()->input();
-    if (input.is_action_just_pressed(POWERUP_ACTION) && who && who->canPowerUp) {
-        who->shoot_power_up();
-        tutorial_hooks().tutorial_power_up_hook();
-        if (LaneWidget* widget = lane_widgets_.power_up_widget(); widget && widget->is_tilting) widget->stop_tilt();
-    }
+    shot_judge_._process_power_up(input, who && who->canPowerUp);
 
     const Global* global = services().global.get();
-    if (!who || (global && global->playerDying) || is_paused_) return;
+    if (!who || (global && global->playerDying) || run_lifecycle_.is_paused()) return;
 
     spawner_._spawn_stage(delta);
 
@@ -116,7 +98,7 @@ void World::process(double delta) {
     }
 
     if (target && timer_ && timer_->is_processing()) {
-        shot_judge_._process_input();
+        shot_judge_._process_input(input);
         const SaveLoad* saves = services().save_load.get();
         if (!(saves && saves->needs_tutorial("timer"))) lane_widgets_.change_input_size();
     }
@@ -134,17 +116,41 @@ void World::update_spawn_positions(engine::Node& selected_tileset) {
 }
 
 void World::ready() {
-    timer_ = get_node_as<RunClock>("Timer");
-    circle_ = get_node_as<engine::Node2D>("Light/Circle");
-    scoreAndCombo_ = get_node_as<ScoreAndCombo>("ScoreAndCombo");
-    enemies_ = get_node_as<engine::Node2D>("Enemies");
-    bullets_ = get_node_as<engine::Node2D>("Bullets");
-    inputs_ = get_node_as<Inputs>("Inputs");
-
+    connect_judgement();
     _load_keybindings_from_settings();
     _load_tilesets_menu_thread();
     spawner_.set_all_patterns();
     spawner_.clear_pattern_history();
+}
+
+void World::connect_judgement() {
+    // The power-up: the avatar fires it, the tutorial takes its step, its widget's hint stops.
+    shot_judge_.power_up.connect(*this, [this] {
+        if (Player* who = avatar()) who->shoot_power_up();
+        tutorials_.hooks().tutorial_power_up_hook();
+        if (LaneWidget* widget = lane_widgets_.power_up_widget(); widget && widget->is_tilting) widget->stop_tilt();
+    });
+    // A hit: the avatar fires at the answered target, the tutorial hears of it, the accuracy rule.
+    shot_judge_.hit.connect(*this, [this](Enemy& target, double accuracy) {
+        if (Player* who = avatar()) who->shoot();
+        tutorials_.hooks().tutorial_hit_hook(target);
+        if (ScoreManager* score = services_.score.get()) score->apply_hit(accuracy);
+    });
+    // A miss: the error sound, then the penalty rule, whose pop-up shows beside the avatar.
+    shot_judge_.missed.connect(*this, [this](double accuracy) {
+        if (Player* who = avatar()) who->play_error();
+        if (ScoreManager* score = services_.score.get()) score->apply_miss(accuracy);
+    });
+    ScoreManager* score = services_.score.get();
+    if (!score) return;
+    score->penalized.connect(*this, [this](int64_t penalty) {
+        const Player* who = avatar();
+        if (who && bullets_) add_penalty_popup(*this, *who, *bullets_, penalty);
+    });
+    // The clock's accuracy label shows what the rule made of the press.
+    score->update_accuracy.connect(*this, [this](double acc) {
+        if (timer_) timer_->show_accuracy(acc);
+    });
 }
 
 void World::_load_keybindings_from_settings() {
@@ -162,15 +168,15 @@ void World::_load_keybindings_from_settings() {
 }
 
 void World::_load_tilesets_menu_thread() {
-    pending_castle_ = resource_cache_.load_resource_as<Arena>(tilesetCastleScene);
-    pending_dark_ = resource_cache_.load_resource_as<Arena>(tilesetDarkScene);
-    pending_menu_ = resource_cache_.load_resource_as<Menu>(menuScene);
+    pending_castle_ = resource_cache_.load_resource_as<Arena>(scene_paths::TILESET_CASTLE);
+    pending_dark_ = resource_cache_.load_resource_as<Arena>(scene_paths::TILESET_DARK);
+    pending_menu_ = resource_cache_.load_resource_as<Menu>(scene_paths::MENU);
     tilesetCastle_ = pending_castle_.get();
     tilesetDark_ = pending_dark_.get();
     menu_ = pending_menu_.get();
     if (menu_) {
-        menu_->toMenu.connect(this, &World::_on_menu_to_menu);
-        menu_->set_run_control(this);
+        menu_->toMenu.connect(*this, [this] { run_lifecycle_._on_menu_to_menu(); });
+        menu_->set_run_control(&run_lifecycle_);
     }
     engine::Handle<World> self(this);
     tree()->call_deferred([self] {
@@ -197,27 +203,7 @@ void World::_add_tilesets_menu_to_scene() {
 }
 
 std::unique_ptr<World> make_world(Services& services) {
-    auto world = std::make_unique<World>(services);
-    auto* clock = world->emplace_child<RunClock>("Timer");
-    // Hidden until a run's countdown turns into it: the cancel key pauses only while it shows.
-    clock->hide();
-    clock->emplace_child<engine::Label2D>("Accuracy", std::string(RunClock::START_ACCURACY));
-    World* w = world.get();
-    clock->timeElapsed.connect(*w,
-                               [w](double totalSeconds) { w->survival_ramp()._on_timer_time_elapsed(totalSeconds); });
-    clock->set_hooks(w->clock_hooks());
-    // The accuracy text is written by the judgement; the clock decides its gold.
-    w->shot_judge().accuracy_changed.connect(*clock, [clock] { clock->change_acc_color(); });
-    // The lights overlay covers the screen above the arena, so it does not follow the camera.
-    world->add_child(make_lights_layer());
-    // Shown by the countdown's end and hidden when the run ends; nothing to show before a run.
-    world->emplace_child<ScoreAndCombo>(services)->hide();
-    world->emplace_child<Inputs>();
-    world->emplace_child<engine::Node2D>("Enemies");
-    world->emplace_child<engine::Node2D>("Bullets");
-    world->child_entered_tree.connect(*w,
-                                      [w](engine::Node* child) { w->run_lifecycle()._on_child_entered_tree(child); });
-    return world;
+    return std::make_unique<World>(services);
 }
 
 }  // namespace game

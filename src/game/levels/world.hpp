@@ -1,18 +1,12 @@
-// World: the play-field controller, the one node the rest of the game talks to. It lives from the
-// hand-over of the splash screen until the program exits, owns the containers of everything in a
-// run, binds the stored keys, and takes the spawn points from an arena. Each concern of a run is
-// a part of its own, reached through World: the template cache, the spawner, the survival ramp,
-// the shot judgement, the lane widgets and the run lifecycle.
+// World: the play field's wiring. It lives from the hand-over of the splash screen until the
+// program exits, creates the field's fixed children and its parts, and connects them; each rule
+// and each step of a run is a part's own. It binds the stored keys and takes an arena's spawn points.
 #pragma once
 
-#include <array>
 #include <memory>
-#include <string_view>
 
 #include "engine/scene2d/node2d.hpp"
 #include "game/common/lanes.hpp"
-#include "game/common/play_field_hooks.hpp"
-#include "game/common/run_control.hpp"
 #include "game/common/scene_paths.hpp"
 #include "game/common/services.hpp"
 #include "game/levels/clock_hooks.hpp"
@@ -24,7 +18,7 @@
 #include "game/levels/spawner.hpp"
 #include "game/levels/survival_ramp.hpp"
 #include "game/levels/tutorial.hpp"
-#include "game/levels/tutorial_hooks.hpp"
+#include "game/levels/tutorial_slot.hpp"
 #include "game/ui/score_and_combo.hpp"
 
 namespace game {
@@ -35,19 +29,8 @@ class Inputs;
 class LightsOverlay;
 class Player;
 
-class World : public engine::Node2D, public PlayFieldHooks, public RunControl {
+class World : public engine::Node2D {
 public:
-    using TemplateMap = ResourceCache::TemplateMap;
-
-    static constexpr std::string_view tilesetCastleScene = scene_paths::TILESET_CASTLE;
-    static constexpr std::string_view tilesetDarkScene = scene_paths::TILESET_DARK;
-    static constexpr std::string_view menuScene = scene_paths::MENU;
-    static constexpr std::string_view startTimerScene = scene_paths::START_TIMER;
-    static constexpr std::string_view newAreaScene = scene_paths::TOUCH_ZONE;
-    static constexpr std::string_view popUpScene = scene_paths::SPEED_UP_NOTICE;
-    static constexpr std::string_view tutorialScene = scene_paths::TUTORIAL;
-    static constexpr std::array<std::string_view, 2> enemyScenes = scene_paths::ENEMIES;
-
     explicit World(Services& services);
     ~World() override;
 
@@ -72,21 +55,12 @@ public:
     // Each lane with a marker in the arena's SpawnPositions takes the marker's point.
     void update_spawn_positions(engine::Node& selected_tileset);
 
-    // The tutorial of the current run registers here; without one every hook does nothing.
-    void register_tutorial(TutorialHooks& hooks) { tutorial_ = &hooks; }
-    void unregister_tutorial(const TutorialHooks& hooks) {
-        if (tutorial_ == &hooks) tutorial_ = nullptr;
-    }
-    TutorialHooks& tutorial_hooks() { return tutorial_ ? *tutorial_ : no_tutorial_; }
-
-    // What actors and widgets ask of the play field.
-    void mirror_enemies() override { run_lifecycle_.mirror_enemies(); }
-    bool allows_hints() const override { return run_lifecycle_.needsToTilt(); }
+    // The tutorial of the current run.
+    TutorialSlot& tutorials() { return tutorials_; }
 
     // --- what the parts share: the services, the fixed children, the avatar and the lanes
     Services& services() const { return services_; }
     RunClock* timer() const { return timer_.get(); }
-    engine::Node2D* circle() const { return circle_.get(); }
     LightsOverlay* lights() const;
     ScoreAndCombo* scoreAndCombo() const { return scoreAndCombo_.get(); }
     Arena* tilesetCastle() const;
@@ -100,57 +74,31 @@ public:
     Player* avatar() const;
     void set_player(engine::Node2D* who) { player_ = who; }
     const PerLane<engine::Vec2>& spawnPositions() const { return spawnPositions_; }
-    bool is_paused() const override { return is_paused_; }
-    void set_paused(bool paused) override { is_paused_ = paused; }
-
-    // What the menu layer asks to start, pause and leave runs.
-    bool run_clock_running() const override;
-    bool is_zooming() const override { return run_lifecycle_.is_zooming(); }
-    std::string avatar_animation() const override;
-    void reset_score_and_combo() override;
-    void reset_timer() override;
-    void set_all_patterns() override { spawner_.set_all_patterns(); }
-    void choose_arena() override { run_lifecycle_.choose_arena(); }
-    void reset_counts() override { shot_judge_.reset_counts(); }
-    void clear_current_pattern() override { spawner_.clear_current_pattern(); }
-    void free_enemies() override { run_lifecycle_.free_enemies(); }
-    void take_player(engine::Node2D& who) override { run_lifecycle_.take_player(who); }
-    void charge_avatar(bool start_emitter) override { run_lifecycle_.charge_avatar(start_emitter); }
-    void revive_avatar() override { run_lifecycle_.revive_avatar(); }
-    void take_avatar_into_field() override { run_lifecycle_.take_avatar_into_field(); }
-    void create_input() override { lane_widgets_.create_input(); }
-    void create_power_up_input() override { lane_widgets_.create_power_up_input(); }
-    void tween_zoom_out(engine::Tween& tween) override { run_lifecycle_.tween_zoom_out(tween); }
-    void take_into_field(engine::Node2D& who) override { run_lifecycle_.take_into_field(who); }
-    void tween_zoom_out_of(engine::Node2D& who, engine::Tween& tween) override;
-    void test_shot(engine::Node2D& who, engine::Vec2 direction, bool power_up) override;
-    void settle_avatar() override { run_lifecycle_.settle_avatar(); }
-    void camera_zoom_in(std::string_view where) override { run_lifecycle_.camera_zoom_in(where); }
-    // A run of `mode` as the play screen's mode buttons start it, through the menu layer.
-    void start_run(std::string_view mode);
-    // Leaving a paused run (the menu layer's toMenu).
-    void _on_menu_to_menu() { run_lifecycle_._on_menu_to_menu(); }
 
 private:
+    // The clock, the lights, the HUD, the lane widgets' layer and the containers of a run.
+    void add_fixed_children();
     // Start-up steps, in the order ready() runs them.
+    void connect_judgement();
     void _load_keybindings_from_settings();
     void _load_tilesets_menu_thread();
     void _add_tilesets_menu_to_scene();
 
     Services& services_;
+    // Before the parts: the judgement holds it.
+    PerLane<engine::Vec2> spawnPositions_ = default_spawn_points();
     ResourceCache resource_cache_;
-    Spawner spawner_{*this};
-    SurvivalRamp survival_ramp_{*this};
-    ShotJudge shot_judge_{*this};
-    LaneWidgets lane_widgets_{*this};
-    RunLifecycle run_lifecycle_{*this};
+    TutorialSlot tutorials_;
+    Spawner spawner_{services_, resource_cache_, spawnPositions_, tutorials_};
+    SurvivalRamp survival_ramp_{services_, resource_cache_, tutorials_};
+    LaneWidgets lane_widgets_{services_, resource_cache_};
+    ShotJudge shot_judge_{lane_widgets_.current_keys(), spawnPositions_};
+    RunLifecycle run_lifecycle_{*this, services_, spawner_, shot_judge_, lane_widgets_};
     ClockHooks clock_hooks_{services_};
-    Tutorial own_tutorial_{*this};
-    TutorialHooks no_tutorial_;
-    TutorialHooks* tutorial_ = nullptr;
+    Tutorial own_tutorial_{*this, services_};
 
     engine::Handle<RunClock> timer_;
-    engine::Handle<engine::Node2D> circle_;
+    engine::Handle<LightsOverlay> lights_;
     engine::Handle<ScoreAndCombo> scoreAndCombo_;
     engine::Handle<Arena> tilesetCastle_;
     engine::Handle<Arena> tilesetDark_;
@@ -159,8 +107,6 @@ private:
     engine::Handle<engine::Node2D> bullets_;
     engine::Handle<Inputs> inputs_;
     engine::Handle<engine::Node2D> player_;
-    PerLane<engine::Vec2> spawnPositions_ = default_spawn_points();
-    bool is_paused_ = false;
     // Created at start-up, added to the tree at the end of that frame.
     std::unique_ptr<Arena> pending_castle_;
     std::unique_ptr<Arena> pending_dark_;

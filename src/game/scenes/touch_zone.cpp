@@ -47,7 +47,7 @@ void TouchZone::resize() {
 }
 
 void TouchZone::tilt() {
-    if (!world_allows_tilt(*this, is_circle())) return;
+    if (!field_allows_tilt()) return;
     if (is_tilting) return;
     is_tilting = true;
     drop_tilt_tween();

@@ -17,7 +17,7 @@ KeyLabel::KeyLabel(std::string name, std::string text) : Label(std::move(name)) 
 }
 
 void KeyLabel::tilt() {
-    if (!world_allows_tilt(*this, name() == "PowerUp")) return;
+    if (!field_allows_tilt()) return;
     if (is_tilting) return;
     is_tilting = true;
     drop_tilt_tween();

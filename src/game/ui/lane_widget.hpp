@@ -9,6 +9,7 @@
 #include "engine/anim/tween.hpp"
 #include "engine/anim/tween_runner.hpp"
 #include "engine/core/node.hpp"
+#include "game/common/play_field_hooks.hpp"
 
 namespace game {
 
@@ -26,10 +27,12 @@ public:
     bool is_tilting = false;
     std::shared_ptr<engine::Tween> tilt_tween;
 
+    // The play field that made the widget; none away from a play field (the gallery's).
+    const PlayFieldHooks* field = nullptr;
+
 protected:
-    // The play field's needsToTilt, reached through the slot, column and Inputs layer for a lane
-    // widget and through the Inputs layer for the power-up widget. False away from a play field.
-    static bool world_allows_tilt(const engine::Node& widget, bool power_up);
+    // The play field's needsToTilt; false away from a play field.
+    bool field_allows_tilt() const { return field && field->allows_hints(); }
     void drop_tilt_tween();
     // The hint's animation on `value`, from `off` to `on` and back without end, or to `on` once
     // with reduced motion.

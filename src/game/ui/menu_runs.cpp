@@ -49,10 +49,10 @@ void Menu::start_game(std::string_view mode) {
     if (!world_ || !global) return;
     // The focused button of the screen that goes would still take Enter.
     if (auto* focus = tree()->system<engine::FocusManager>().focused()) focus->release_focus();
+    // The HUD hears the reset.
     if (services_.score) services_.score->reset_all();
-    world_->reset_score_and_combo();
     play_music("Game");
-    global->mode = std::string(mode);
+    if (const auto chosen = mode_of(mode)) global->mode = *chosen;
     global->playerFromOptions = false;
     world_->reset_timer();
     world_->set_all_patterns();
@@ -79,7 +79,6 @@ void Menu::_on_restart_pressed() {
     Global* global = services_.global.get();
     if (!world_ || !global) return;
     if (auto* focus = tree()->system<engine::FocusManager>().focused()) focus->release_focus();
-    world_->reset_score_and_combo();
     global->playerFromOptions = false;
     reset_music_pitch();
     global->enemySpeed = SURVIVAL_BASE_SPEED;

@@ -46,7 +46,7 @@ std::string constant_section(int64_t speed, int64_t rate) {
 
 GoldContext current_gold_context(const Services& services) {
     GoldContext context;
-    context.survival = !services.global || services.global->mode != "constant";
+    context.survival = !services.global || services.global->mode != RunMode::Constant;
     const SaveLoad* saves = services.save_load.get();
     context.tutorial_pending = saves && saves->needs_tutorial(context.survival ? "timer" : "constant");
     if (context.survival) {
@@ -68,7 +68,7 @@ GoldContext current_gold_context(const Services& services) {
 const GoldContext& GoldContextCache::get(const Services& services) {
     const Key key{services.save_load ? services.save_load->saves().revision() : 0,
                   services.config ? services.config->config().revision() : 0,
-                  !services.global || services.global->mode != "constant"};
+                  !services.global || services.global->mode != RunMode::Constant};
     if (key_ != key) {
         context_ = current_gold_context(services);
         key_ = key;

@@ -139,7 +139,7 @@ void ScoreAndCombo::add_score_to_label(int64_t points) {
 }
 
 void ScoreAndCombo::add_combo_to_label() {
-    const int64_t value = services_.score ? services_.score->combo : 0;
+    const int64_t value = services_.score ? services_.score->combo() : 0;
     if (!combo_) return;
     const GoldContext& context = gold_context_.get(services_);
     // Once the best combo is beaten the combo stays gold, through misses, until the next reset.
@@ -153,11 +153,6 @@ void ScoreAndCombo::add_combo_to_label() {
 }
 
 void ScoreAndCombo::reset_score_and_combo() {
-    if (ScoreManager* manager = services_.score.get()) {
-        manager->score = 0;
-        manager->combo = 0;
-        manager->maxCombo = 0;
-    }
     already_record_combo_ = false;
     current_display_score_ = 0;
     target_score_ = 0;

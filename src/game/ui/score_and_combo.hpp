@@ -38,7 +38,8 @@ public:
     void add_score_to_label(int64_t points);
     // The scoring service's combo changed.
     void add_combo_to_label();
-    // Run start, restart, and the end of a tutorial; a running count-up is left to finish.
+    // The scoring service's reset (run start, restart, the end of a tutorial): the display back
+    // to "0" and "x0"; a running count-up is left to finish.
     void reset_score_and_combo();
 
     // The count-up's length for a difference of `points`: 1 ms a point, from 0.1 s to 0.5 s.

@@ -31,7 +31,7 @@ TutorialHint::TutorialHint(const Services& services) : Panel("Tutorial"), servic
 }
 
 bool TutorialHint::survival() const {
-    return !services_.global || services_.global->mode == "timer";
+    return !services_.global || services_.global->mode == RunMode::Timer;
 }
 
 std::string TutorialHint::entry_text() const {

@@ -59,7 +59,7 @@ double Enemy::training_fade_time(double speed, double rate) {
 
 double Enemy::calculate_fade_time(const Services& services) {
     const Global* global = services.global.get();
-    if (!global || global->mode == "timer") {
+    if (!global || global->mode == RunMode::Timer) {
         const double interval = global ? global->spawnSpeed : SURVIVAL_BASE_INTERVAL;
         // A broken interval would freeze or skip the fade; the enemy then appears at once.
         return std::isfinite(interval) && interval > 0.0 ? interval : 0.0;
@@ -112,20 +112,14 @@ void Enemy::die(double shot_direction) {
 
     std::unique_ptr<engine::Node> popup = score_popup_ ? score_popup_->instantiate() : nullptr;
 
+    // The kill is the score manager's to count; the pop-up shows what it gave.
     ScoreManager* score = services_.score.get();
     if (!score) return;
-    score->combo += 1;
-    score->calculate_max_combo();
-    const int64_t value = ScoreManager::calculate_score_popup(score->combo, score->acc, score->timerMultiplier);
-    score->score += value;
-    const ScoreBounds bounds = ScoreManager::score_bounds(score->acc, score->timerMultiplier);
-    const std::string_view color = ScoreManager::get_score_color(value, bounds.lower, bounds.upper);
+    const KillScore kill = score->apply_kill();
     if (auto* label = dynamic_cast<ScorePopup*>(popup.get())) {
         label->set_scale({POPUP_SCALE, POPUP_SCALE});
-        label->textToUse = ScorePopup::make_text(color, value);
+        label->textToUse = ScorePopup::make_text(kill.color, kill.points);
     }
-    score->emit_update_combo();
-    score->emit_update_score(value);
     add_score_popup(std::move(popup));
 }
 

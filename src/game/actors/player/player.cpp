@@ -9,7 +9,6 @@
 #include "game/actors/enemies/enemy_templates.hpp"
 #include "game/art/actor_art.hpp"
 #include "game/common/collision_layers.hpp"
-#include "game/common/play_field_hooks.hpp"
 #include "game/common/shootable.hpp"
 #include "game/global/global.hpp"
 #include "game/sound/catalogue.hpp"
@@ -296,7 +295,7 @@ void Player::die() {
         camera->trigger_shake();
         camera->set_shake_values(8.0, 5.0);
     }
-    if (auto* field = dynamic_cast<PlayFieldHooks*>(parent())) field->mirror_enemies();
+    if (field_) field_->mirror_enemies();
     if (services_.global) services_.global->frame_freeze(0.1, 1.0);
     death.emit();
 }

@@ -19,6 +19,7 @@
 #include "engine/scene2d/particles2d.hpp"
 #include "engine/scene2d/sprite_frames.hpp"
 #include "game/actors/player/player_camera.hpp"
+#include "game/common/play_field_hooks.hpp"
 #include "game/common/scene_paths.hpp"
 #include "game/common/services.hpp"
 
@@ -91,6 +92,9 @@ public:
 
     engine::Signal<> death;
 
+    // The play field that took this avatar in: its death turns the field's enemies back.
+    void set_field(PlayFieldHooks* field) { field_ = field; }
+
     // --- children, by their template names
     engine::AnimatedSprite2D* full_body() const { return full_body_.get(); }
     engine::Particles2D* start_particles() const { return start_.get(); }
@@ -114,6 +118,7 @@ private:
     bool from_options() const;
 
     Services& services_;
+    PlayFieldHooks* field_ = nullptr;
     engine::Handle<engine::AnimatedSprite2D> full_body_;
     engine::Handle<engine::Particles2D> start_;
     engine::Handle<engine::Particles2D> ready_;

@@ -68,7 +68,7 @@ void RestartMenu::change_text(std::string key) {
 }
 
 bool RestartMenu::training() const {
-    return services_.global && services_.global->mode == "constant";
+    return services_.global && services_.global->mode == RunMode::Constant;
 }
 
 void RestartMenu::update_texts(std::string time, std::string accuracy, int64_t combo, int64_t score,

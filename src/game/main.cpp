@@ -349,12 +349,10 @@ std::optional<std::string> replay_conflict(const engine::LaunchOptions& options)
 
 // --replay: the stored session played again in a folder of its own, removed afterwards.
 int run_replay(const engine::LaunchOptions& options, const std::filesystem::path& file) {
-    const engine::CheckedRead read = engine::read_checked_file(file, game::Replay::MAX_FILE_BYTES);
-    if (read.status != engine::ReadCheck::Ok)
-        return refuse("--replay: cannot read " + file.string() + ": " + read.detail);
-    auto parsed = game::parse_replay(read.text);
+    auto parsed = game::read_replay_file(file);
     if (auto* bad = std::get_if<game::ReplayError>(&parsed))
-        return refuse("--replay: " + file.string() + ": " + bad->message);
+        return refuse(bad->unreadable ? "--replay: cannot read " + file.string() + ": " + bad->message
+                                      : "--replay: " + file.string() + ": " + bad->message);
     const game::Replay& replay = std::get<game::Replay>(parsed);
     if (auto conflict = replay_conflict(options)) return refuse(*conflict);
 

@@ -95,6 +95,20 @@ TEST(ReplayFile, RefusesOtherVersionsAndDamagedFiles) {
          "stored files"},
         {"a system name with a space", signed_text(replaced(body, "os Android", "os And roid")), "system"},
         {"text after the frames", signed_text(body + "more\n"), "text after"},
+        {"a system no build has", signed_text(replaced(body, "os Android", "os Foo")), "system"},
+        {"a language the game does not ship", signed_text(replaced(body, "locale es", "locale ../../../etc/passwd")),
+         "language"},
+        {"the browser's flag on another system", signed_text(replaced(body, "web 0", "web 1")), "web flag"},
+        {"the browser without its flag", signed_text(replaced(body, "os Android", "os Web")), "web flag"},
+        {"a negative training pair", signed_text(replaced(body, "constant_800_3", "constant_-5_-3")), "chain"},
+        {"a pair below the settings' ranges", signed_text(replaced(body, "constant_800_3", "constant_0_0")), "chain"},
+        {"a rate above them", signed_text(replaced(body, "constant_800_3", "constant_800_11")), "chain"},
+        {"an accuracy above 100 %", signed_text(replaced(body, "97.50%", "250.00%")), "result"},
+        {"more events than the frames hold", signed_text(replaced(body, "events 4\n", "events 97\n")),
+         "3 frames hold at most 96"},
+        {"a changed value after an impossible one", replaced(replaced(good, "os Android", "os Foo"), "12345", "1"),
+         "checksum does not match"},
+        {"a line longer than any of a replay", signed_text(body + std::string(5000, 'x') + "\n"), "line longer"},
     };
     for (const Case& c : cases) {
         auto parsed = parse_replay(c.text);
@@ -102,6 +116,32 @@ TEST(ReplayFile, RefusesOtherVersionsAndDamagedFiles) {
         EXPECT_NE(std::get<ReplayError>(parsed).message.find(c.says), std::string::npos)
             << c.what << ": " << std::get<ReplayError>(parsed).message;
     }
+}
+
+TEST(ReplayFile, KeepsWhatASessionCanHave) {
+    const std::string body = body_of(format_replay(sample()));
+    // The miss penalty takes a run below zero; the browser build is the system "Web".
+    for (const std::string& text : {signed_text(replaced(body, "12345 67", "-250 67")),
+                                    signed_text(replaced(replaced(body, "os Android", "os Web"), "web 0", "web 1")),
+                                    signed_text(replaced(body, "97.50%", "100.00%"))}) {
+        auto parsed = parse_replay(text);
+        EXPECT_TRUE(std::holds_alternative<Replay>(parsed)) << std::get<ReplayError>(parsed).message;
+    }
+}
+
+// A frame holds what a player can feed it: one event more is refused before the rest is read.
+TEST(ReplayFile, RefusesAFrameBusierThanAPlayer) {
+    Replay r = sample();
+    std::vector<engine::InputEvent> burst(Replay::MAX_EVENTS_PER_FRAME, engine::CharacterEvent{U'a'});
+    r.tape.add_frame(0.016, false, burst);
+    r.run_start = 1;
+    EXPECT_TRUE(std::holds_alternative<Replay>(parse_replay(format_replay(r))));
+    burst.push_back(engine::CharacterEvent{U'b'});
+    r.tape.add_frame(0.016, false, burst);
+    auto parsed = parse_replay(format_replay(r));
+    ASSERT_TRUE(std::holds_alternative<ReplayError>(parsed));
+    EXPECT_NE(std::get<ReplayError>(parsed).message.find("more than 32 events in frame 4"), std::string::npos)
+        << std::get<ReplayError>(parsed).message;
 }
 
 TEST(ReplayFile, RecordChains) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -14,6 +15,8 @@ struct SystemInfo {
 };
 
 SystemInfo detect_system();
+// A name detect_system() gives on some machine: the profiles a session can run.
+bool is_known_system(std::string_view os_name);
 // `--os NAME`: the name as given; "Web" (any letter case) also sets the web flag.
 SystemInfo system_with_override(const std::optional<std::string>& os_name);
 

@@ -1,5 +1,6 @@
 #include "game/global/config_file_manager.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <system_error>
@@ -95,7 +96,10 @@ void ConfigFileManager::replace_bad_added_settings() {
 }
 
 void ConfigFileManager::write() {
-    file_.save(config_);
+    file_.commit(config_, [this](engine::ConfigFile& now) {
+        // Another session's settings stay, but for the keys the player changed in this one.
+        for (const auto& [section, key] : changed_keys_) now.set_value(section, key, config_.get_value(section, key));
+    });
 }
 
 ValueMap ConfigFileManager::load_section(std::string_view section) const {
@@ -125,6 +129,9 @@ void ConfigFileManager::save(std::string_view section, std::string_view key, con
         engine::print("ConfigFileManager: clave no válida ", section, "/", key);
         return;
     }
+    const std::pair<std::string, std::string> changed{std::string(section), std::string(key)};
+    if (std::find(changed_keys_.begin(), changed_keys_.end(), changed) == changed_keys_.end())
+        changed_keys_.push_back(changed);
     write();
 }
 

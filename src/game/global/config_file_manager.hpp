@@ -93,6 +93,8 @@ private:
     std::filesystem::path path_;
     StoredFile file_;
     engine::ConfigFile config_;
+    // The keys this session set, in order: all that a commit takes over another session's file.
+    std::vector<std::pair<std::string, std::string>> changed_keys_;
     mutable std::optional<uint64_t> enemy_settings_revision_;
     mutable EnemySettings enemy_settings_;
 };

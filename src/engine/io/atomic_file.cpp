@@ -151,7 +151,21 @@ bool owner_may_write(const fs::path& path) {
     return (st.st_mode & S_IWUSR) != 0 && ::access(path.c_str(), W_OK) == 0;
 }
 
+// Past a file-size limit the system kills the writer unless the signal is ignored; ignored,
+// write() fails with EFBIG and the write is refused like one on a full disk. A handler someone
+// else installed is left alone.
+void survive_file_size_limit() {
+#if defined(SIGXFSZ) && !defined(__EMSCRIPTEN__)
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction now {};
+        if (::sigaction(SIGXFSZ, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) ::signal(SIGXFSZ, SIG_IGN);
+    });
+#endif
+}
+
 Outcome create_synced_file(const fs::path& path, std::string_view contents, std::string& error) {
+    survive_file_size_limit();
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         if (errno == EEXIST) return Outcome::Exists;

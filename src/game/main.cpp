@@ -18,6 +18,7 @@
 #include "engine/io/atomic_file.hpp"
 #include "engine/io/checked_read.hpp"
 #include "engine/io/data_dir.hpp"
+#include "engine/io/temp_folder.hpp"
 #include "engine/resource/background_loader.hpp"
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/web/web_backend.hpp"
@@ -199,17 +200,20 @@ std::optional<std::string> unwritable_outputs(const engine::LaunchOptions& optio
 }
 
 #ifndef __EMSCRIPTEN__
+constexpr std::string_view REPLAY_FOLDER_PREFIX = "lanekeeper-replay-";
+constexpr std::string_view SESSION_FOLDER_PREFIX = "lanekeeper-session-";
+
+// The private folders of sessions that were killed before they could remove them.
+void remove_leftover_folders() {
+    int removed = 0;
+    for (const std::string_view prefix : {REPLAY_FOLDER_PREFIX, SESSION_FOLDER_PREFIX})
+        removed += engine::remove_stale_session_temp_folders(prefix);
+    if (removed > 0) engine::print("Datos: se borraron ", removed, " carpetas temporales de sesiones interrumpidas");
+}
+
 // A new folder of this session's own in the system's temporary folder, or empty.
 std::filesystem::path private_folder(std::string_view prefix) {
-    std::error_code ec;
-    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    if (ec) return {};
-    std::random_device random;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const std::filesystem::path folder = base / (std::string(prefix) + std::to_string(random()));
-        if (std::filesystem::create_directory(folder, ec)) return folder;
-    }
-    return {};
+    return engine::create_session_temp_folder(prefix);
 }
 
 // A data folder the game cannot write: the session plays on copies in a private temporary folder,
@@ -229,7 +233,7 @@ public:
         else
             why_ = engine::unwritable_reason(wanted / "settings.ini").value_or("");
         if (why_.empty()) return wanted;
-        folder_ = private_folder("lanekeeper-session-");
+        folder_ = private_folder(SESSION_FOLDER_PREFIX);
         if (folder_.empty()) {
             why_.clear();  // the game's own warnings follow
             return wanted;
@@ -356,7 +360,8 @@ int run_replay(const engine::LaunchOptions& options, const std::filesystem::path
     const game::Replay& replay = std::get<game::Replay>(parsed);
     if (auto conflict = replay_conflict(options)) return refuse(*conflict);
 
-    const std::filesystem::path folder = private_folder("lanekeeper-replay-");
+    remove_leftover_folders();
+    const std::filesystem::path folder = private_folder(REPLAY_FOLDER_PREFIX);
     if (folder.empty()) {
         std::fprintf(stderr, "lanekeeper: --replay: no temporary folder to play it in\n");
         return 1;
@@ -522,6 +527,7 @@ int main(int argc, char** argv) {
         options.data_dir ? *options.data_dir : engine::default_user_data_dir("lanekeeper", "Lanekeeper");
     if (!options.data_dir && engine::user_data_dir_is_guessed())
         engine::print("Datos: sin HOME ni XDG_DATA_HOME; se guardan en ", game_options.data_dir.string());
+    remove_leftover_folders();
     UnsavedSession unsaved;
     game_options.data_dir = unsaved.folder_for(game_options.data_dir);
     game_options.seed = options.seed ? *options.seed : engine::seed_from_clock();

@@ -13,6 +13,12 @@ namespace game {
 ReplayRecorder::ReplayRecorder(const ConfigFileManager& config, SaveLoad& saves, std::filesystem::path folder,
                                uint64_t seed, const engine::SystemInfo& system, std::string locale)
     : folder_(std::move(folder)) {
+    // Replays are written under a name per record chain: their temporaries are found by form.
+    const int stale = engine::remove_stale_temp_files_in(folder_, [](std::string_view name) {
+        if (name.ends_with(".bak")) name.remove_suffix(4);
+        return name.starts_with("replay-") && name.ends_with(".lkr");
+    });
+    if (stale > 0) engine::print("Repeticiones: se borraron ", stale, " archivos temporales de escrituras interrumpidas");
     start_.seed = seed;
     start_.os_name = system.os_name;
     start_.web = system.web;

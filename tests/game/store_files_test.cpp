@@ -225,7 +225,7 @@ TEST(StoreFiles, LongValuesAreCutOnTheConsoleWithTheirSize) {
     ConfigFileManager m(dir.path());
     m.start();
     (void)m.load_keybindings();
-    const auto said = console.matching("ConfigFileManager: tecla desconocida");
+    const auto said = console.matching("ConfigFileManager: tecla no válida");
     ASSERT_EQ(said.size(), 1u);
     EXPECT_LT(said[0].size(), 300u);
     EXPECT_NE(said[0].find("(3145728 bytes)"), std::string::npos) << said[0];

@@ -86,9 +86,10 @@ private:
     void save(std::string_view section, std::string_view key, const engine::Value& value);
     void write();
     void set_defaults();
-    // Values of the gamepad and accessibility sections that mean nothing: each is named on the
-    // console and replaced by its default, after a copy of the file as read is put aside.
-    void replace_bad_added_settings();
+    // Bindings and added settings no reader can use are replaced (the file kept aside first);
+    // every value a reader would get corrected is said.
+    void repair_stored_settings();
+    void say_corrected_values() const;
 
     std::filesystem::path path_;
     StoredFile file_;

@@ -16,7 +16,6 @@
 #include "engine/core/random.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/io/atomic_file.hpp"
-#include "engine/io/checked_read.hpp"
 #include "engine/io/data_dir.hpp"
 #include "engine/io/temp_folder.hpp"
 #include "engine/resource/background_loader.hpp"
@@ -32,6 +31,7 @@
 #include "engine/platform/desktop/desktop_backend.hpp"
 #endif
 #include "engine/platform/headless/headless_backend.hpp"
+#include "engine/platform/input_script_file.hpp"
 #include "engine/platform/launch_options.hpp"
 #include "engine/platform/main_loop.hpp"
 #include "engine/ui/theme_server.hpp"
@@ -503,12 +503,9 @@ int main(int argc, char** argv) {
     std::optional<engine::InputScriptPlayer> script;
     if (options.input_script) {
         // A FIFO or a device (/dev/zero) must not hang the start or fill the memory.
-        const engine::CheckedRead read = engine::read_checked_file(*options.input_script, MAX_INPUT_SCRIPT_BYTES);
-        if (read.status != engine::ReadCheck::Ok) {
-            return refuse("--input: cannot read " + options.input_script->string() + ": " + read.detail);
-        }
-        auto events = engine::parse_input_script(read.text);
+        auto events = engine::read_input_script_file(*options.input_script, MAX_INPUT_SCRIPT_BYTES);
         if (auto* bad = std::get_if<engine::InputScriptError>(&events)) {
+            if (bad->line == 0) return refuse("--input: cannot read " + options.input_script->string() + ": " + bad->message);
             return refuse("--input: " + options.input_script->string() + " line " + std::to_string(bad->line) + ": " +
                           bad->message);
         }

@@ -275,6 +275,7 @@ std::optional<Refusal> parse_body(Reader& in, Replay& r) {
     const auto runs_text = in.field("deltas");
     const auto runs = runs_text ? whole<std::size_t>(*runs_text) : std::nullopt;
     if (!runs || *runs > *frames) return absurd("frame times");
+    r.tape.reserve(*frames, 0);
     for (std::size_t i = 0; i < *runs; ++i) {
         const auto l = in.line();
         const auto words = l ? split(*l) : std::vector<std::string_view>{};
@@ -297,6 +298,7 @@ std::optional<Refusal> parse_body(Reader& in, Replay& r) {
     if (*events > Replay::max_events(*frames))
         return beyond(std::to_string(*events) + " events; " + std::to_string(*frames) + " frames hold at most " +
                       std::to_string(Replay::max_events(*frames)));
+    r.tape.reserve(*frames, *events);
     uint64_t last = 0;
     std::size_t in_frame = 0;
     for (std::size_t i = 0; i < *events; ++i) {

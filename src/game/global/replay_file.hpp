@@ -35,7 +35,7 @@ struct Replay {
     // What a player's hands and mouse can feed one frame (keys with repeats, motion, text), and
     // a session on average: what a reader holds is bounded by the frames, not by the file's size.
     static constexpr std::size_t MAX_EVENTS_PER_FRAME = 32;
-    static constexpr std::size_t MAX_EVENTS = std::size_t{1} << 20;
+    static constexpr std::size_t MAX_EVENTS = std::size_t{1} << 19;
     static constexpr std::size_t max_events(std::size_t frames) {
         return frames > MAX_EVENTS / MAX_EVENTS_PER_FRAME ? MAX_EVENTS : frames * MAX_EVENTS_PER_FRAME;
     }

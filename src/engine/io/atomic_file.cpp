@@ -10,6 +10,7 @@
 #include <vector>
 #include <system_error>
 
+#include "engine/io/file_steps.hpp"
 #include "engine/io/process_id.hpp"
 
 #ifdef _WIN32
@@ -73,6 +74,13 @@ bool owner_may_write(const fs::path& path) {
     return (fs::status(path, ec).permissions() & fs::perms::owner_write) != fs::perms::none;
 }
 
+// The file's data to the disk, and the step said: one call, so neither goes without the other.
+bool sync_data(HANDLE h, const fs::path& path) {
+    if (!FlushFileBuffers(h)) return false;
+    report_file_step(FileStep::SyncData, path);
+    return true;
+}
+
 // Creates `path` (failing if it exists), writes all of `contents` and flushes it to disk.
 Outcome create_synced_file(const fs::path& path, std::string_view contents, std::string& error) {
     HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -89,7 +97,7 @@ Outcome create_synced_file(const fs::path& path, std::string_view contents, std:
         ok = WriteFile(h, contents.data(), chunk, &written, nullptr) && written > 0;
         if (ok) contents.remove_prefix(written);
     }
-    ok = ok && FlushFileBuffers(h);
+    ok = ok && sync_data(h, path);
     if (!ok) error = last_error_text();
     if (!CloseHandle(h) && ok) {
         ok = false;
@@ -99,8 +107,14 @@ Outcome create_synced_file(const fs::path& path, std::string_view contents, std:
     return ok ? Outcome::Ok : Outcome::Failed;
 }
 
+// Write-through: the move is on the disk when it returns, the folder's entry included.
+constexpr DWORD REPLACE_FLAGS = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+
 bool replace_file(const fs::path& from, const fs::path& to, std::string& error) {
-    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    if (MoveFileExW(from.c_str(), to.c_str(), REPLACE_FLAGS)) {
+        report_file_step(FileStep::Replace, to);
+        return true;
+    }
     error = last_error_text();
     return false;
 }
@@ -114,7 +128,9 @@ Outcome move_no_replace(const fs::path& from, const fs::path& to, std::string& e
 }
 
 // MOVEFILE_WRITE_THROUGH already made the rename durable.
-void sync_folder(const fs::path&) {}
+void sync_folder(const fs::path& folder) {
+    if (REPLACE_FLAGS & MOVEFILE_WRITE_THROUGH) report_file_step(FileStep::SyncFolder, folder);
+}
 
 std::FILE* open_for_reading(const fs::path& path) { return _wfopen(path.c_str(), L"rb"); }
 
@@ -142,6 +158,13 @@ void survive_file_size_limit() {
 #endif
 }
 
+// The file's data to the disk, and the step said: one call, so neither goes without the other.
+bool sync_data(int fd, const fs::path& path) {
+    if (::fsync(fd) != 0) return false;
+    report_file_step(FileStep::SyncData, path);
+    return true;
+}
+
 Outcome create_synced_file(const fs::path& path, std::string_view contents, std::string& error) {
     survive_file_size_limit();
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -157,7 +180,7 @@ Outcome create_synced_file(const fs::path& path, std::string_view contents, std:
         ok = n > 0;
         if (ok) contents.remove_prefix(static_cast<std::size_t>(n));
     }
-    ok = ok && ::fsync(fd) == 0;
+    ok = ok && sync_data(fd, path);
     if (!ok) error = errno_text(errno);
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -168,7 +191,10 @@ Outcome create_synced_file(const fs::path& path, std::string_view contents, std:
 }
 
 bool replace_file(const fs::path& from, const fs::path& to, std::string& error) {
-    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+    if (::rename(from.c_str(), to.c_str()) == 0) {
+        report_file_step(FileStep::Replace, to);
+        return true;
+    }
     error = errno_text(errno);
     return false;
 }
@@ -198,7 +224,7 @@ Outcome move_no_replace(const fs::path& from, const fs::path& to, std::string& e
 void sync_folder(const fs::path& folder) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    ::fsync(fd);
+    if (::fsync(fd) == 0) report_file_step(FileStep::SyncFolder, folder);
     ::close(fd);
 }
 

@@ -42,7 +42,9 @@ public:
     static const PatternCatalogue& basePatterns() { return base_patterns(); }
     static const PatternCatalogue& extrapatterns() { return extra_patterns(); }
 
-    // A run became the new best of a record chain (its section), after the file was written.
+    // A run became the new best of a record chain (its section), after the file was written. Said
+    // while the folder's lock is held, so that the replay written for it agrees with saves.ini:
+    // listeners must not write either store (the lock would wait for itself).
     engine::Signal<const std::string&, const RunRecord&> new_best;
 
     // True when the run became the new best (and the file was written): not when another session

@@ -24,7 +24,7 @@ private:
     bool held_ = false;
 #ifdef _WIN32
     void* handle_ = nullptr;
-#else
+#elif !defined(__EMSCRIPTEN__)
     int fd_ = -1;
 #endif
 };

@@ -71,6 +71,22 @@ TEST(SharedFolder, SectionsFlagsAndUnlocksOfBothGamesAreKept) {
     EXPECT_EQ(saves.get_value("patterns", "unlocked"), Value(engine::ValueList{Value(2), Value(7)}));
 }
 
+TEST(SharedFolder, WhatAnotherProgramLeftUnreadableIsKeptAsideBeforeTheCommit) {
+    TempDir dir;
+    engine::ConsoleCapture console;
+    SaveLoad a(dir.path());
+    a.start();
+    EXPECT_TRUE(a.set_timer_pb("01:00", "90.00%", 10, 3));
+    const std::string garbage = "\x01\x02 no store of ours\n";
+    dir.write("saves.ini", garbage);
+    EXPECT_TRUE(a.set_timer_pb("02:00", "90.00%", 20, 3));
+    const auto aside = dir.files_starting_with("saves.ini.unreadable-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(dir.read(aside[0]), garbage);
+    EXPECT_EQ(score_at(on_disk(dir, "saves.ini"), "timer", "best"), 20);
+    EXPECT_EQ(score_at(on_disk(dir, "saves.ini"), "timer", "prev"), 10);
+}
+
 TEST(SharedFolder, SettingsTakeOnlyTheKeysThisGameChanged) {
     TempDir dir;
     engine::ConsoleCapture console;

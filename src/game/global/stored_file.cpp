@@ -136,26 +136,29 @@ bool StoredFile::save(const engine::ConfigFile& contents) {
     return true;
 }
 
-void StoredFile::merge_from_disk(engine::ConfigFile& contents, const Merge& merge) {
+bool StoredFile::merge_from_disk(engine::ConfigFile& contents, const Merge& merge) {
     const engine::CheckedRead read = engine::read_checked_file(path_, MAX_BYTES);
     // Gone, or no longer a file of ours: nothing there to keep (save() says what it can't do).
-    if (read.status != engine::ReadCheck::Ok) return;
-    if (last_seen_ && *last_seen_ == read.text) return;
+    if (read.status != engine::ReadCheck::Ok) return true;
+    if (last_seen_ && *last_seen_ == read.text) return true;
     engine::ConfigRead parsed = engine::read_config_tolerant(read.text);
-    if (parsed.nothing_readable()) return;
-    if (!parsed.faults.empty()) {
+    const bool damaged = !parsed.faults.empty() || parsed.nothing_readable();
+    if (damaged && !read.text.empty()) {
+        // What another program left is kept before this session's write replaces it.
         const auto copy = engine::copy_file_aside(path_, read.text, "unreadable");
         say("copia de " + name() +
             " tal como estaba: " + (copy ? copy->filename().string() : std::string("(no se pudo copiar)")));
-        if (!copy) return;
+        if (!copy) return false;
     }
+    last_seen_ = read.text;
+    if (parsed.nothing_readable()) return true;  // this session's contents stand
     // Written again in another form but holding the same: nothing taken from anyone.
     const bool news = !on_disk_ || !(*on_disk_ == parsed.file);
-    last_seen_ = read.text;
     on_disk_ = parsed.file;
     merge(parsed.file);
     contents = std::move(parsed.file);
     if (news) say(name() + " cambió en otra sesión; se juntan sus cambios con los de esta");
+    return true;
 }
 
 bool StoredFile::commit(engine::ConfigFile& contents, const Merge& merge, const std::function<void()>& then) {
@@ -169,7 +172,10 @@ bool StoredFile::commit(engine::ConfigFile& contents, const Merge& merge, const 
         said_lock_ = true;
         say("no se pudo bloquear " + std::string(LOCK_FILE_NAME) + " (" + why + "); se guarda sin bloqueo");
     }
-    merge_from_disk(contents, merge);
+    if (!merge_from_disk(contents, merge)) {
+        if (then) then();
+        return false;
+    }
     const bool ok = save(contents);
     if (then) then();
     return ok;

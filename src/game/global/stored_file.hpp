@@ -55,7 +55,8 @@ private:
     Opened open_backup(engine::ConfigFile& contents);
     void stop_writing(std::string_view why);
     bool save(const engine::ConfigFile& contents);
-    void merge_from_disk(engine::ConfigFile& contents, const Merge& merge);
+    // False when what is on disk could be neither read nor kept aside: it must not be replaced.
+    bool merge_from_disk(engine::ConfigFile& contents, const Merge& merge);
     std::filesystem::path lock_path() const;
 
     std::filesystem::path path_;

@@ -1,7 +1,7 @@
 // Files under the size caps made to cost memory: the real game refuses each with exit 2 and one
 // line, holding no more than what a real session could have made. Each file is mostly a sparse
-// tail, so the table costs the disk almost nothing. The peak resident memory of each run comes
-// from the system (wait4); the time is printed beside it, not checked.
+// tail, so the table costs the disk almost nothing. Each run has an address-space limit, and its
+// peak resident memory comes from the system (wait4); the time is printed beside it, not checked.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -27,6 +27,13 @@ namespace {
 using testing_support::TempDir;
 
 constexpr long MAX_RSS_KB = 64 * 1024;
+constexpr rlim_t MAX_ADDRESS_SPACE = rlim_t{160} << 20;
+// The address sanitizer maps terabytes and keeps freed memory: the limits are the release build's.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool MEMORY_CHECKED = false;
+#else
+constexpr bool MEMORY_CHECKED = true;
+#endif
 
 std::string file_text(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -80,6 +87,9 @@ GameRun run_game(const TempDir& out, const std::vector<std::string>& args) {
     std::fflush(stdout);
     const pid_t pid = ::fork();
     if (pid == 0) {
+        // Room for the game and a session's worth of events, far from what a file's size would take.
+        const rlimit space{MAX_ADDRESS_SPACE, MAX_ADDRESS_SPACE};
+        if (MEMORY_CHECKED) ::setrlimit(RLIMIT_AS, &space);
         const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd < 0 || ::dup2(fd, 2) < 0 || !std::freopen("/dev/null", "w", stdout)) ::_exit(126);
         ::execv(argv[0], argv.data());
@@ -134,7 +144,7 @@ TEST(HostileSizes, FilesUnderTheCapsAreRefusedWithinTheMemoryOfASession) {
         EXPECT_EQ(r.code, 2) << c.what << "\n" << r.said;
         EXPECT_EQ(std::count(r.said.begin(), r.said.end(), '\n'), 1) << c.what << "\n" << r.said;
         EXPECT_NE(r.said.find(c.says), std::string::npos) << c.what << "\n" << r.said;
-        EXPECT_LT(r.rss_kb, MAX_RSS_KB) << c.what;
+        if (MEMORY_CHECKED) EXPECT_LT(r.rss_kb, MAX_RSS_KB) << c.what;
         std::filesystem::remove(path);
     }
 }

@@ -93,6 +93,10 @@ TEST(Durability, TheRealGameSyncsEachFileBeforeItsMoveAndTheFolderAfter) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (!std::freopen("/dev/null", "w", stdout)) ::_exit(126);
+        // The leak checker cannot run under a tracer; a sanitizer build would fail at exit.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+        ::setenv("ASAN_OPTIONS", options.c_str(), 1);
         const std::string dir = data.path().string();
         ::execlp("strace", "strace", "-f", "-qq", "-o", log.c_str(), "-e",
                  "trace=openat,fsync,fdatasync,rename,renameat,renameat2,close", LK_GAME_BINARY, "--headless",

@@ -5,15 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/console.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/render/sha256.hpp"
 #include "engine/resource/held_loader.hpp"
 #include "game/bot/bot.hpp"
 #include "game/global/global.hpp"
+#include "game/global/config_file_manager.hpp"
 #include "game/global/replay_file.hpp"
+#include "game/global/replay_recorder.hpp"
 #include "game/global/save_load.hpp"
 #include "game/replay/replay_playback.hpp"
 #include "tests/game/bot_session.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace game {
 namespace {
@@ -142,6 +146,25 @@ TEST(ReplayFile, RefusesAFrameBusierThanAPlayer) {
     ASSERT_TRUE(std::holds_alternative<ReplayError>(parsed));
     EXPECT_NE(std::get<ReplayError>(parsed).message.find("more than 32 events in frame 4"), std::string::npos)
         << std::get<ReplayError>(parsed).message;
+}
+
+// A session past the events a replay holds writes none its reader would refuse, and says so.
+TEST(ReplayRecorder, StoresNoReplayBeyondWhatAReaderTakes) {
+    testing_support::TempDir dir;
+    engine::ConsoleCapture console;
+    ConfigFileManager config(dir.path());
+    config.start();
+    SaveLoad saves(dir.path());
+    saves.start();
+    ReplayRecorder recorder(config, saves, dir.path(), 7, engine::SystemInfo{"Linux", false}, "en");
+    engine::FrameTape* tape = recorder.tape();
+    ASSERT_NE(tape, nullptr);
+    const std::vector<engine::InputEvent> busy(Replay::MAX_EVENTS_PER_FRAME, engine::CharacterEvent{U'a'});
+    // Each frame as busy as a player can make it, until the session holds one frame's more.
+    while (tape->events().size() <= Replay::MAX_EVENTS) tape->add_frame(0.016, false, busy);
+    EXPECT_TRUE(saves.set_timer_pb("00:10", "50.00%", 5, 1));
+    EXPECT_FALSE(dir.exists(replay_file_name("timer")));
+    EXPECT_EQ(console.matching("Repeticiones: la sesión tiene más eventos").size(), 1u);
 }
 
 TEST(ReplayFile, RecordChains) {

@@ -72,6 +72,11 @@ void ReplayRecorder::store(const std::string& section, const RunRecord& record) 
                       " eventos; no se guarda la repetición de ", section);
         return;
     }
+    if (tape_.events().size() > Replay::max_events(tape_.frame_count())) {
+        engine::print("Repeticiones: la sesión tiene más eventos de los que cabe en una repetición; no se guarda la de ",
+                      section);
+        return;
+    }
     replay.tape = tape_;
     if (replay.run_start >= replay.tape.frame_count()) replay.run_start = 0;
     const std::filesystem::path path = folder_ / replay_file_name(section);

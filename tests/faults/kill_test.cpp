@@ -224,9 +224,10 @@ TEST(Kills, LeftoversOfKilledGamesGoAtTheNextStart) {
     kill_after(replay, std::chrono::milliseconds(5));
     ASSERT_EQ(tmp.files_starting_with("lanekeeper-replay-").size(), 1u) << "the killed replay left its folder";
 
-    // Replay temporaries of a killed game, and of one still running (this test), beside them.
+    // Temporaries of a killed game, and of one still running (this test), beside them.
     const std::string dead = std::to_string(killed_pid()), alive = std::to_string(::getpid());
-    const std::string stale[] = {".replay-timer.lkr.tmp-" + dead + "-3", ".replay-constant_800_3.lkr.bak.tmp-" + dead + "-1"};
+    const std::string stale[] = {".replay-timer.lkr.tmp-" + dead + "-3", ".replay-constant_800_3.lkr.bak.tmp-" + dead + "-1",
+                                 ".saves.ini.kept-records.tmp-" + dead + "-2"};
     const std::string kept[] = {".replay-timer.lkr.tmp-" + alive + "-1", "lanekeeper-replay-" + alive + "-5"};
     for (const std::string& name : stale) data.write(name, "half a replay");
     data.write(kept[0], "being written");

@@ -72,6 +72,9 @@ void SaveLoad::set_first_start_contents() {
 }
 
 void SaveLoad::start() {
+    // The copy of unreadable records is written like the store: its temporaries go the same way.
+    if (const int stale = engine::remove_stale_temp_files(kept_.path()); stale > 0)
+        engine::print("SaveLoad: se borraron ", stale, " archivos temporales de escrituras interrumpidas");
     switch (file_.open(saves_)) {
         case StoredFile::Opened::Read:
         case StoredFile::Opened::Restored:

@@ -5,6 +5,7 @@
 #include "game/actors/player/player.hpp"
 #include "game/art/actor_art.hpp"
 #include "game/art/arena_art.hpp"
+#include "game/common/cancel_key.hpp"
 #include "game/common/gamepad_layout.hpp"
 #include "game/common/lanes.hpp"
 #include "game/levels/arena.hpp"
@@ -82,7 +83,7 @@ void declare_input_actions(engine::InputMap& map) {
         map.action_add_event(d.action, engine::GamepadButtonEvent{0, d.button, true});
     // The cancel key pauses and resumes a run and leaves key remapping.
     map.add_action("ui_cancel");
-    map.action_add_event("ui_cancel", engine::KeyEvent{engine::Key::Escape});
+    map.action_add_event("ui_cancel", engine::KeyEvent{CANCEL_KEY});
     map.action_add_event("ui_cancel", engine::GamepadButtonEvent{0, GAMEPAD_CANCEL, true});
     map.add_action("ui_back");
     map.action_add_event("ui_back", engine::GamepadButtonEvent{0, GAMEPAD_BACK, true});

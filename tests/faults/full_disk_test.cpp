@@ -3,6 +3,7 @@
 // file and its copy stay byte-identical and no temporary is left.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -11,9 +12,12 @@
 
 #include <functional>
 #include <string>
+#include <variant>
 
 #include "engine/base/console.hpp"
 #include "engine/io/atomic_file.hpp"
+#include "engine/io/config_file.hpp"
+#include "game/global/record_text.hpp"
 #include "game/global/save_load.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -89,6 +93,38 @@ TEST(FullDisk, SmallTmpfsKeepsTheOldFileAndItsCopy) {
     EXPECT_FALSE(engine::write_file_atomic(dir / "saves.ini", main + std::string(8 << 10, '#'), &error));
     EXPECT_FALSE(error.empty());
     expect_untouched(dir, main, bak);
+}
+
+// The real game, with the signal a file-size limit sends left as the system sets it: the replay
+// that does not fit is refused with one line, the session plays on to its end and keeps its best.
+TEST(FullDisk, GameUnderAFileSizeLimitPlaysOnAndKeepsItsRecords) {
+    TempDir dir, outs;
+    const std::string out = (outs / "out").string(), data = dir.path().string();
+    std::fflush(stdout);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_DFL);
+        const rlimit r{2048, 2048};  // the store's files fit, a replay does not
+        ::setrlimit(RLIMIT_FSIZE, &r);
+        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::dup2(fd, 1) < 0 || ::dup2(fd, 2) < 0) ::_exit(126);
+        ::execl(LK_GAME_BINARY, LK_GAME_BINARY, "--headless", "--seed", "7", "--data-dir", data.c_str(), "--bot",
+                "--bot-runs", "3", "--bot-lapse", "40", "--frames", "200000", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string said = outs.read("out");
+    EXPECT_NE(said.find("Repeticiones: no se pudo guardar"), std::string::npos) << said;
+    EXPECT_NE(said.find("File too large"), std::string::npos);
+    auto parsed = engine::parse_config(dir.read("saves.ini"));
+    ASSERT_TRUE(std::holds_alternative<engine::ConfigFile>(parsed));
+    const game::RecordRead best = game::read_record_value(std::get<engine::ConfigFile>(parsed).get_value("timer", "best"));
+    EXPECT_GT(best.record.get("score").as_int(), 0);
+    EXPECT_FALSE(dir.exists("replay-timer.lkr"));
+    EXPECT_TRUE(dir.files_starting_with(".replay-").empty()) << "no temporary left";
 }
 
 }  // namespace

@@ -9,10 +9,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
 #include <variant>
+#include <vector>
 
 #include "engine/base/console.hpp"
 #include "engine/io/config_file.hpp"
@@ -167,6 +170,75 @@ TEST(Kills, RecoveryOfAnUnreadableFileNeverLosesTheRecord) {
         EXPECT_GE(kills, 20);
         EXPECT_EQ(kept, kills) << p.name;
     }
+}
+
+// Runs the game with TMPDIR set to `tmp`, output to /dev/null; returns its pid.
+pid_t spawn_game(const std::string& tmp, const std::vector<std::string>& args) {
+    std::fflush(stdout);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("TMPDIR", tmp.c_str(), 1);
+        std::vector<std::string> all{LK_GAME_BINARY};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (!std::freopen("/dev/null", "w", stdout)) ::_exit(126);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+int wait_exit(pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The id of a process that was killed and is gone.
+unsigned long killed_pid() {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    kill_after(pid, std::chrono::microseconds(0));
+    return static_cast<unsigned long>(pid);
+}
+
+TEST(Kills, LeftoversOfKilledGamesGoAtTheNextStart) {
+    TempDir data, tmp;
+    // A session with a best, and so a replay to play.
+    ASSERT_EQ(wait_exit(spawn_game(tmp.path().string(), {"--headless", "--seed", "7", "--data-dir",
+                                                         data.path().string(), "--bot", "--bot-runs", "3",
+                                                         "--bot-lapse", "40", "--frames", "200000"})),
+              0);
+    ASSERT_TRUE(data.exists("replay-timer.lkr"));
+
+    // --replay killed while it plays in its folder.
+    const pid_t replay = spawn_game(tmp.path().string(), {"--headless", "--replay", (data / "replay-timer.lkr").string()});
+    const auto until = Clock::now() + std::chrono::seconds(10);
+    while (tmp.files_starting_with("lanekeeper-replay-").empty() && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    kill_after(replay, std::chrono::milliseconds(5));
+    ASSERT_EQ(tmp.files_starting_with("lanekeeper-replay-").size(), 1u) << "the killed replay left its folder";
+
+    // Temporaries of a killed game, and of one still running (this test), beside them.
+    const std::string dead = std::to_string(killed_pid()), alive = std::to_string(::getpid());
+    const std::string stale[] = {".replay-timer.lkr.tmp-" + dead + "-3", ".replay-constant_800_3.lkr.bak.tmp-" + dead + "-1",
+                                 ".saves.ini.kept-records.tmp-" + dead + "-2"};
+    const std::string kept[] = {".replay-timer.lkr.tmp-" + alive + "-1", "lanekeeper-replay-" + alive + "-5"};
+    for (const std::string& name : stale) data.write(name, "half a replay");
+    data.write(kept[0], "being written");
+    std::filesystem::create_directory(tmp / kept[1]);
+
+    ASSERT_EQ(wait_exit(spawn_game(tmp.path().string(), {"--headless", "--frames", "5", "--data-dir", data.path().string()})), 0);
+    for (const std::string& name : stale) EXPECT_FALSE(data.exists(name)) << name;
+    EXPECT_TRUE(data.exists(kept[0])) << "a running game's temporary stays";
+    EXPECT_EQ(tmp.files_starting_with("lanekeeper-replay-"), std::vector<std::string>{kept[1]})
+        << "the killed replay's folder goes, a running one's stays";
+    EXPECT_TRUE(data.exists("replay-timer.lkr"));
 }
 
 }  // namespace

@@ -204,11 +204,25 @@ TEST(ConfigFileManager, AbsurdValuesReadAsUsableOnes) {
         {"audio", "music", "-1.0", Value(0.0)},
         {"audio", "sfx", "7", Value(1.0)},
         {"audio", "sfx", "inf", Value(1.0)},
+        {"enemy", "speed", "800", Value(800)},  // usable: nothing to say
+        {"audio", "music", "0.5", Value(0.5)},
     };
     for (const Case& c : cases) {
         TempDir dir;
         dir.write("settings.ini", std::string("[") + c.section + "]\n" + c.key + "=" + c.stored + "\n");
+        engine::ConsoleCapture console;
         auto m = started(dir);
+        // Every correction is said once, with the value read and the value used.
+        const auto said = console.matching("ConfigFileManager: valor no válido");
+        const engine::Value read = parse(dir.read("settings.ini")).get_value(c.section, c.key);
+        if (read == c.expected) {
+            EXPECT_TRUE(said.empty()) << c.section << "/" << c.key << "=" << c.stored;
+        } else {
+            ASSERT_EQ(said.size(), 1u) << c.section << "/" << c.key << "=" << c.stored;
+            EXPECT_NE(said[0].find(std::string("para ") + c.section + "/" + c.key + "; se usa " + engine::to_text(c.expected)),
+                      std::string::npos)
+                << said[0];
+        }
         const engine::ValueMap section = std::string(c.section) == "enemy"  ? m->load_enemy_settings()
                                          : std::string(c.section) == "keys" ? m->load_keys_settings()
                                          : std::string(c.section) == "video" ? m->load_video_settings()
@@ -248,18 +262,58 @@ TEST(ConfigFileManager, UnreadableFileFallsBackToTheLastGoodCopy) {
     EXPECT_EQ(dir.files_starting_with("settings.ini.unreadable-").size(), 1u);
 }
 
-TEST(ConfigFileManager, UnknownKeyNameBindsNothingAndSaysSo) {
-    TempDir dir;
-    dir.write("settings.ini", "[keybinding]\nTOP_LEFT=\"Sapce\"\nMID_LEFT=\"D\"\nBOT_LEFT=5\n");
-    engine::ConsoleCapture console;
-    auto m = started(dir);
-    const KeyBindings b = m->load_keybindings();
-    ASSERT_EQ(b.size(), 2u);
-    EXPECT_EQ(b[0].first, "MID_LEFT");
-    EXPECT_EQ(b[1].first, "BOT_LEFT");  // a binding that is no text reads as its default
-    EXPECT_EQ(std::get<engine::KeyEvent>(b[1].second).key, engine::Key::F);
-    EXPECT_TRUE(console.contains("ConfigFileManager: tecla desconocida \"Sapce\" para TOP_LEFT; no se asigna"));
-    EXPECT_EQ(console.matching("ConfigFileManager: tecla desconocida").size(), 1u);
+// A stored binding must be one the controls screen could have made: the cancel key would pause
+// the game from a lane (and hold a bot session for ever), and a name of no key or button would
+// leave the lane dead. Each is said, replaced by the default, and the file kept aside as it was.
+TEST(ConfigFileManager, BindingsThatCannotServeAreReplacedByTheirDefault) {
+    struct Case {
+        const char* action;
+        const char* stored;  // as written in the file
+        const char* why;     // empty: accepted as it is
+        const char* used;    // the stored text after start-up
+    };
+    const Case cases[] = {
+        {"TOP_LEFT", "\"Escape\"", "es la tecla de cancelar", "S"},
+        {"POWERUP", "\"escape\"", "es la tecla de cancelar", "Space"},
+        {"MID_LEFT", "\"Sapce\"", "no es una tecla ni un botón", "D"},
+        {"MID_LEFT", "\"mouse_abc\"", "no es una tecla ni un botón", "D"},
+        {"MID_LEFT", "\"mouse_-1\"", "no es una tecla ni un botón", "D"},
+        {"MID_LEFT", "\"mouse_99999999999999999999\"", "no es una tecla ni un botón", "D"},
+        {"MID_LEFT", "\"mouse_33\"", "no es una tecla ni un botón", "D"},
+        {"MID_LEFT", "\"mouse_\"", "no es una tecla ni un botón", "D"},
+        {"BOT_LEFT", "5", "no es una tecla ni un botón", "F"},
+        {"BOT_LEFT", "\"mouse_2\"", "", "mouse_2"},
+        {"BOT_LEFT", "\"mouse_9\"", "", "mouse_9"},
+        {"TOP_LEFT", "\"K\"", "", "K"},  // beside MID_RIGHT's K: two lanes on one key stay allowed
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string original = std::string("[keybinding]\n") + c.action + "=" + c.stored + "\nMID_RIGHT=\"K\"\n";
+        dir.write("settings.ini", original);
+        engine::ConsoleCapture console;
+        auto m = started(dir);
+        const std::string where = std::string(c.action) + "=" + c.stored;
+        EXPECT_EQ(parse(dir.read("settings.ini")).get_value("keybinding", c.action), Value(c.used)) << where;
+        const KeyBindings bindings = m->load_keybindings();
+        ASSERT_EQ(bindings.size(), 2u) << where;
+        engine::InputEvent used;
+        ASSERT_TRUE(ConfigFileManager::event_from_binding_text(c.used, used));
+        EXPECT_EQ(bindings[0].second, used) << where;
+        const auto said = console.matching("ConfigFileManager: tecla no válida");
+        const auto aside = dir.files_starting_with("settings.ini.unreadable-");
+        if (std::string(c.why).empty()) {
+            EXPECT_TRUE(said.empty()) << where;
+            EXPECT_TRUE(aside.empty()) << where;
+            continue;
+        }
+        ASSERT_EQ(said.size(), 1u) << where;
+        EXPECT_NE(said[0].find(std::string("para ") + c.action + " (" + c.why + "); se usa " + c.used),
+                  std::string::npos)
+            << said[0];
+        ASSERT_EQ(aside.size(), 1u) << where;
+        EXPECT_EQ(parse(dir.read(aside[0])).get_value("keybinding", c.action), parse(original).get_value("keybinding", c.action))
+            << where;
+    }
 }
 
 }  // namespace

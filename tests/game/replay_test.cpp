@@ -5,15 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/console.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/render/sha256.hpp"
 #include "engine/resource/held_loader.hpp"
 #include "game/bot/bot.hpp"
 #include "game/global/global.hpp"
+#include "game/global/config_file_manager.hpp"
 #include "game/global/replay_file.hpp"
+#include "game/global/replay_recorder.hpp"
 #include "game/global/save_load.hpp"
 #include "game/replay/replay_playback.hpp"
 #include "tests/game/bot_session.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace game {
 namespace {
@@ -95,6 +99,20 @@ TEST(ReplayFile, RefusesOtherVersionsAndDamagedFiles) {
          "stored files"},
         {"a system name with a space", signed_text(replaced(body, "os Android", "os And roid")), "system"},
         {"text after the frames", signed_text(body + "more\n"), "text after"},
+        {"a system no build has", signed_text(replaced(body, "os Android", "os Foo")), "system"},
+        {"a language the game does not ship", signed_text(replaced(body, "locale es", "locale ../../../etc/passwd")),
+         "language"},
+        {"the browser's flag on another system", signed_text(replaced(body, "web 0", "web 1")), "web flag"},
+        {"the browser without its flag", signed_text(replaced(body, "os Android", "os Web")), "web flag"},
+        {"a negative training pair", signed_text(replaced(body, "constant_800_3", "constant_-5_-3")), "chain"},
+        {"a pair below the settings' ranges", signed_text(replaced(body, "constant_800_3", "constant_0_0")), "chain"},
+        {"a rate above them", signed_text(replaced(body, "constant_800_3", "constant_800_11")), "chain"},
+        {"an accuracy above 100 %", signed_text(replaced(body, "97.50%", "250.00%")), "result"},
+        {"more events than the frames hold", signed_text(replaced(body, "events 4\n", "events 97\n")),
+         "3 frames hold at most 96"},
+        {"a changed value after an impossible one", replaced(replaced(good, "os Android", "os Foo"), "12345", "1"),
+         "checksum does not match"},
+        {"a line longer than any of a replay", signed_text(body + std::string(5000, 'x') + "\n"), "line longer"},
     };
     for (const Case& c : cases) {
         auto parsed = parse_replay(c.text);
@@ -102,6 +120,51 @@ TEST(ReplayFile, RefusesOtherVersionsAndDamagedFiles) {
         EXPECT_NE(std::get<ReplayError>(parsed).message.find(c.says), std::string::npos)
             << c.what << ": " << std::get<ReplayError>(parsed).message;
     }
+}
+
+TEST(ReplayFile, KeepsWhatASessionCanHave) {
+    const std::string body = body_of(format_replay(sample()));
+    // The miss penalty takes a run below zero; the browser build is the system "Web".
+    for (const std::string& text : {signed_text(replaced(body, "12345 67", "-250 67")),
+                                    signed_text(replaced(replaced(body, "os Android", "os Web"), "web 0", "web 1")),
+                                    signed_text(replaced(body, "97.50%", "100.00%"))}) {
+        auto parsed = parse_replay(text);
+        EXPECT_TRUE(std::holds_alternative<Replay>(parsed)) << std::get<ReplayError>(parsed).message;
+    }
+}
+
+// A frame holds what a player can feed it: one event more is refused before the rest is read.
+TEST(ReplayFile, RefusesAFrameBusierThanAPlayer) {
+    Replay r = sample();
+    std::vector<engine::InputEvent> burst(Replay::MAX_EVENTS_PER_FRAME, engine::CharacterEvent{U'a'});
+    r.tape.add_frame(0.016, false, burst);
+    r.run_start = 1;
+    EXPECT_TRUE(std::holds_alternative<Replay>(parse_replay(format_replay(r))));
+    burst.push_back(engine::CharacterEvent{U'b'});
+    r.tape.add_frame(0.016, false, burst);
+    auto parsed = parse_replay(format_replay(r));
+    ASSERT_TRUE(std::holds_alternative<ReplayError>(parsed));
+    EXPECT_NE(std::get<ReplayError>(parsed).message.find("more than 32 events in frame 4"), std::string::npos)
+        << std::get<ReplayError>(parsed).message;
+}
+
+// A session past the events a replay holds writes none its reader would refuse, and says so.
+TEST(ReplayRecorder, StoresNoReplayBeyondWhatAReaderTakes) {
+    testing_support::TempDir dir;
+    engine::ConsoleCapture console;
+    ConfigFileManager config(dir.path());
+    config.start();
+    SaveLoad saves(dir.path());
+    saves.start();
+    ReplayRecorder recorder(config, saves, dir.path(), 7, engine::SystemInfo{"Linux", false}, "en");
+    engine::FrameTape* tape = recorder.tape();
+    ASSERT_NE(tape, nullptr);
+    const std::vector<engine::InputEvent> busy(Replay::MAX_EVENTS_PER_FRAME, engine::CharacterEvent{U'a'});
+    // Each frame as busy as a player can make it, until the session holds one frame's more.
+    while (tape->events().size() <= Replay::MAX_EVENTS) tape->add_frame(0.016, false, busy);
+    EXPECT_TRUE(saves.set_timer_pb("00:10", "50.00%", 5, 1));
+    EXPECT_FALSE(dir.exists(replay_file_name("timer")));
+    EXPECT_EQ(console.matching("Repeticiones: la sesión tiene más eventos").size(), 1u);
 }
 
 TEST(ReplayFile, RecordChains) {

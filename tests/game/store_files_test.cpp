@@ -172,8 +172,11 @@ TEST(StoreFiles, SpecialForbiddenAndHugeFilesAreLeftAloneAndNeverHang) {
             EXPECT_EQ(console.matching(std::string(s.owner) + ": " + s.file + " no se puede usar").size(), 1u);
             EXPECT_EQ(console.matching(std::string(s.owner) + ": no se pudo leer").size(), 0u) << "not corruption";
             if (fs::is_directory(dir / "data")) {
-                EXPECT_EQ(std::distance(fs::directory_iterator(dir / "data"), fs::directory_iterator()), 1)
-                    << "nothing set aside or written beside it";
+                // The folder's lock file is the one thing beside it.
+                std::vector<std::string> beside;
+                for (const auto& e : fs::directory_iterator(dir / "data"))
+                    if (e.path().filename() != StoredFile::LOCK_FILE_NAME) beside.push_back(e.path().filename().string());
+                EXPECT_EQ(beside.size(), 1u) << "nothing set aside or written beside it";
             }
         }
     }
@@ -222,7 +225,7 @@ TEST(StoreFiles, LongValuesAreCutOnTheConsoleWithTheirSize) {
     ConfigFileManager m(dir.path());
     m.start();
     (void)m.load_keybindings();
-    const auto said = console.matching("ConfigFileManager: tecla desconocida");
+    const auto said = console.matching("ConfigFileManager: tecla no válida");
     ASSERT_EQ(said.size(), 1u);
     EXPECT_LT(said[0].size(), 300u);
     EXPECT_NE(said[0].find("(3145728 bytes)"), std::string::npos) << said[0];

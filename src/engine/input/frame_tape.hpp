@@ -29,6 +29,12 @@ public:
     void push_delta(double delta) { deltas_.push_back(delta); }
     void push_focus_lost(uint64_t frame) { focus_lost_.push_back(frame); }
     void push_event(uint64_t frame, InputEvent event) { events_.push_back({frame, std::move(event)}); }
+    // Room for what a reader was told is coming (already checked against its bounds), so that
+    // a long tape is not held twice while its vector grows.
+    void reserve(std::size_t frames, std::size_t events) {
+        deltas_.reserve(frames);
+        events_.reserve(events);
+    }
 
     std::size_t frame_count() const { return deltas_.size(); }
     double delta(uint64_t frame) const { return deltas_.at(static_cast<std::size_t>(frame)); }

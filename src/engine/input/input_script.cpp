@@ -34,11 +34,24 @@ std::vector<std::string_view> split_fields(std::string_view line) {
     return fields;
 }
 
-// Quotes a field for a message; a runaway field must not flood the message.
+// Quotes a field for a message; a runaway field must not flood the message, and bytes that are
+// no printable ASCII (a NUL, a terminal's escape, half a character) are shown as \xNN.
 std::string quoted(std::string_view field) {
     constexpr std::size_t MAX_SHOWN = 40;
-    if (field.size() > MAX_SHOWN) return "'" + std::string(field.substr(0, MAX_SHOWN)) + "...'";
-    return "'" + std::string(field) + "'";
+    constexpr char HEX[] = "0123456789abcdef";
+    std::string out = "'";
+    for (const char c : field.substr(0, MAX_SHOWN)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f && c != '\\') {
+            out += c;
+        } else {
+            out += "\\x";
+            out += HEX[byte >> 4];
+            out += HEX[byte & 0xf];
+        }
+    }
+    if (field.size() > MAX_SHOWN) out += "...";
+    return out + "'";
 }
 
 // Each parse_* helper returns an empty string on success, else what is wrong.
@@ -291,35 +304,52 @@ struct LineVisitor {
 
 }  // namespace
 
+bool InputScriptParser::add_line(std::string_view line) {
+    if (error_) return false;
+    ++line_number_;
+    // An editor's byte-order mark says the text is UTF-8, which it is anyway.
+    if (line_number_ == 1 && line.starts_with(BYTE_ORDER_MARK)) line.remove_prefix(BYTE_ORDER_MARK.size());
+    const std::vector<std::string_view> fields = split_fields(line);
+    if (fields.empty()) return true;
+
+    ScriptedEvent scripted;
+    std::string problem = parse_frame(fields[0], scripted.frame);
+    if (problem.empty() && !events_.empty() && scripted.frame < events_.back().frame) {
+        problem = "frame " + std::to_string(scripted.frame) + " comes after frame " +
+                  std::to_string(events_.back().frame) + " (frames must not decrease)";
+    }
+    if (problem.empty()) problem = parse_event(fields, scripted.event);
+    if (problem.empty()) {
+        frame_events_ = !events_.empty() && events_.back().frame == scripted.frame ? frame_events_ + 1 : 1;
+        if (frame_events_ > MAX_SCRIPT_EVENTS_PER_FRAME)
+            problem = "more than " + std::to_string(MAX_SCRIPT_EVENTS_PER_FRAME) + " events in frame " +
+                      std::to_string(scripted.frame) + " (more than a player can make)";
+        else if (events_.size() >= MAX_SCRIPT_EVENTS)
+            problem = "more than " + std::to_string(MAX_SCRIPT_EVENTS) + " events (more than a session can hold)";
+    }
+    if (!problem.empty()) {
+        error_ = InputScriptError{line_number_, std::move(problem)};
+        return false;
+    }
+    events_.push_back(std::move(scripted));
+    return true;
+}
+
+InputScriptResult InputScriptParser::finish() && {
+    if (error_) return std::move(*error_);
+    return std::move(events_);
+}
+
 InputScriptResult parse_input_script(std::string_view text) {
-    std::vector<ScriptedEvent> events;
-    int line_number = 0;
+    InputScriptParser parser;
     std::size_t pos = 0;
     while (pos <= text.size()) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
-        const std::string_view line = text.substr(pos, end - pos);
+        if (!parser.add_line(text.substr(pos, end - pos))) break;
         pos = end + 1;
-        ++line_number;
-
-        const std::vector<std::string_view> fields = split_fields(line);
-        if (fields.empty()) continue;
-
-        ScriptedEvent scripted;
-        if (auto error = parse_frame(fields[0], scripted.frame); !error.empty()) {
-            return InputScriptError{line_number, std::move(error)};
-        }
-        if (!events.empty() && scripted.frame < events.back().frame) {
-            return InputScriptError{line_number, "frame " + std::to_string(scripted.frame) + " comes after frame " +
-                                                     std::to_string(events.back().frame) +
-                                                     " (frames must not decrease)"};
-        }
-        if (auto error = parse_event(fields, scripted.event); !error.empty()) {
-            return InputScriptError{line_number, std::move(error)};
-        }
-        events.push_back(std::move(scripted));
     }
-    return events;
+    return std::move(parser).finish();
 }
 
 bool is_scriptable(const ScriptedEvent& event) { return std::visit(ScriptableVisitor{}, event.event); }

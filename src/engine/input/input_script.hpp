@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -39,6 +40,28 @@ struct InputScriptError {
 };
 
 using InputScriptResult = std::variant<std::vector<ScriptedEvent>, InputScriptError>;
+
+// What a player can feed one frame (keys with repeats, buttons, touches), and a session in all:
+// a script beyond either is no session's, and what a reader holds stays bounded by them.
+inline constexpr std::size_t MAX_SCRIPT_EVENTS_PER_FRAME = 32;
+inline constexpr std::size_t MAX_SCRIPT_EVENTS = std::size_t{1} << 18;
+
+inline constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+// Reads a script a line at a time (without its newline), so that a reader of a file can stop at
+// the first bad line without holding the rest. A leading byte-order mark is skipped.
+class InputScriptParser {
+public:
+    // False at the first bad line, and for every line after it.
+    bool add_line(std::string_view line);
+    InputScriptResult finish() &&;
+
+private:
+    std::vector<ScriptedEvent> events_;
+    std::optional<InputScriptError> error_;
+    int line_number_ = 0;
+    std::size_t frame_events_ = 0;
+};
 
 // Parses a whole script; the first bad line makes it an error.
 InputScriptResult parse_input_script(std::string_view text);

@@ -10,6 +10,9 @@
 #include <vector>
 #include <system_error>
 
+#include "engine/io/file_steps.hpp"
+#include "engine/io/process_id.hpp"
+
 #ifdef _WIN32
 #include "engine/io/windows_api.hpp"
 #else
@@ -66,20 +69,16 @@ void set_error(std::string* error, std::string message) {
 
 std::string last_error_text() { return std::system_category().message(static_cast<int>(GetLastError())); }
 
-unsigned long current_pid() { return GetCurrentProcessId(); }
-
-bool process_alive(unsigned long pid) {
-    HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
-    if (!h) return GetLastError() == ERROR_ACCESS_DENIED;
-    DWORD code = 0;
-    const bool running = GetExitCodeProcess(h, &code) && code == STILL_ACTIVE;
-    CloseHandle(h);
-    return running;
-}
-
 bool owner_may_write(const fs::path& path) {
     std::error_code ec;
     return (fs::status(path, ec).permissions() & fs::perms::owner_write) != fs::perms::none;
+}
+
+// The file's data to the disk, and the step said: one call, so neither goes without the other.
+bool sync_data(HANDLE h, const fs::path& path) {
+    if (!FlushFileBuffers(h)) return false;
+    report_file_step(FileStep::SyncData, path);
+    return true;
 }
 
 // Creates `path` (failing if it exists), writes all of `contents` and flushes it to disk.
@@ -98,7 +97,7 @@ Outcome create_synced_file(const fs::path& path, std::string_view contents, std:
         ok = WriteFile(h, contents.data(), chunk, &written, nullptr) && written > 0;
         if (ok) contents.remove_prefix(written);
     }
-    ok = ok && FlushFileBuffers(h);
+    ok = ok && sync_data(h, path);
     if (!ok) error = last_error_text();
     if (!CloseHandle(h) && ok) {
         ok = false;
@@ -108,8 +107,14 @@ Outcome create_synced_file(const fs::path& path, std::string_view contents, std:
     return ok ? Outcome::Ok : Outcome::Failed;
 }
 
+// Write-through: the move is on the disk when it returns, the folder's entry included.
+constexpr DWORD REPLACE_FLAGS = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+
 bool replace_file(const fs::path& from, const fs::path& to, std::string& error) {
-    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    if (MoveFileExW(from.c_str(), to.c_str(), REPLACE_FLAGS)) {
+        report_file_step(FileStep::Replace, to);
+        return true;
+    }
     error = last_error_text();
     return false;
 }
@@ -123,26 +128,15 @@ Outcome move_no_replace(const fs::path& from, const fs::path& to, std::string& e
 }
 
 // MOVEFILE_WRITE_THROUGH already made the rename durable.
-void sync_folder(const fs::path&) {}
+void sync_folder(const fs::path& folder) {
+    if (REPLACE_FLAGS & MOVEFILE_WRITE_THROUGH) report_file_step(FileStep::SyncFolder, folder);
+}
 
 std::FILE* open_for_reading(const fs::path& path) { return _wfopen(path.c_str(), L"rb"); }
 
 bool local_time(std::time_t t, std::tm& out) { return localtime_s(&out, &t) == 0; }
 
 #else
-
-unsigned long current_pid() { return static_cast<unsigned long>(::getpid()); }
-
-bool process_alive(unsigned long pid) {
-#ifdef __EMSCRIPTEN__
-    // One program per page, and nothing of it writes while it starts.
-    (void)pid;
-    return false;
-#else
-    if (pid == 0 || pid > static_cast<unsigned long>(INT32_MAX)) return false;
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-#endif
-}
 
 // The player's "read-only" is the missing write bit; root would otherwise write anyway.
 bool owner_may_write(const fs::path& path) {
@@ -151,7 +145,28 @@ bool owner_may_write(const fs::path& path) {
     return (st.st_mode & S_IWUSR) != 0 && ::access(path.c_str(), W_OK) == 0;
 }
 
+// Past a file-size limit the system kills the writer unless the signal is ignored; ignored,
+// write() fails with EFBIG and the write is refused like one on a full disk. A handler someone
+// else installed is left alone.
+void survive_file_size_limit() {
+#if defined(SIGXFSZ) && !defined(__EMSCRIPTEN__)
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction now {};
+        if (::sigaction(SIGXFSZ, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) ::signal(SIGXFSZ, SIG_IGN);
+    });
+#endif
+}
+
+// The file's data to the disk, and the step said: one call, so neither goes without the other.
+bool sync_data(int fd, const fs::path& path) {
+    if (::fsync(fd) != 0) return false;
+    report_file_step(FileStep::SyncData, path);
+    return true;
+}
+
 Outcome create_synced_file(const fs::path& path, std::string_view contents, std::string& error) {
+    survive_file_size_limit();
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         if (errno == EEXIST) return Outcome::Exists;
@@ -165,7 +180,7 @@ Outcome create_synced_file(const fs::path& path, std::string_view contents, std:
         ok = n > 0;
         if (ok) contents.remove_prefix(static_cast<std::size_t>(n));
     }
-    ok = ok && ::fsync(fd) == 0;
+    ok = ok && sync_data(fd, path);
     if (!ok) error = errno_text(errno);
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -176,7 +191,10 @@ Outcome create_synced_file(const fs::path& path, std::string_view contents, std:
 }
 
 bool replace_file(const fs::path& from, const fs::path& to, std::string& error) {
-    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+    if (::rename(from.c_str(), to.c_str()) == 0) {
+        report_file_step(FileStep::Replace, to);
+        return true;
+    }
     error = errno_text(errno);
     return false;
 }
@@ -206,7 +224,7 @@ Outcome move_no_replace(const fs::path& from, const fs::path& to, std::string& e
 void sync_folder(const fs::path& folder) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    ::fsync(fd);
+    if (::fsync(fd) == 0) report_file_step(FileStep::SyncFolder, folder);
     ::close(fd);
 }
 
@@ -223,7 +241,7 @@ fs::path temp_sibling(const fs::path& path) {
     static std::atomic<unsigned long long> counter{0};
     fs::path name = ".";
     name += path.filename();
-    name += ".tmp-" + std::to_string(current_pid()) + "-" + std::to_string(++counter);
+    name += ".tmp-" + std::to_string(current_process_id()) + "-" + std::to_string(++counter);
     return path.parent_path() / name;
 }
 
@@ -302,20 +320,13 @@ std::optional<fs::path> first_free_aside_name(const fs::path& path, std::string_
     return std::nullopt;
 }
 
-// The PID in a temporary name of ours for `base` (".<name>.tmp-PID-N"), or 0.
-unsigned long temp_owner(const std::string& name, const std::string& base) {
-    const std::string prefix = "." + base + ".tmp-";
-    if (!name.starts_with(prefix)) return 0;
-    const std::string rest = name.substr(prefix.size());
-    const std::size_t dash = rest.find('-');
-    if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size()) return 0;
-    unsigned long pid = 0;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        if (i == dash) continue;
-        if (rest[i] < '0' || rest[i] > '9') return 0;
-        if (i < dash) pid = std::min<unsigned long>(pid * 10 + static_cast<unsigned long>(rest[i] - '0'), 0xFFFFFFFFul);
-    }
-    return pid;
+// The PID in a temporary name of ours (".<name>.tmp-PID-N") when `owns` accepts <name>, or 0.
+unsigned long temp_owner(std::string_view name, const std::function<bool(std::string_view)>& owns) {
+    constexpr std::string_view MARK = ".tmp-";
+    const std::size_t at = name.rfind(MARK);
+    if (!name.starts_with('.') || at == std::string_view::npos || at < 2) return 0;
+    if (!owns(name.substr(1, at - 1))) return 0;
+    return pid_in_tag(name.substr(at + MARK.size()));
 }
 
 }  // namespace
@@ -332,24 +343,27 @@ fs::path followed_links(const fs::path& path) {
     return p;
 }
 
-int remove_stale_temp_files(const fs::path& target) {
+int remove_stale_temp_files_in(const fs::path& folder, const std::function<bool(std::string_view)>& owns) {
     int removed = 0;
     try {
-        const fs::path real = followed_links(target);
-        const fs::path folder = real.parent_path().empty() ? fs::path(".") : real.parent_path();
-        const std::string base = real.filename().string();
-        const std::string bak = backup_path(real).filename().string();
         std::error_code ec;
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-            const std::string name = it->path().filename().string();
-            unsigned long pid = temp_owner(name, base);
-            if (!pid) pid = temp_owner(name, bak);
-            if (!pid || process_alive(pid) || !fs::is_regular_file(it->symlink_status(ec))) continue;
+        for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            const unsigned long pid = temp_owner(it->path().filename().string(), owns);
+            if (!pid || process_is_running(pid) || !fs::is_regular_file(it->symlink_status(ec))) continue;
             if (fs::remove(it->path(), ec)) ++removed;
         }
     } catch (const std::exception&) {
     }
     return removed;
+}
+
+int remove_stale_temp_files(const fs::path& target) {
+    const fs::path real = followed_links(target);
+    const std::string base = real.filename().string();
+    const std::string bak = backup_path(real).filename().string();
+    return remove_stale_temp_files_in(real.parent_path(),
+                                      [&](std::string_view name) { return name == base || name == bak; });
 }
 
 fs::path backup_path(const fs::path& target) {

@@ -29,6 +29,9 @@ std::filesystem::path followed_links(const std::filesystem::path& path);
 // Removes temporary files that write_file_atomic left beside `target` (and its backup) when a
 // process was killed mid-write; files of processes still running are kept. Returns how many went.
 int remove_stale_temp_files(const std::filesystem::path& target);
+// The same for every file of `folder` whose name `owns` accepts (files written under many names).
+int remove_stale_temp_files_in(const std::filesystem::path& folder,
+                               const std::function<bool(std::string_view name)>& owns);
 
 // The whole file, or nullopt when it cannot be read (missing included).
 std::optional<std::string> read_file(const std::filesystem::path& path, std::string* error = nullptr);

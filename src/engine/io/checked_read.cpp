@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #else
-#include "engine/io/atomic_file.hpp"
+#include <cstdio>
 #endif
 
 namespace engine {
@@ -45,69 +45,137 @@ std::string too_large(std::uintmax_t max_bytes) {
 
 #ifndef _WIN32
 
-CheckedRead read_checked_file(const fs::path& path, std::uintmax_t max_bytes) {
+CheckedFile::CheckedFile(const fs::path& path, std::uintmax_t max_bytes) : max_bytes_(max_bytes) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return from_errno(errno);
-    if (S_ISDIR(st.st_mode)) return refused(ReadCheck::NotRegular, "a folder, not a file");
-    if (!S_ISREG(st.st_mode)) return refused(ReadCheck::NotRegular, "not a regular file");
-    if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) return refused(ReadCheck::TooLarge, too_large(max_bytes));
+    if (::stat(path.c_str(), &st) != 0) {
+        const CheckedRead r = from_errno(errno);
+        fail(r.status, r.detail);
+        return;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        fail(ReadCheck::NotRegular, "a folder, not a file");
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        fail(ReadCheck::NotRegular, "not a regular file");
+        return;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) {
+        fail(ReadCheck::TooLarge, too_large(max_bytes));
+        return;
+    }
     // O_NONBLOCK: if a FIFO replaced the file since the check, opening it must not wait for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return from_errno(errno);
-    CheckedRead out;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return refused(ReadCheck::NotRegular, "not a regular file");
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) {
+        const CheckedRead r = from_errno(errno);
+        fail(r.status, r.detail);
+        return;
     }
-    try {
-        char buf[1 << 16];
-        for (;;) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                const int err = errno;
-                ::close(fd);
-                return refused(ReadCheck::Failed, errno_text(err));
-            }
-            if (n == 0) break;
-            out.text.append(buf, static_cast<std::size_t>(n));
-            if (out.text.size() > max_bytes) {
-                ::close(fd);
-                return refused(ReadCheck::TooLarge, too_large(max_bytes));
-            }
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        fail(ReadCheck::NotRegular, "not a regular file");
+        return;
+    }
+    read_only_ = (st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+CheckedFile::~CheckedFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::size_t CheckedFile::read(char* out, std::size_t n) {
+    if (status_ != ReadCheck::Ok) return 0;
+    for (;;) {
+        const ssize_t got = ::read(fd_, out, n);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            fail(ReadCheck::Failed, errno_text(errno));
+            return 0;
         }
-    } catch (const std::exception& e) {
-        ::close(fd);
-        return refused(ReadCheck::Failed, e.what());
+        taken_ += static_cast<std::uintmax_t>(got);
+        // It may have grown since it was measured.
+        if (taken_ > max_bytes_) {
+            fail(ReadCheck::TooLarge, too_large(max_bytes_));
+            return 0;
+        }
+        return static_cast<std::size_t>(got);
     }
-    ::close(fd);
-    out.status = ReadCheck::Ok;
-    out.read_only = (st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0;
-    return out;
 }
 
 #else
 
-CheckedRead read_checked_file(const fs::path& path, std::uintmax_t max_bytes) {
+CheckedFile::CheckedFile(const fs::path& path, std::uintmax_t max_bytes) : max_bytes_(max_bytes) {
     std::error_code ec;
     const fs::file_status st = fs::status(path, ec);
-    if (st.type() == fs::file_type::not_found) return refused(ReadCheck::Missing, "no such file");
-    if (ec) return refused(ReadCheck::Failed, ec.message());
-    if (!fs::is_regular_file(st)) return refused(ReadCheck::NotRegular, "not a regular file");
+    if (st.type() == fs::file_type::not_found) {
+        fail(ReadCheck::Missing, "no such file");
+        return;
+    }
+    if (ec) {
+        fail(ReadCheck::Failed, ec.message());
+        return;
+    }
+    if (!fs::is_regular_file(st)) {
+        fail(ReadCheck::NotRegular, "not a regular file");
+        return;
+    }
     const auto size = fs::file_size(path, ec);
-    if (ec) return refused(ReadCheck::Failed, ec.message());
-    if (size > max_bytes) return refused(ReadCheck::TooLarge, too_large(max_bytes));
-    std::string error;
-    auto text = read_file(path, &error);
-    if (!text) return refused(ReadCheck::Denied, error);
-    CheckedRead out;
-    out.status = ReadCheck::Ok;
-    out.text = std::move(*text);
-    out.read_only = (st.permissions() & fs::perms::owner_write) == fs::perms::none;
-    return out;
+    if (ec) {
+        fail(ReadCheck::Failed, ec.message());
+        return;
+    }
+    if (size > max_bytes) {
+        fail(ReadCheck::TooLarge, too_large(max_bytes));
+        return;
+    }
+    file_ = _wfopen(path.c_str(), L"rb");
+    if (!file_) {
+        fail(ReadCheck::Denied, std::error_code(errno, std::generic_category()).message());
+        return;
+    }
+    read_only_ = (st.permissions() & fs::perms::owner_write) == fs::perms::none;
+}
+
+CheckedFile::~CheckedFile() {
+    if (file_) std::fclose(static_cast<std::FILE*>(file_));
+}
+
+std::size_t CheckedFile::read(char* out, std::size_t n) {
+    if (status_ != ReadCheck::Ok) return 0;
+    auto* f = static_cast<std::FILE*>(file_);
+    const std::size_t got = std::fread(out, 1, n, f);
+    if (got == 0 && std::ferror(f)) {
+        fail(ReadCheck::Failed, "read error");
+        return 0;
+    }
+    taken_ += got;
+    if (taken_ > max_bytes_) {
+        fail(ReadCheck::TooLarge, too_large(max_bytes_));
+        return 0;
+    }
+    return got;
 }
 
 #endif
+
+void CheckedFile::fail(ReadCheck status, std::string detail) {
+    status_ = status;
+    detail_ = std::move(detail);
+}
+
+CheckedRead read_checked_file(const fs::path& path, std::uintmax_t max_bytes) {
+    CheckedFile file(path, max_bytes);
+    CheckedRead out;
+    try {
+        char buf[1 << 16];
+        while (const std::size_t n = file.read(buf, sizeof buf)) out.text.append(buf, n);
+    } catch (const std::exception& e) {
+        return refused(ReadCheck::Failed, e.what());
+    }
+    if (file.status() != ReadCheck::Ok) return refused(file.status(), file.detail());
+    out.status = ReadCheck::Ok;
+    out.read_only = file.read_only();
+    return out;
+}
 
 std::string excerpt(const std::string& text, std::size_t max_chars) {
     if (text.size() <= max_chars) return text;

@@ -22,6 +22,12 @@ SystemInfo detect_system() {
 #endif
 }
 
+bool is_known_system(std::string_view os_name) {
+    for (std::string_view known : {"Linux", "Windows", "macOS", "Android", "Web"})
+        if (os_name == known) return true;
+    return false;
+}
+
 SystemInfo system_with_override(const std::optional<std::string>& os_name) {
     SystemInfo info = detect_system();
     if (!os_name) return info;

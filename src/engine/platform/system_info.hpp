@@ -20,6 +20,8 @@ inline constexpr std::array<std::string_view, 4> SYSTEM_NAMES{"Windows", "Androi
 bool is_system_name(std::string_view name);
 
 SystemInfo detect_system();
+// A name detect_system() gives on some machine: the profiles a session can run.
+bool is_known_system(std::string_view os_name);
 // `--os NAME` (one of SYSTEM_NAMES): that system's name; "Web" also sets the web flag.
 SystemInfo system_with_override(const std::optional<std::string>& os_name);
 

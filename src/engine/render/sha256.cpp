@@ -1,5 +1,6 @@
 #include "engine/render/sha256.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace engine {
@@ -50,22 +51,40 @@ void compress(std::array<uint32_t, 8>& h, const uint8_t* block) {
 }  // namespace
 
 std::string sha256_hex(const std::vector<uint8_t>& data) {
-    std::array<uint32_t, 8> h = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                                 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-    std::size_t full = data.size() / 64 * 64;
-    for (std::size_t at = 0; at < full; at += 64) compress(h, data.data() + at);
+    Sha256 digest;
+    digest.update(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    return digest.hex();
+}
+
+void Sha256::update(std::string_view bytes) {
+    total_ += bytes.size();
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    std::size_t n = bytes.size();
+    if (filled_ > 0) {
+        const std::size_t take = std::min(n, block_.size() - filled_);
+        for (std::size_t i = 0; i < take; ++i) block_[filled_ + i] = p[i];
+        filled_ += take, p += take, n -= take;
+        if (filled_ < block_.size()) return;
+        compress(h_, block_.data());
+        filled_ = 0;
+    }
+    for (; n >= 64; p += 64, n -= 64) compress(h_, p);
+    for (std::size_t i = 0; i < n; ++i) block_[i] = p[i];
+    filled_ = n;
+}
+
+std::string Sha256::hex() {
     // The tail, the 0x80 marker and the length in bits fill one or two last blocks.
     uint8_t tail[128] = {};
-    const std::size_t rest = data.size() - full;
-    for (std::size_t i = 0; i < rest; ++i) tail[i] = data[full + i];
-    tail[rest] = 0x80;
-    const std::size_t blocks = rest + 9 > 64 ? 2 : 1;
-    const uint64_t bits = static_cast<uint64_t>(data.size()) * 8;
+    for (std::size_t i = 0; i < filled_; ++i) tail[i] = block_[i];
+    tail[filled_] = 0x80;
+    const std::size_t blocks = filled_ + 9 > 64 ? 2 : 1;
+    const uint64_t bits = total_ * 8;
     for (int i = 0; i < 8; ++i) tail[blocks * 64 - 1 - i] = static_cast<uint8_t>(bits >> (8 * i));
-    for (std::size_t b = 0; b < blocks; ++b) compress(h, tail + 64 * b);
+    for (std::size_t b = 0; b < blocks; ++b) compress(h_, tail + 64 * b);
     static constexpr char HEX[] = "0123456789abcdef";
     std::string out;
-    for (const uint32_t word : h)
+    for (const uint32_t word : h_)
         for (int shift = 28; shift >= 0; shift -= 4) out += HEX[(word >> shift) & 0xf];
     return out;
 }

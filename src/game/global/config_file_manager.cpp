@@ -1,5 +1,6 @@
 #include "game/global/config_file_manager.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <system_error>
@@ -9,6 +10,7 @@
 #include "engine/input/key.hpp"
 #include "engine/io/atomic_file.hpp"
 #include "engine/io/checked_read.hpp"
+#include "game/common/cancel_key.hpp"
 #include "game/common/gamepad_layout.hpp"
 #include "game/global/settings_rules.hpp"
 
@@ -44,7 +46,7 @@ void ConfigFileManager::start() {
             set_defaults();
             break;
     }
-    replace_bad_added_settings();
+    repair_stored_settings();
     write();
 }
 
@@ -61,9 +63,21 @@ std::string shown(const Value& value) {
     return engine::excerpt(value.is_text() ? value.as_text() : engine::to_text(value));
 }
 
+// Why a stored binding cannot serve, or empty when it can: it must name a key or button the
+// controls screen could have stored, and never the cancel key, which would trap the session.
+std::string binding_refusal(const Value& value) {
+    engine::InputEvent event;
+    if (!value.is_text() || !ConfigFileManager::event_from_binding_text(value.as_text(), event) ||
+        !engine::is_bindable(event))
+        return "no es una tecla ni un botón";
+    if (const auto* key = std::get_if<engine::KeyEvent>(&event); key && key->key == CANCEL_KEY)
+        return "es la tecla de cancelar";
+    return {};
+}
+
 }  // namespace
 
-void ConfigFileManager::replace_bad_added_settings() {
+void ConfigFileManager::repair_stored_settings() {
     struct Fix {
         std::string_view section;
         std::string key;
@@ -72,10 +86,22 @@ void ConfigFileManager::replace_bad_added_settings() {
     std::vector<Fix> fixes;
     for (const auto& [action, value] : config_.section(GAMEPAD_SECTION)) {
         const auto fallback = default_gamepad_button(action);
-        if (!fallback || stored_button(value)) continue;  // keys of no action are kept as they are
-        engine::print("ConfigFileManager: botón de mando desconocido \"", shown(value), "\" para ",
-                      engine::excerpt(action), "; se usa ", engine::gamepad_button_name(*fallback));
+        if (!fallback) continue;  // keys of no action are kept as they are
+        const auto button = stored_button(value);
+        if (button && *button != GAMEPAD_CANCEL) continue;
+        engine::print("ConfigFileManager: botón de mando ", button ? "no válido" : "desconocido", " \"", shown(value),
+                      "\" para ", engine::excerpt(action), button ? " (es el botón de cancelar)" : "", "; se usa ",
+                      engine::gamepad_button_name(*fallback));
         fixes.push_back({GAMEPAD_SECTION, action, Value(std::string(engine::gamepad_button_name(*fallback)))});
+    }
+    for (const auto& [action, value] : config_.section("keybinding")) {
+        const auto fallback = setting_default("keybinding", action);
+        if (!fallback) continue;
+        const std::string refusal = binding_refusal(value);
+        if (refusal.empty()) continue;
+        engine::print("ConfigFileManager: tecla no válida \"", shown(value), "\" para ", action, " (", refusal,
+                      "); se usa ", fallback->as_text());
+        fixes.push_back({"keybinding", action, *fallback});
     }
     if (config_.has_section_key(ACCESSIBILITY_SECTION, REDUCED_MOTION_KEY)) {
         const Value value = config_.get_value(ACCESSIBILITY_SECTION, REDUCED_MOTION_KEY);
@@ -85,6 +111,7 @@ void ConfigFileManager::replace_bad_added_settings() {
             fixes.push_back({ACCESSIBILITY_SECTION, std::string(REDUCED_MOTION_KEY), Value(false)});
         }
     }
+    say_corrected_values();
     if (fixes.empty()) return;
     // What the player had stays on disk beside the corrected file.
     const auto copy = engine::copy_file_aside(path_, config_.to_text(), "unreadable");
@@ -94,8 +121,23 @@ void ConfigFileManager::replace_bad_added_settings() {
     for (const Fix& f : fixes) config_.set_value(f.section, f.key, f.fallback);
 }
 
+void ConfigFileManager::say_corrected_values() const {
+    // Readers get these corrected on every read; the file keeps what the player wrote.
+    for (const SettingDefault& d : settings_defaults()) {
+        if (d.section == "keybinding" || !config_.has_section_key(d.section, d.key)) continue;
+        const Value stored = config_.get_value(d.section, d.key);
+        const Value used = sanitize_setting(d.section, d.key, stored);
+        if (used == stored) continue;
+        engine::print("ConfigFileManager: valor no válido \"", shown(stored), "\" para ", d.section, "/", d.key,
+                      "; se usa ", engine::to_text(used));
+    }
+}
+
 void ConfigFileManager::write() {
-    file_.save(config_);
+    file_.commit(config_, [this](engine::ConfigFile& now) {
+        // Another session's settings stay, but for the keys the player changed in this one.
+        for (const auto& [section, key] : changed_keys_) now.set_value(section, key, config_.get_value(section, key));
+    });
 }
 
 ValueMap ConfigFileManager::load_section(std::string_view section) const {
@@ -125,6 +167,9 @@ void ConfigFileManager::save(std::string_view section, std::string_view key, con
         engine::print("ConfigFileManager: clave no válida ", section, "/", key);
         return;
     }
+    const std::pair<std::string, std::string> changed{std::string(section), std::string(key)};
+    if (std::find(changed_keys_.begin(), changed_keys_.end(), changed) == changed_keys_.end())
+        changed_keys_.push_back(changed);
     write();
 }
 

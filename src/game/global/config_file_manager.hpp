@@ -86,13 +86,16 @@ private:
     void save(std::string_view section, std::string_view key, const engine::Value& value);
     void write();
     void set_defaults();
-    // Values of the gamepad and accessibility sections that mean nothing: each is named on the
-    // console and replaced by its default, after a copy of the file as read is put aside.
-    void replace_bad_added_settings();
+    // Bindings and added settings no reader can use are replaced (the file kept aside first);
+    // every value a reader would get corrected is said.
+    void repair_stored_settings();
+    void say_corrected_values() const;
 
     std::filesystem::path path_;
     StoredFile file_;
     engine::ConfigFile config_;
+    // The keys this session set, in order: all that a commit takes over another session's file.
+    std::vector<std::pair<std::string, std::string>> changed_keys_;
     mutable std::optional<uint64_t> enemy_settings_revision_;
     mutable EnemySettings enemy_settings_;
 };

@@ -4,10 +4,15 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <vector>
 
+#include "engine/io/checked_read.hpp"
+#include "engine/platform/system_info.hpp"
 #include "engine/render/sha256.hpp"
+#include "game/common/locales.hpp"
+#include "game/global/config_file_manager.hpp"
 #include "game/global/stored_file.hpp"
 
 namespace game {
@@ -18,7 +23,8 @@ constexpr std::string_view MAGIC = "lanekeeper replay ";
 constexpr std::string_view CHECKSUM = "sha256 ";
 // A frame of a session longer than this is no frame of ours (the loop's catch-up has its own cap).
 constexpr double MAX_DELTA = 60.0;
-constexpr std::size_t MAX_WORD = 64;
+// Far longer than any line a replay writes (its stored files are counted bytes, not lines).
+constexpr std::size_t MAX_LINE = 1024;
 
 std::string number_text(double value) {
     std::array<char, 64> buffer{};
@@ -28,13 +34,6 @@ std::string number_text(double value) {
 
 std::string checksum_of(std::string_view text) {
     return engine::sha256_hex(std::vector<uint8_t>(text.begin(), text.end()));
-}
-
-bool is_word(std::string_view text) {
-    if (text.empty() || text.size() > MAX_WORD) return false;
-    for (char c : text)
-        if (c <= ' ' || c > '~') return false;
-    return true;
 }
 
 bool is_digits(std::string_view text) {
@@ -70,18 +69,26 @@ bool is_accuracy_text(std::string_view text) {
            is_digits(number.substr(0, point)) && is_digits(number.substr(point + 1));
 }
 
-// Reads the text line by line; every value is checked where it is read.
+// Pulls the text in pieces and hands it out line by line, feeding the checksum as it goes: every
+// line is fed once the next one is asked for, so the last line read (the checksum's own) is not.
 class Reader {
 public:
-    explicit Reader(std::string_view text) : text_(text) {}
+    using Pull = std::function<std::size_t(char*, std::size_t)>;
+    explicit Reader(Pull pull) : pull_(std::move(pull)) {}
 
+    // The next line without its newline, valid until the next call; nothing at the end, for a
+    // last line without its newline, and for a line longer than MAX_LINE (no line of ours is).
     std::optional<std::string_view> line() {
-        if (at_ >= text_.size()) return std::nullopt;
-        const auto end = text_.find('\n', at_);
-        if (end == std::string_view::npos) return std::nullopt;  // every line ends with one
-        const std::string_view out = text_.substr(at_, end - at_);
+        feed_pending();
+        std::size_t end = buffer_.find('\n', at_);
+        while (end == std::string::npos && buffer_.size() - at_ <= MAX_LINE && fill()) end = buffer_.find('\n', at_);
+        if (end == std::string::npos || end - at_ > MAX_LINE) {
+            too_long_ = end != std::string::npos || buffer_.size() - at_ > MAX_LINE;
+            return std::nullopt;
+        }
+        pending_.assign(buffer_, at_, end + 1 - at_);
         at_ = end + 1;
-        return out;
+        return std::string_view(pending_).substr(0, pending_.size() - 1);
     }
     // "<name> <rest>": the rest, when the next line starts so.
     std::optional<std::string_view> field(std::string_view name) {
@@ -89,16 +96,84 @@ public:
         if (!l || !l->starts_with(name) || l->size() <= name.size() || (*l)[name.size()] != ' ') return std::nullopt;
         return l->substr(name.size() + 1);
     }
-    std::optional<std::string_view> bytes(std::size_t count) {
-        if (text_.size() - at_ < count + 1 || text_[at_ + count] != '\n') return std::nullopt;
-        const std::string_view out = text_.substr(at_, count);
-        at_ += count + 1;
+    // `count` bytes and a newline.
+    std::optional<std::string> bytes(std::size_t count) {
+        feed_pending();
+        std::string out;
+        while (out.size() < count + 1) {
+            if (at_ == buffer_.size() && !fill()) break;
+            const std::size_t take = std::min(count + 1 - out.size(), buffer_.size() - at_);
+            out.append(buffer_, at_, take);
+            at_ += take;
+        }
+        if (out.size() < count + 1 || out.back() != '\n') {
+            // Not taken: read on from here, the checksum line may be among them.
+            buffer_.insert(at_, out);
+            return std::nullopt;
+        }
+        digest_.update(out);
+        out.pop_back();
         return out;
     }
+    // Reads on to the end within `budget` bytes: the last line, when the text ended in it (with its
+    // newline) and it is short enough to be a checksum line; everything before it is fed.
+    struct Tail {
+        bool reached_end = false;
+        std::optional<std::string> last_line;
+    };
+    Tail drain(std::size_t budget) {
+        Tail out;
+        for (std::size_t read = 0;;) {
+            const std::size_t end = buffer_.find('\n', at_);
+            if (end != std::string::npos) {
+                feed_pending();
+                pending_.assign(buffer_, at_, end + 1 - at_);
+                at_ = end + 1;
+                if (pending_.size() > MAX_LINE) feed_pending();
+                continue;
+            }
+            if (buffer_.size() - at_ > MAX_LINE) {  // a long line is no checksum: fed as it comes
+                feed_pending();
+                digest_.update(std::string_view(buffer_).substr(at_));
+                at_ = buffer_.size();
+            }
+            if (read > budget) return out;
+            const std::size_t before = buffer_.size() - at_;
+            if (!fill()) break;
+            read += buffer_.size() - at_ - before;
+        }
+        out.reached_end = true;
+        if (at_ == buffer_.size() && !pending_.empty()) out.last_line = pending_.substr(0, pending_.size() - 1);
+        return out;
+    }
+    bool too_long() const { return too_long_; }
+    bool at_end() { return at_ == buffer_.size() && !fill(); }
+    // Of every byte before the last line read.
+    std::string checksum() { return digest_.hex(); }
 
 private:
-    std::string_view text_;
+    static constexpr std::size_t CHUNK = 1 << 16;
+
+    void feed_pending() {
+        digest_.update(pending_);
+        pending_.clear();
+    }
+    bool fill() {
+        buffer_.erase(0, at_);
+        at_ = 0;
+        const std::size_t had = buffer_.size();
+        buffer_.resize(had + CHUNK);
+        const std::size_t got = pull_(buffer_.data() + had, CHUNK);
+        buffer_.resize(had + got);
+        return got > 0;
+    }
+
+    Pull pull_;
+    std::string buffer_;
     std::size_t at_ = 0;
+    std::string pending_;
+    bool too_long_ = false;
+    engine::Sha256 digest_;
 };
 
 std::vector<std::string_view> split(std::string_view text) {
@@ -116,33 +191,58 @@ std::optional<std::string> embedded(Reader& in, std::string_view name) {
     const auto size_text = in.field(name);
     const auto size = size_text ? whole<std::size_t>(*size_text) : std::nullopt;
     if (!size || *size > StoredFile::MAX_BYTES) return std::nullopt;
-    const auto body = in.bytes(*size);
-    if (!body) return std::nullopt;
-    return std::string(*body);
+    return in.bytes(*size);
 }
 
-ReplayError absurd(std::string_view what) {
-    return ReplayError{"not a replay this game can play (" + std::string(what) + ")"};
+// Why a text is refused. A value out of range may also be damage, which the checksum tells once
+// the rest is read; a count beyond what any session holds is refused before reading on.
+struct Refusal {
+    std::string what;
+    bool read_on = true;
+};
+
+Refusal absurd(std::string what) {
+    return Refusal{std::move(what)};
+}
+Refusal beyond(std::string what) {
+    return Refusal{std::move(what), false};
 }
 
-std::variant<Replay, ReplayError> parse_body(std::string_view body) {
-    Reader in(body);
-    Replay r;
-    in.line();  // the first line was checked by the caller
+// A training section as a session can set it: the pair within the settings' ranges.
+bool is_training_pair_in_range(std::string_view section) {
+    if (section == "timer") return true;
+    const std::string_view pair = section.substr(std::string_view("constant_").size());
+    const auto under = pair.find('_');
+    const auto speed = whole<int64_t>(pair.substr(0, under));
+    const auto rate = whole<int64_t>(pair.substr(under + 1));
+    return speed && rate && *speed >= ConfigFileManager::MIN_SPEED && *speed <= ConfigFileManager::MAX_SPEED &&
+           *rate >= ConfigFileManager::MIN_SPAWN_RATE && *rate <= ConfigFileManager::MAX_SPAWN_RATE;
+}
+
+// "98.50%" read as a number.
+double accuracy_percent(std::string_view text) {
+    double value = -1.0;
+    std::from_chars(text.data(), text.data() + text.size() - 1, value);
+    return value;
+}
+
+std::optional<Refusal> parse_body(Reader& in, Replay& r) {
     const auto section = in.field("section");
-    if (!section || !is_record_section(*section)) return absurd("record chain");
+    if (!section || !is_record_section(*section) || !is_training_pair_in_range(*section)) return absurd("record chain");
     r.section = std::string(*section);
     const auto seed = in.field("seed");
     if (!seed || !whole<uint64_t>(*seed)) return absurd("seed");
     r.seed = *whole<uint64_t>(*seed);
     const auto os = in.field("os");
-    if (!os || !is_word(*os)) return absurd("system");
+    if (!os || !engine::is_known_system(*os)) return absurd("system");
     r.os_name = std::string(*os);
     const auto web = in.field("web");
     if (!web || (*web != "0" && *web != "1")) return absurd("web flag");
     r.web = *web == "1";
+    // The browser build is the one system with the flag.
+    if (r.web != (r.os_name == "Web")) return absurd("web flag");
     const auto locale = in.field("locale");
-    if (!locale || !is_word(*locale)) return absurd("language");
+    if (!locale || !is_shipped_locale(*locale)) return absurd("language");
     r.locale = std::string(*locale);
 
     const auto run = in.field("run");
@@ -161,6 +261,8 @@ std::variant<Replay, ReplayError> parse_body(std::string_view body) {
     if (result_words.size() != 4 || !is_clock_text(result_words[0]) || !is_accuracy_text(result_words[1]) ||
         !whole<int64_t>(result_words[2]) || !whole<int64_t>(result_words[3]) || *whole<int64_t>(result_words[3]) < 0)
         return absurd("result");
+    // A score may be negative (the miss penalty), an accuracy never beyond 100 %.
+    if (accuracy_percent(result_words[1]) > 100.0) return absurd("result");
     r.result = ReplayResult{std::string(result_words[0]), std::string(result_words[1]),
                             *whole<int64_t>(result_words[2]), *whole<int64_t>(result_words[3])};
 
@@ -173,6 +275,7 @@ std::variant<Replay, ReplayError> parse_body(std::string_view body) {
     const auto runs_text = in.field("deltas");
     const auto runs = runs_text ? whole<std::size_t>(*runs_text) : std::nullopt;
     if (!runs || *runs > *frames) return absurd("frame times");
+    r.tape.reserve(*frames, 0);
     for (std::size_t i = 0; i < *runs; ++i) {
         const auto l = in.line();
         const auto words = l ? split(*l) : std::vector<std::string_view>{};
@@ -191,14 +294,23 @@ std::variant<Replay, ReplayError> parse_body(std::string_view body) {
 
     const auto events_text = in.field("events");
     const auto events = events_text ? whole<std::size_t>(*events_text) : std::nullopt;
-    if (!events || *events > body.size()) return absurd("events");
+    if (!events) return absurd("events");
+    if (*events > Replay::max_events(*frames))
+        return beyond(std::to_string(*events) + " events; " + std::to_string(*frames) + " frames hold at most " +
+                      std::to_string(Replay::max_events(*frames)));
+    r.tape.reserve(*frames, *events);
     uint64_t last = 0;
+    std::size_t in_frame = 0;
     for (std::size_t i = 0; i < *events; ++i) {
         const auto l = in.line();
         const auto space = l ? l->find(' ') : std::string_view::npos;
         const auto frame = space != std::string_view::npos ? whole<uint64_t>(l->substr(0, space)) : std::nullopt;
         const auto event = frame ? engine::parse_tape_event(l->substr(space + 1)) : std::nullopt;
         if (!event || *frame >= *frames || *frame < last) return absurd("events");
+        in_frame = i > 0 && *frame == last ? in_frame + 1 : 1;
+        if (in_frame > Replay::MAX_EVENTS_PER_FRAME)
+            return beyond("more than " + std::to_string(Replay::MAX_EVENTS_PER_FRAME) + " events in frame " +
+                          std::to_string(*frame));
         last = *frame;
         r.tape.push_event(*frame, *event);
     }
@@ -214,8 +326,56 @@ std::variant<Replay, ReplayError> parse_body(std::string_view body) {
         last = *frame;
         r.tape.push_focus_lost(*frame);
     }
-    if (in.line()) return absurd("text after the frames");
-    return r;
+    return std::nullopt;
+}
+
+constexpr std::string_view CUT = "damaged: cut short or without its checksum";
+constexpr std::string_view CHANGED = "damaged: its checksum does not match";
+constexpr std::string_view TOO_LONG = "not a replay this game can play (a line longer than any of a replay)";
+// Read on after a value out of range to tell damage from a file made so; past this much the
+// value alone is said.
+constexpr std::size_t DRAIN_BUDGET = std::size_t{32} << 20;
+
+bool is_checksum_line(std::string_view line) {
+    return line.size() == CHECKSUM.size() + 64 && line.starts_with(CHECKSUM);
+}
+
+std::variant<Replay, ReplayError> parse_stream(Reader& in) {
+    const auto first = in.line();
+    if (!first || !first->starts_with(MAGIC)) return ReplayError{"not a replay file"};
+    const auto version = whole<int>(first->substr(MAGIC.size()));
+    if (!version) return ReplayError{"not a replay file"};
+    if (*version != Replay::FORMAT_VERSION)
+        return ReplayError{"format version " + std::to_string(*version) + " (this game plays version " +
+                           std::to_string(Replay::FORMAT_VERSION) + " only)"};
+    Replay r;
+    std::optional<Refusal> refusal = parse_body(in, r);
+    if (!refusal) {
+        // The checksum line ends the file; a file cut short or changed anywhere fails it.
+        const auto sum = in.line();
+        if (in.too_long()) return ReplayError{std::string(TOO_LONG)};
+        if (!sum || (!is_checksum_line(*sum) && in.at_end())) return ReplayError{std::string(CUT)};
+        if (!is_checksum_line(*sum)) {
+            refusal = absurd("text after the frames");
+        } else {
+            const std::string wanted(sum->substr(CHECKSUM.size()));
+            if (!in.at_end()) {
+                refusal = absurd("text after the frames");
+            } else {
+                if (in.checksum() != wanted) return ReplayError{std::string(CHANGED)};
+                return r;
+            }
+        }
+    }
+    if (in.too_long()) return ReplayError{std::string(TOO_LONG)};
+    if (refusal->read_on) {
+        const Reader::Tail tail = in.drain(DRAIN_BUDGET);
+        if (tail.reached_end) {
+            if (!tail.last_line || !is_checksum_line(*tail.last_line)) return ReplayError{std::string(CUT)};
+            if (in.checksum() != tail.last_line->substr(CHECKSUM.size())) return ReplayError{std::string(CHANGED)};
+        }
+    }
+    return ReplayError{"not a replay this game can play (" + refusal->what + ")"};
 }
 
 }  // namespace
@@ -284,24 +444,23 @@ std::string format_replay(const Replay& r) {
 
 std::variant<Replay, ReplayError> parse_replay(std::string_view text) {
     if (text.size() > Replay::MAX_FILE_BYTES) return ReplayError{"too large to be a replay"};
-    if (!text.starts_with(MAGIC)) return ReplayError{"not a replay file"};
-    const auto first_end = text.find('\n');
-    const auto version = first_end == std::string_view::npos
-                             ? std::nullopt
-                             : whole<int>(text.substr(MAGIC.size(), first_end - MAGIC.size()));
-    if (!version) return ReplayError{"not a replay file"};
-    if (*version != Replay::FORMAT_VERSION)
-        return ReplayError{"format version " + std::to_string(*version) + " (this game plays version " +
-                           std::to_string(Replay::FORMAT_VERSION) + " only)"};
-    // The checksum line ends the file; a file cut short or changed anywhere fails it.
-    const std::size_t tail = CHECKSUM.size() + 64 + 1;
-    if (text.size() < tail || text.back() != '\n' || text.substr(text.size() - tail, CHECKSUM.size()) != CHECKSUM)
-        return ReplayError{"damaged: cut short or without its checksum"};
-    const std::string_view body = text.substr(0, text.size() - tail);
-    if (body.empty() || body.back() != '\n') return ReplayError{"damaged: cut short or without its checksum"};
-    if (checksum_of(body) != text.substr(text.size() - tail + CHECKSUM.size(), 64))
-        return ReplayError{"damaged: its checksum does not match"};
-    return parse_body(body);
+    Reader in([&text](char* out, std::size_t n) {
+        const std::size_t take = std::min(n, text.size());
+        std::copy_n(text.data(), take, out);
+        text.remove_prefix(take);
+        return take;
+    });
+    return parse_stream(in);
+}
+
+std::variant<Replay, ReplayError> read_replay_file(const std::filesystem::path& path) {
+    engine::CheckedFile file(path, Replay::MAX_FILE_BYTES);
+    Reader in([&file](char* out, std::size_t n) { return file.read(out, n); });
+    if (file.status() != engine::ReadCheck::Ok) return ReplayError{file.detail(), true};
+    auto parsed = parse_stream(in);
+    // A failure to read stands before what the part that was read looked like.
+    if (file.status() != engine::ReadCheck::Ok) return ReplayError{file.detail(), true};
+    return parsed;
 }
 
 }  // namespace game

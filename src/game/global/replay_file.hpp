@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -31,6 +32,13 @@ struct Replay {
     static constexpr std::size_t MAX_FRAMES = std::size_t{1} << 21;
     // Larger than any replay MAX_FRAMES allows.
     static constexpr std::size_t MAX_FILE_BYTES = std::size_t{256} << 20;
+    // What a player's hands and mouse can feed one frame (keys with repeats, motion, text), and
+    // a session on average: what a reader holds is bounded by the frames, not by the file's size.
+    static constexpr std::size_t MAX_EVENTS_PER_FRAME = 32;
+    static constexpr std::size_t MAX_EVENTS = std::size_t{1} << 19;
+    static constexpr std::size_t max_events(std::size_t frames) {
+        return frames > MAX_EVENTS / MAX_EVENTS_PER_FRAME ? MAX_EVENTS : frames * MAX_EVENTS_PER_FRAME;
+    }
 
     std::string section;  // the record chain: "timer" or "constant_<speed>_<rate>"
     uint64_t seed = 0;
@@ -49,6 +57,7 @@ struct Replay {
 
 struct ReplayError {
     std::string message;
+    bool unreadable = false;  // the file could not be read at all (the message is the system's reason)
 };
 
 // "replay-timer.lkr", "replay-constant_500_2.lkr": one file per record chain, beside saves.ini.
@@ -59,6 +68,9 @@ bool is_record_section(std::string_view section);
 std::string format_replay(const Replay& replay);
 // Refuses, with one line saying why, a text of another format version, one whose checksum does
 // not match (damaged or cut short) and one with absurd values.
+// Also refuses, before reading on, counts beyond what the frames can hold.
 std::variant<Replay, ReplayError> parse_replay(std::string_view text);
+// The same for a file, read in pieces: what it holds in memory follows what it parsed.
+std::variant<Replay, ReplayError> read_replay_file(const std::filesystem::path& path);
 
 }  // namespace game

@@ -1,7 +1,8 @@
 // ReplayRecorder: keeps the session's frames from its first one, with what it started from, and
 // whenever a run becomes the new best of a record chain writes that chain's replay beside
 // saves.ini (replay-<chain>.lkr), atomically: the previous replay stays whole until the new one
-// is complete. Past Replay::MAX_FRAMES the session keeps no more frames and stores no replays.
+// is complete. Past Replay::MAX_FRAMES (or MAX_EVENTS) the session keeps no more frames and stores no
+// replays; a frame busier than a reader takes stores none.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +42,7 @@ public:
 
 private:
     void store(const std::string& section, const RunRecord& record);
+    std::size_t busiest_frame_events() const;
 
     Replay start_;
     std::filesystem::path folder_;

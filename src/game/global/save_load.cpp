@@ -72,6 +72,9 @@ void SaveLoad::set_first_start_contents() {
 }
 
 void SaveLoad::start() {
+    // The copy of unreadable records is written like the store: its temporaries go the same way.
+    if (const int stale = engine::remove_stale_temp_files(kept_.path()); stale > 0)
+        engine::print("SaveLoad: se borraron ", stale, " archivos temporales de escrituras interrumpidas");
     switch (file_.open(saves_)) {
         case StoredFile::Opened::Read:
         case StoredFile::Opened::Restored:
@@ -96,8 +99,42 @@ void SaveLoad::migrate_old_data() {
     write();
 }
 
-void SaveLoad::write() {
-    file_.save(saves_);
+void SaveLoad::write(const std::function<void()>& then) {
+    file_.commit(
+        saves_,
+        [this](engine::ConfigFile& now) {
+            saves_ = std::move(now);
+            fold_session_changes();
+            now = saves_;
+        },
+        then);
+}
+
+void SaveLoad::fold_session_changes() {
+    for (const std::string& section : created_sections_)
+        if (!saves_.has_section(section)) add_default_chain(section);
+    // A best only ever gives way to a better one, whichever session set it.
+    for (const auto& [section, record] : stored_runs_) chain_if_better(section, record);
+    for (const std::string& mode : completed_tutorials_)
+        saves_.set_value(TUTORIAL_SECTION, mode + "_completed", Value(true));
+    for (const int index : unlocked_) append_unlocked(index);
+}
+
+void SaveLoad::add_default_chain(const std::string& section) {
+    saves_.set_value(section, "best", Value(get_default_data()));
+    saves_.set_value(section, "prev", Value(get_default_data()));
+    saves_.set_value(section, "history", Value(ValueList{}));
+}
+
+bool SaveLoad::append_unlocked(int index) {
+    const std::vector<int> unlocked = get_unlocked_patterns();
+    if (std::find(unlocked.begin(), unlocked.end(), index) != unlocked.end()) return false;
+    // Append to what is stored, so entries this version cannot read are not lost.
+    const Value stored = saves_.get_value(PATTERNS_SECTION, UNLOCKED_KEY);
+    ValueList list = stored.is_list() ? stored.as_list() : ValueList{};
+    list.emplace_back(index);
+    saves_.set_value(PATTERNS_SECTION, UNLOCKED_KEY, Value(std::move(list)));
+    return true;
 }
 
 void SaveLoad::keep_aside(const std::string& where, const Value& stored) {
@@ -148,6 +185,19 @@ ValueMap SaveLoad::chain_of(std::string_view section) const {
 }
 
 bool SaveLoad::store_if_better(const std::string& section, const RunRecord& candidate) {
+    if (!chain_if_better(section, candidate)) return false;
+    stored_runs_.emplace_back(section, candidate);
+    // Another session may have stored a better run meanwhile: then this one is no best, and its
+    // replay must not replace the one of that run. Both are decided under the folder's lock.
+    bool still_best = true;
+    write([&] {
+        still_best = saves_.get_value(section, "best") == Value(record_text(candidate));
+        if (still_best) new_best.emit(section, candidate);
+    });
+    return still_best;
+}
+
+bool SaveLoad::chain_if_better(const std::string& section, const RunRecord& candidate) {
     const Value old_best = saves_.get_value(section, "best", Value(get_default_data()));
     const Value old_prev = saves_.get_value(section, "prev", Value(get_default_data()));
     const RecordRead best = read_record_value(old_best);
@@ -173,8 +223,6 @@ bool SaveLoad::store_if_better(const std::string& section, const RunRecord& cand
     }
     saves_.set_value(section, "best", Value(record_text(candidate)));
     saves_.set_value(section, "history", Value(std::move(history)));
-    write();
-    new_best.emit(section, candidate);
     return true;
 }
 
@@ -192,9 +240,8 @@ bool SaveLoad::set_constant_pb(std::string_view time, std::int64_t speed, std::i
     const std::string section = constant_section_name(speed, spawn_rate);
     if (!saves_.has_section(section)) {
         // Kept even when the run is no best; it reaches the file with the next write.
-        saves_.set_value(section, "best", Value(get_default_data()));
-        saves_.set_value(section, "prev", Value(get_default_data()));
-        saves_.set_value(section, "history", Value(ValueList{}));
+        add_default_chain(section);
+        created_sections_.push_back(section);
     }
     return store_if_better(section, make_record(without_record_tag(time), without_record_tag(accuracy), score, max_combo));
 }
@@ -224,6 +271,9 @@ void SaveLoad::set_tutorial_completed(std::string_view mode, bool completed) {
         engine::print("SaveLoad: modo no válido \"", mode, "\"; no se guarda el tutorial");
         return;
     }
+    // Flags of several sessions are ORed: a tutorial one of them finished stays finished.
+    std::erase(completed_tutorials_, std::string(mode));
+    if (completed) completed_tutorials_.emplace_back(mode);
     write();
 }
 
@@ -266,13 +316,8 @@ std::vector<int> SaveLoad::get_unlocked_patterns() const {
 }
 
 void SaveLoad::add_unlocked_pattern(int index) {
-    const std::vector<int> unlocked = get_unlocked_patterns();
-    if (std::find(unlocked.begin(), unlocked.end(), index) != unlocked.end()) return;
-    // Append to what is stored, so entries this version cannot read are not lost.
-    const Value stored = saves_.get_value(PATTERNS_SECTION, UNLOCKED_KEY);
-    ValueList list = stored.is_list() ? stored.as_list() : ValueList{};
-    list.emplace_back(index);
-    saves_.set_value(PATTERNS_SECTION, UNLOCKED_KEY, Value(std::move(list)));
+    if (!append_unlocked(index)) return;
+    unlocked_.push_back(index);
     write();
 }
 
@@ -281,6 +326,8 @@ void SaveLoad::set_unlocked_patterns(const std::vector<int>& indices) {
     list.reserve(indices.size());
     for (const int i : indices) list.emplace_back(i);
     saves_.set_value(PATTERNS_SECTION, UNLOCKED_KEY, Value(std::move(list)));
+    // Merged with another session's as a union, like the flags.
+    unlocked_.insert(unlocked_.end(), indices.begin(), indices.end());
     write();
 }
 

@@ -5,10 +5,12 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/node.hpp"
@@ -40,10 +42,13 @@ public:
     static const PatternCatalogue& basePatterns() { return base_patterns(); }
     static const PatternCatalogue& extrapatterns() { return extra_patterns(); }
 
-    // A run became the new best of a record chain (its section), after the file was written.
+    // A run became the new best of a record chain (its section), after the file was written. Said
+    // while the folder's lock is held, so that the replay written for it agrees with saves.ini:
+    // listeners must not write either store (the lock would wait for itself).
     engine::Signal<const std::string&, const RunRecord&> new_best;
 
-    // True when the run became the new best (and the file was written).
+    // True when the run became the new best (and the file was written): not when another session
+    // sharing the folder stored a better one meanwhile.
     bool set_timer_pb(std::string_view time, std::string_view accuracy = DEFAULT_ACCURACY, std::int64_t score = 0,
                       std::int64_t max_combo = 0);
     bool set_constant_pb(std::string_view time, std::int64_t speed, std::int64_t spawn_rate,
@@ -86,8 +91,14 @@ public:
 private:
     void set_first_start_contents();
     void load_existing();
-    void write();
+    // Commits the store; `then` runs under the folder's lock once it is written.
+    void write(const std::function<void()>& then = {});
+    void fold_session_changes();
+    void add_default_chain(const std::string& section);
+    bool append_unlocked(int index);
     bool store_if_better(const std::string& section, const RunRecord& candidate);
+    // The record chain's rule, in memory: true when `candidate` became the best of `section`.
+    bool chain_if_better(const std::string& section, const RunRecord& candidate);
     RunRecord record_at(std::string_view section, std::string_view key) const;
     engine::ValueList history_at(std::string_view section) const;
     engine::ValueMap chain_of(std::string_view section) const;
@@ -99,6 +110,11 @@ private:
     StoredFile file_;
     KeptRecords kept_;
     engine::ConfigFile saves_;
+    // This session's changes, folded again into the file when another session wrote it meanwhile.
+    std::vector<std::pair<std::string, RunRecord>> stored_runs_;
+    std::vector<std::string> created_sections_;
+    std::vector<std::string> completed_tutorials_;
+    std::vector<int> unlocked_;
     // Faults already printed, so per-frame readers say each once.
     mutable std::set<std::string> reported_;
     // needs_tutorial of survival and training as of a revision of the records: asked at every

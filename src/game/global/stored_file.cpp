@@ -4,6 +4,7 @@
 #include "engine/io/atomic_file.hpp"
 #include "engine/io/checked_read.hpp"
 #include "engine/io/config_reader.hpp"
+#include "engine/io/file_lock.hpp"
 
 namespace game {
 
@@ -42,12 +43,25 @@ StoredFile::Opened StoredFile::open_backup(engine::ConfigFile& contents) {
     return Opened::Restored;
 }
 
+std::filesystem::path StoredFile::lock_path() const {
+    return path_.parent_path() / LOCK_FILE_NAME;
+}
+
 StoredFile::Opened StoredFile::open(engine::ConfigFile& contents) {
     contents.clear();
+    // Recovery moves and copies files: not while another session commits.
+    std::string why;
+    const engine::FileLock lock(lock_path(), &why);
+    if (!lock.held()) {
+        said_lock_ = true;
+        say("no se pudo bloquear " + std::string(LOCK_FILE_NAME) + " (" + why + "); se sigue sin bloqueo");
+    }
     if (const int stale = engine::remove_stale_temp_files(path_); stale > 0)
         say("se borraron " + std::to_string(stale) + " archivos temporales de escrituras interrumpidas");
 
     const engine::CheckedRead read = engine::read_checked_file(path_, MAX_BYTES);
+    last_seen_.reset();
+    if (read.status == engine::ReadCheck::Ok) last_seen_ = read.text;
     if (read.status == engine::ReadCheck::Missing) {
         const Opened from = open_backup(contents);
         if (from == Opened::Restored) say("falta " + name() + "; restaurado desde " + name() + ".bak");
@@ -118,7 +132,53 @@ bool StoredFile::save(const engine::ConfigFile& contents) {
         return false;
     }
     on_disk_ = contents;
+    last_seen_ = contents.to_text();
     return true;
+}
+
+bool StoredFile::merge_from_disk(engine::ConfigFile& contents, const Merge& merge) {
+    const engine::CheckedRead read = engine::read_checked_file(path_, MAX_BYTES);
+    // Gone, or no longer a file of ours: nothing there to keep (save() says what it can't do).
+    if (read.status != engine::ReadCheck::Ok) return true;
+    if (last_seen_ && *last_seen_ == read.text) return true;
+    engine::ConfigRead parsed = engine::read_config_tolerant(read.text);
+    const bool damaged = !parsed.faults.empty() || parsed.nothing_readable();
+    if (damaged && !read.text.empty()) {
+        // What another program left is kept before this session's write replaces it.
+        const auto copy = engine::copy_file_aside(path_, read.text, "unreadable");
+        say("copia de " + name() +
+            " tal como estaba: " + (copy ? copy->filename().string() : std::string("(no se pudo copiar)")));
+        if (!copy) return false;
+    }
+    last_seen_ = read.text;
+    if (parsed.nothing_readable()) return true;  // this session's contents stand
+    // Written again in another form but holding the same: nothing taken from anyone.
+    const bool news = !on_disk_ || !(*on_disk_ == parsed.file);
+    on_disk_ = parsed.file;
+    merge(parsed.file);
+    contents = std::move(parsed.file);
+    if (news) say(name() + " cambió en otra sesión; se juntan sus cambios con los de esta");
+    return true;
+}
+
+bool StoredFile::commit(engine::ConfigFile& contents, const Merge& merge, const std::function<void()>& then) {
+    if (!writes_allowed_) {
+        if (then) then();
+        return true;
+    }
+    std::string why;
+    const engine::FileLock lock(lock_path(), &why);
+    if (!lock.held() && !said_lock_) {
+        said_lock_ = true;
+        say("no se pudo bloquear " + std::string(LOCK_FILE_NAME) + " (" + why + "); se guarda sin bloqueo");
+    }
+    if (!merge_from_disk(contents, merge)) {
+        if (then) then();
+        return false;
+    }
+    const bool ok = save(contents);
+    if (then) then();
+    return ok;
 }
 
 }  // namespace game

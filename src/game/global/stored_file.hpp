@@ -1,11 +1,14 @@
 // StoredFile: how a long-lived service keeps one data file (settings.ini, saves.ini) without ever
 // losing what the player had: tolerant reading that costs only the unreadable lines, recovery
 // from the last good copy, refusal of special, huge, read-only or forbidden files, and writes
-// only when the contents change (so the .bak copy holds the previous version).
+// only when the contents change (so the .bak copy holds the previous version). Games sharing the
+// folder take turns through its lock file: each commit reads the file again and, when another
+// session changed it, folds this session's changes into what is there before writing.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +21,11 @@ class StoredFile {
 public:
     // Data files are small; anything larger is no file of ours.
     static constexpr std::uintmax_t MAX_BYTES = 4u << 20;
+    // Beside the files, in the data folder: held while a file is read at start-up and committed.
+    static constexpr std::string_view LOCK_FILE_NAME = ".lanekeeper.lock";
+
+    // Folds this session's changes into `now`, the file as another session left it.
+    using Merge = std::function<void(engine::ConfigFile& now)>;
 
     enum class Opened {
         Read,      // the file (or what could be read of it)
@@ -32,9 +40,11 @@ public:
 
     Opened open(engine::ConfigFile& contents);
 
-    // Writes `contents` unless the file already holds them or writes are off. False when a write
-    // was wanted and failed.
-    bool save(const engine::ConfigFile& contents);
+    // Under the folder's lock: reads the file again; when another session changed it since this
+    // one last read or wrote it, `contents` becomes what `merge` makes of the file as it is now
+    // (said once per commit). Then writes it as save() does, and runs `then`, still locked. False
+    // when a write was wanted and failed.
+    bool commit(engine::ConfigFile& contents, const Merge& merge, const std::function<void()>& then = {});
 
     const std::filesystem::path& path() const { return path_; }
     bool writes_allowed() const { return writes_allowed_; }
@@ -44,11 +54,19 @@ private:
     std::string name() const;
     Opened open_backup(engine::ConfigFile& contents);
     void stop_writing(std::string_view why);
+    bool save(const engine::ConfigFile& contents);
+    // False when what is on disk could be neither read nor kept aside: it must not be replaced.
+    bool merge_from_disk(engine::ConfigFile& contents, const Merge& merge);
+    std::filesystem::path lock_path() const;
 
     std::filesystem::path path_;
     std::string owner_;
     // What the file holds as far as this session knows; nullopt: it must be written.
     std::optional<engine::ConfigFile> on_disk_;
+    // The file's bytes as this session last saw them (nullopt: no file): what tells another
+    // session's write.
+    std::optional<std::string> last_seen_;
+    bool said_lock_ = false;
     bool writes_allowed_ = true;
     bool said_backup_ = false;
 };

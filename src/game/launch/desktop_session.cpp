@@ -6,10 +6,10 @@
 
 #include "engine/base/console.hpp"
 #include "engine/io/atomic_file.hpp"
-#include "engine/io/checked_read.hpp"
 #include "engine/io/data_dir.hpp"
 #include "engine/platform/desktop/desktop_sound.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
+#include "engine/platform/input_script_file.hpp"
 #include "engine/platform/program_console.hpp"
 #include "engine/ui/translation.hpp"
 #include "game/launch/interrupts.hpp"
@@ -26,13 +26,12 @@ constexpr std::uintmax_t MAX_INPUT_SCRIPT_BYTES = 64u << 20;
 // --input: the script's events, or the refusal's exit status.
 std::optional<engine::InputScriptPlayer> read_script(const std::filesystem::path& file, int& status) {
     // A FIFO or a device (/dev/zero) must not hang the start or fill the memory.
-    const engine::CheckedRead read = engine::read_checked_file(file, MAX_INPUT_SCRIPT_BYTES);
-    if (read.status != engine::ReadCheck::Ok) {
-        status = refuse("--input: cannot read " + file.string() + ": " + read.detail);
-        return std::nullopt;
-    }
-    auto events = engine::parse_input_script(read.text);
+    auto events = engine::read_input_script_file(file, MAX_INPUT_SCRIPT_BYTES);
     if (auto* bad = std::get_if<engine::InputScriptError>(&events)) {
+        if (bad->line == 0) {
+            status = refuse("--input: cannot read " + file.string() + ": " + bad->message);
+            return std::nullopt;
+        }
         status = refuse("--input: " + file.string() + " line " + std::to_string(bad->line) + ": " + bad->message);
         return std::nullopt;
     }
@@ -64,6 +63,7 @@ DesktopSession::DesktopSession(const LaunchPlan& plan, std::optional<engine::Inp
     engine::start_console_log(options_.data_dir / "lanekeeper.log");
     if (!options.data_dir && engine::user_data_dir_is_guessed())
         engine::print("Datos: sin HOME ni XDG_DATA_HOME; se guardan en ", options_.data_dir.string());
+    remove_leftover_folders();
     options_.data_dir = unsaved_.folder_for(options_.data_dir);
 
     game_ = std::make_unique<Game>(options_);

@@ -7,7 +7,6 @@
 #include <variant>
 
 #include "engine/base/console.hpp"
-#include "engine/io/checked_read.hpp"
 #include "engine/platform/desktop/desktop_sound.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "game/game.hpp"
@@ -40,14 +39,10 @@ std::optional<std::string> replay_conflict(const engine::LaunchOptions& options)
 // The replay --replay names, or nothing with `status` the refusal's exit status.
 std::optional<Replay> read_replay(const LaunchPlan& plan, int& status) {
     const std::filesystem::path& file = *plan.game.replay;
-    const engine::CheckedRead read = engine::read_checked_file(file, Replay::MAX_FILE_BYTES);
-    if (read.status != engine::ReadCheck::Ok) {
-        status = refuse("--replay: cannot read " + file.string() + ": " + read.detail);
-        return std::nullopt;
-    }
-    auto parsed = parse_replay(read.text);
+    auto parsed = read_replay_file(file);
     if (auto* bad = std::get_if<ReplayError>(&parsed)) {
-        status = refuse("--replay: " + file.string() + ": " + bad->message);
+        status = refuse(bad->unreadable ? "--replay: cannot read " + file.string() + ": " + bad->message
+                                        : "--replay: " + file.string() + ": " + bad->message);
         return std::nullopt;
     }
     if (auto conflict = replay_conflict(plan.options)) {
@@ -100,7 +95,8 @@ int run_replay(const LaunchPlan& plan) {
     if (!replay) return status;
     SessionWindow window = open_session_window(plan.options);
     if (window.failed) return 1;
-    const std::filesystem::path folder = private_folder("lanekeeper-replay-");
+    remove_leftover_folders();
+    const std::filesystem::path folder = private_folder(REPLAY_FOLDER_PREFIX);
     if (folder.empty()) {
         std::fprintf(stderr, "lanekeeper: --replay: no temporary folder to play it in\n");
         return 1;

@@ -1,24 +1,21 @@
 #include "game/launch/unsaved_session.hpp"
 
-#include <random>
 #include <system_error>
 
 #include "engine/base/console.hpp"
 #include "engine/io/data_dir.hpp"
+#include "engine/io/temp_folder.hpp"
 #include "engine/platform/launch_options.hpp"
 
 namespace game {
 
-std::filesystem::path private_folder(std::string_view prefix) {
-    std::error_code ec;
-    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    if (ec) return {};
-    std::random_device random;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const std::filesystem::path folder = base / (std::string(prefix) + std::to_string(random()));
-        if (std::filesystem::create_directory(folder, ec)) return folder;
-    }
-    return {};
+std::filesystem::path private_folder(std::string_view prefix) { return engine::create_session_temp_folder(prefix); }
+
+void remove_leftover_folders() {
+    int removed = 0;
+    for (const std::string_view prefix : {REPLAY_FOLDER_PREFIX, SESSION_FOLDER_PREFIX})
+        removed += engine::remove_stale_session_temp_folders(prefix);
+    if (removed > 0) engine::print("Datos: se borraron ", removed, " carpetas temporales de sesiones interrumpidas");
 }
 
 UnsavedSession::~UnsavedSession() {
@@ -33,7 +30,7 @@ std::filesystem::path UnsavedSession::folder_for(const std::filesystem::path& wa
     else
         why_ = engine::unwritable_reason(wanted / "settings.ini").value_or("");
     if (why_.empty()) return wanted;
-    folder_ = private_folder("lanekeeper-session-");
+    folder_ = private_folder(SESSION_FOLDER_PREFIX);
     if (folder_.empty()) {
         why_.clear();  // the game's own warnings follow
         return wanted;

@@ -9,8 +9,14 @@
 
 namespace game {
 
+// The prefixes of the private folders in the system's temporary folder.
+inline constexpr std::string_view REPLAY_FOLDER_PREFIX = "lanekeeper-replay-";
+inline constexpr std::string_view SESSION_FOLDER_PREFIX = "lanekeeper-session-";
+
 // A new folder of this session's own in the system's temporary folder, or empty.
 std::filesystem::path private_folder(std::string_view prefix);
+// Removes the private folders of sessions that were killed before they could remove them.
+void remove_leftover_folders();
 
 class UnsavedSession {
 public:

@@ -163,6 +163,52 @@ TEST(ParseInputScript, ShortensRunawayFieldsInMessages) {
     EXPECT_LT(error->message.size(), 100u) << error->message;
 }
 
+TEST(ParseInputScript, ShowsBytesThatAreNoTextEscaped) {
+    struct Case {
+        std::string text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {std::string("0 key S\0x down\n", 15), "'S\\x00x'"},
+        {"0 key \x1b[2J down\n", "'\\x1b[2J'"},
+        {"0 key \xc3\xa9 down\n", "'\\xc3\\xa9'"},
+        {"0 key a\\b down\n", "'a\\x5cb'"},
+    };
+    for (const Case& c : cases) {
+        const auto result = parse_input_script(c.text);
+        const auto* error = std::get_if<InputScriptError>(&result);
+        ASSERT_NE(error, nullptr) << c.shown;
+        EXPECT_NE(error->message.find(c.shown), std::string::npos) << error->message;
+        for (const char ch : error->message) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << error->message;
+    }
+}
+
+TEST(ParseInputScript, SkipsALeadingByteOrderMarkOnly) {
+    EXPECT_EQ(parsed("\xEF\xBB\xBF" "0 key S down\n"), (Events{{0, key(Key::S)}}));
+    const auto later = parse_input_script("0 key S down\n\xEF\xBB\xBF" "1 key S up\n");
+    ASSERT_TRUE(std::holds_alternative<InputScriptError>(later));
+    EXPECT_EQ(std::get<InputScriptError>(later).line, 2);
+}
+
+// A script holds what a session could feed: so many events a frame, so many in all.
+TEST(ParseInputScript, RefusesMoreEventsThanASessionCanMake) {
+    std::string busy;
+    for (std::size_t i = 0; i < MAX_SCRIPT_EVENTS_PER_FRAME; ++i) busy += "7 key S down\n";
+    EXPECT_EQ(parsed(busy).size(), MAX_SCRIPT_EVENTS_PER_FRAME);
+    const auto result = parse_input_script(busy + "7 key S up\n8 key S up\n");
+    const auto* error = std::get_if<InputScriptError>(&result);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->line, static_cast<int>(MAX_SCRIPT_EVENTS_PER_FRAME) + 1);
+    EXPECT_NE(error->message.find("events in frame 7"), std::string::npos) << error->message;
+
+    std::string many;
+    for (std::size_t i = 0; i <= MAX_SCRIPT_EVENTS; ++i) many += std::to_string(i) + " key S down\n";
+    const auto all = parse_input_script(many);
+    const auto* too_many = std::get_if<InputScriptError>(&all);
+    ASSERT_NE(too_many, nullptr);
+    EXPECT_EQ(too_many->line, static_cast<int>(MAX_SCRIPT_EVENTS) + 1);
+}
+
 TEST(FormatInputScript, WritesOneLinePerEvent) {
     const Events events{
         {0, key(Key::Space)},

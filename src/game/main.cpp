@@ -30,6 +30,8 @@
 
 #include "engine/platform/desktop/desktop_backend.hpp"
 #endif
+#include "engine/platform/frame_clock.hpp"
+#include "engine/platform/frame_limiter.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/launch_options.hpp"
 #include "engine/platform/main_loop.hpp"
@@ -66,7 +68,7 @@ struct GameLaunch {
     double bot_miss = 0.0;
     std::optional<int64_t> bot_runs;
     std::optional<double> bot_lapse;
-    std::optional<std::string> gallery;  // a gallery view instead of the game ("" is the review screen)
+    std::optional<std::string> gallery;     // a gallery view instead of the game ("" is the review screen)
     game::AdFill ads = game::AdFill::Fill;  // how the simulated phone's advertisements answer
     std::optional<std::filesystem::path> replay;
 };
@@ -94,7 +96,8 @@ std::optional<std::string> parse_game_options(const std::vector<std::string>& re
             launch.start = mode;
         } else if (arg == "--ads") {
             const std::string text = has_value ? rest[++i] : std::string();
-            if (!game::ad_fill_from_name(text, launch.ads)) return "--ads needs fill, fail or manual, not '" + text + "'";
+            if (!game::ad_fill_from_name(text, launch.ads))
+                return "--ads needs fill, fail or manual, not '" + text + "'";
         } else if (arg == "--bot-miss") {
             if (!has_value) return std::string("--bot-miss needs a share from 0 to 1");
             const std::string& text = rest[++i];
@@ -441,9 +444,7 @@ struct BrowserSession {
     }
 
     // A caption in the player's language, for the page's loading bar.
-    std::string text(std::string_view key) const {
-        return game->tree().system<engine::TranslationServer>().tr(key);
-    }
+    std::string text(std::string_view key) const { return game->tree().system<engine::TranslationServer>().tr(key); }
 
     void start_bot() { driver.emplace(*game, launch, seed); }
 };
@@ -562,7 +563,16 @@ int main(int argc, char** argv) {
     if (launch.gallery && options.frames && !loop.fixed_delta) loop.fixed_delta = 1.0 / 60.0;
     loop.script = script ? &*script : nullptr;
     loop.recorder = options.record ? &recorder : nullptr;
+    engine::SteadyFrameClock frame_clock([&desktop](double seconds) { return desktop->wait_for_input(seconds); });
+    engine::FrameLimiter limiter(frame_clock);
+    // Frames that follow the clock are held to the chosen rate; a fixed frame time runs flat out.
+    if (desktop && !loop.fixed_delta) loop.limiter = &limiter;
     loop.before_frame = [&](uint64_t) {
+        if (loop.limiter) {
+            const game::ConfigFileManager* config = game.services().config.get();
+            limiter.set_held_rate(game::held_frame_rate(
+                config ? config->load_frame_rate() : game::FrameRateChoice::Display, desktop->refresh_rate()));
+        }
         if (g_interrupted) {
             if (desktop) desktop->request_close();
             headless.request_close();

@@ -85,6 +85,15 @@ void ConfigFileManager::replace_bad_added_settings() {
             fixes.push_back({ACCESSIBILITY_SECTION, std::string(REDUCED_MOTION_KEY), Value(false)});
         }
     }
+    if (config_.has_section_key(DISPLAY_SECTION, FRAME_RATE_KEY)) {
+        const Value value = config_.get_value(DISPLAY_SECTION, FRAME_RATE_KEY);
+        if (!value.is_text() || !frame_rate_from_name(value.as_text())) {
+            const std::string_view fallback = frame_rate_name(FrameRateChoice::Display);
+            engine::print("ConfigFileManager: valor no válido \"", shown(value), "\" para ", DISPLAY_SECTION, "/",
+                          FRAME_RATE_KEY, "; se usa ", fallback);
+            fixes.push_back({DISPLAY_SECTION, std::string(FRAME_RATE_KEY), Value(std::string(fallback))});
+        }
+    }
     if (fixes.empty()) return;
     // What the player had stays on disk beside the corrected file.
     const auto copy = engine::copy_file_aside(path_, config_.to_text(), "unreadable");
@@ -111,9 +120,15 @@ const EnemySettings& ConfigFileManager::load_enemy_settings() const {
     }
     return enemy_settings_;
 }
-ValueMap ConfigFileManager::load_keys_settings() const { return load_section("keys"); }
-ValueMap ConfigFileManager::load_video_settings() const { return load_section("video"); }
-ValueMap ConfigFileManager::load_audio_settings() const { return load_section("audio"); }
+ValueMap ConfigFileManager::load_keys_settings() const {
+    return load_section("keys");
+}
+ValueMap ConfigFileManager::load_video_settings() const {
+    return load_section("video");
+}
+ValueMap ConfigFileManager::load_audio_settings() const {
+    return load_section("audio");
+}
 
 Value ConfigFileManager::setting(std::string_view section, std::string_view key) const {
     if (config_.has_section_key(section, key)) return sanitize_setting(section, key, config_.get_value(section, key));
@@ -128,9 +143,15 @@ void ConfigFileManager::save(std::string_view section, std::string_view key, con
     write();
 }
 
-void ConfigFileManager::save_enemy_settings(std::string_view key, const Value& value) { save("enemy", key, value); }
-void ConfigFileManager::save_video_settings(std::string_view key, const Value& value) { save("video", key, value); }
-void ConfigFileManager::save_audio_settings(std::string_view key, const Value& value) { save("audio", key, value); }
+void ConfigFileManager::save_enemy_settings(std::string_view key, const Value& value) {
+    save("enemy", key, value);
+}
+void ConfigFileManager::save_video_settings(std::string_view key, const Value& value) {
+    save("video", key, value);
+}
+void ConfigFileManager::save_audio_settings(std::string_view key, const Value& value) {
+    save("audio", key, value);
+}
 
 void ConfigFileManager::save_keybinding(std::string_view action, const engine::InputEvent& event) {
     const std::string text = binding_text(event);
@@ -140,7 +161,8 @@ void ConfigFileManager::save_keybinding(std::string_view action, const engine::I
 
 std::string ConfigFileManager::binding_text(const engine::InputEvent& event) {
     if (const auto* key = std::get_if<engine::KeyEvent>(&event)) return std::string(engine::key_name(key->key));
-    if (const auto* mouse = std::get_if<engine::MouseButtonEvent>(&event)) return "mouse_" + std::to_string(mouse->button);
+    if (const auto* mouse = std::get_if<engine::MouseButtonEvent>(&event))
+        return "mouse_" + std::to_string(mouse->button);
     return {};
 }
 
@@ -190,6 +212,12 @@ bool ConfigFileManager::load_reduced_motion() const {
     return value.is_bool() && value.as_bool(false);
 }
 
+FrameRateChoice ConfigFileManager::load_frame_rate() const {
+    if (!config_.has_section_key(DISPLAY_SECTION, FRAME_RATE_KEY)) return FrameRateChoice::Display;
+    const Value value = config_.get_value(DISPLAY_SECTION, FRAME_RATE_KEY);
+    return (value.is_text() ? frame_rate_from_name(value.as_text()) : std::nullopt).value_or(FrameRateChoice::Display);
+}
+
 void ConfigFileManager::save_gamepad_binding(std::string_view action, engine::GamepadButton button) {
     const std::string_view name = engine::gamepad_button_name(button);
     if (name.empty()) return;
@@ -198,6 +226,10 @@ void ConfigFileManager::save_gamepad_binding(std::string_view action, engine::Ga
 
 void ConfigFileManager::save_reduced_motion(bool on) {
     save(ACCESSIBILITY_SECTION, REDUCED_MOTION_KEY, Value(on));
+}
+
+void ConfigFileManager::save_frame_rate(FrameRateChoice choice) {
+    save(DISPLAY_SECTION, FRAME_RATE_KEY, Value(std::string(frame_rate_name(choice))));
 }
 
 KeyBindings ConfigFileManager::load_keybindings() const {

@@ -42,7 +42,6 @@ void Menu::_on_options_pressed() {
         options_->controls_space()->show();
         for (engine::Control* c : {static_cast<engine::Control*>(options_->back_options()),
                                    static_cast<engine::Control*>(options_->music_options()),
-                                   static_cast<engine::Control*>(options_->check_box()),
                                    static_cast<engine::Control*>(options_->constant_mode_config()),
                                    static_cast<engine::Control*>(options_->controls_options())})
             set_min_height(c, DESKTOP_ENTRY_HEIGHT);

@@ -29,6 +29,8 @@ public:
     // A typed character (the layout's text, from the character callback); control codes are dropped.
     void text(unsigned int codepoint);
     void take_text(std::u32string& out);
+    // Events or characters wait to be taken.
+    bool has_pending() const { return !pending_.empty() || !typed_.empty(); }
     // Where the last motion event put the pointer; the origin before the first one.
     Vec2 pointer() const { return last_pointer_; }
 

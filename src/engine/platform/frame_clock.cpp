@@ -1,0 +1,27 @@
+#include "engine/platform/frame_clock.hpp"
+
+#include <chrono>
+#include <thread>
+
+namespace engine {
+
+double SteadyFrameClock::now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool SteadyFrameClock::sleep_until(double deadline, bool wake_on_input) {
+    const double coarse = deadline - SPIN_SECONDS;
+    if (wake_on_input && input_wait_) {
+        // The event wait may return early for events that are not input (a resize); wait again.
+        for (double left = coarse - now(); left > 0.0; left = coarse - now())
+            if (input_wait_(left)) return true;
+    } else if (const double left = coarse - now(); left > 0.0) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    }
+    while (now() < deadline) {
+    }
+    return false;
+}
+
+}  // namespace engine

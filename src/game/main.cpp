@@ -1,10 +1,13 @@
 // The program: parses the options, boots the game and runs the main loop.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #ifdef _WIN32
@@ -71,6 +74,7 @@ struct GameLaunch {
     std::optional<std::string> gallery;     // a gallery view instead of the game ("" is the review screen)
     game::AdFill ads = game::AdFill::Fill;  // how the simulated phone's advertisements answer
     std::optional<std::filesystem::path> replay;
+    bool report_presents = false;  // a line for each frame that took a key press in (latency bench)
 };
 
 std::string range_message(const std::string& option, const std::string& wanted, const std::string& got) {
@@ -116,6 +120,8 @@ std::optional<std::string> parse_game_options(const std::vector<std::string>& re
             const std::string& text = rest[++i];
             launch.bot_lapse = game::parse_bot_lapse(text);
             if (!launch.bot_lapse) return range_message("--bot-lapse", wanted, text);
+        } else if (arg == "--report-presents") {
+            launch.report_presents = true;
         } else if (arg == "--replay") {
             if (!has_value) return std::string("--replay needs a replay file");
             launch.replay = std::filesystem::path(rest[++i]);
@@ -172,6 +178,8 @@ int help() {
         "                          run sets a best) and print the score, time and accuracy it\n"
         "                          reached; exit 1 when they differ from the recorded ones, 2 for a\n"
         "                          file of another format version or a damaged one\n"
+        "  --report-presents       after each frame that took a key press in, print when it was shown:\n"
+        "                          'present SECONDS PRESSES', seconds of the system's steady clock\n"
         "  --gallery [arena]       review screen of every template, animation and widget; with\n"
         "                          'arena', an arena as it looks mid-run\n"
         "\nExit status: 0 when the session ends normally, 1 when a file could not be written, the bot\n"
@@ -572,6 +580,7 @@ int main(int argc, char** argv) {
             const game::ConfigFileManager* config = game.services().config.get();
             limiter.set_held_rate(game::held_frame_rate(
                 config ? config->load_frame_rate() : game::FrameRateChoice::Display, desktop->refresh_rate()));
+            limiter.set_low_latency(!config || config->load_low_latency());
         }
         if (g_interrupted) {
             if (desktop) desktop->request_close();
@@ -583,7 +592,21 @@ int main(int argc, char** argv) {
             replays->before_frame(loop, game.splash_loads_done(), global && !global->playerFromOptions);
         }
     };
-    loop.add_events = [&driver](uint64_t, std::vector<engine::InputEvent>& events) { driver.add_events(events); };
+    int frame_presses = 0;
+    loop.add_events = [&](uint64_t, std::vector<engine::InputEvent>& events) {
+        driver.add_events(events);
+        if (!launch.report_presents) return;
+        for (const engine::InputEvent& e : events)
+            if (const auto* key = std::get_if<engine::KeyEvent>(&e); key && key->pressed && !key->echo) ++frame_presses;
+    };
+    if (launch.report_presents)
+        loop.after_present = [&frame_presses](uint64_t) {
+            if (frame_presses == 0) return;
+            const double now =
+                std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+            std::printf("present %.6f %d\n", now, std::exchange(frame_presses, 0));
+            std::fflush(stdout);
+        };
     int code = engine::run_main_loop(game.tree(), backend, loop);
     if (desktop && options.screenshot && !desktop->save_screenshot(*options.screenshot) && code == 0) code = 1;
 

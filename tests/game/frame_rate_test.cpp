@@ -72,6 +72,31 @@ TEST(FrameRateSetting, AbsurdStoredValuesFallBackToTheDisplayAndAreKeptAside) {
     }
 }
 
+TEST(LowLatencySetting, OnByDefaultStoredFromItsBoxAndAbsurdValuesKeptAside) {
+    Harness h;
+    h.boot();
+    ConfigFileManager& config = *h.services().config;
+    EXPECT_TRUE(config.load_low_latency());
+    Menu& menu = *h.world()->menu();
+    h.click(*menu.main()->options());
+    engine::CheckBox* box = menu.options()->low_latency_box();
+    ASSERT_TRUE(box->is_visible_in_tree());
+    EXPECT_TRUE(box->button_pressed());
+    EXPECT_EQ(box->text(), "options_low_latency");
+    h.click(*box);
+    EXPECT_FALSE(config.load_low_latency());
+    EXPECT_EQ(testing_support::parse_stored(h.data().read("settings.ini")).get_value("display", "low_latency"),
+              engine::Value(false));
+
+    Harness bad;
+    bad.data().write("settings.ini", "[display]\nlow_latency=\"off\"\n");
+    bad.boot();
+    EXPECT_TRUE(bad.services().config->load_low_latency());
+    EXPECT_TRUE(
+        bad.console().contains("ConfigFileManager: valor no válido \"off\" para display/low_latency; se usa true"));
+    EXPECT_EQ(bad.data().files_starting_with("settings.ini.unreadable-").size(), 1u);
+}
+
 TEST(FrameRateSetting, HeldRateOfEachChoice) {
     EXPECT_DOUBLE_EQ(held_frame_rate(FrameRateChoice::Display, 75.0), 75.0);
     EXPECT_DOUBLE_EQ(held_frame_rate(FrameRateChoice::Display, 0.0), 60.0) << "unknown display";

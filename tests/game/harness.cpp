@@ -57,7 +57,6 @@ void Harness::step(int frames, double delta) {
     }
 }
 
-
 void Harness::tap(engine::Key key) {
     this->key(key, true);
     step();

@@ -3,7 +3,7 @@
 namespace engine {
 
 void FrameLimiter::wait(const PacingState& state) {
-    const FramePace pace = frame_pace(held_rate_, state);
+    const FramePace pace = frame_pace(held_rate_, low_latency_, state);
     if (pace.rate <= 0.0) {
         due_ = -1.0;
         return;

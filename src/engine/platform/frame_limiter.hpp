@@ -16,6 +16,8 @@ public:
     // The rate of an active game: the display's, a chosen one, or 0 for no limit.
     void set_held_rate(double rate) { held_rate_ = rate > 0.0 ? rate : 0.0; }
     double held_rate() const { return held_rate_; }
+    // Input ends the wait of a played game at once (see frame_pace).
+    void set_low_latency(bool on) { low_latency_ = on; }
 
     // Waits, after a frame was presented, until the next one is due at the pace for `state`.
     void wait(const PacingState& state);
@@ -25,6 +27,7 @@ public:
 private:
     FrameClock& clock_;
     double held_rate_ = FALLBACK_DISPLAY_RATE;
+    bool low_latency_ = false;
     double due_ = -1.0;  // when the next frame starts; negative before the first
 };
 

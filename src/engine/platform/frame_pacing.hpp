@@ -1,6 +1,8 @@
 // Frame pacing: the rate the windowed loop holds in each state of the window and the game. A
 // game nobody is looking at (paused, unfocused, minimised, hidden) draws a few frames a second;
 // input wakes it at once, so a key in the pause menu is answered without waiting a slow frame.
+// In low-latency mode input wakes a played game too: the frame that takes a press in is drawn and
+// shown at once, instead of at the next step of the held rate.
 #pragma once
 
 namespace engine {
@@ -29,6 +31,6 @@ struct FramePace {
 };
 
 // `held_rate` is the rate chosen for an active game (0: unlimited).
-FramePace frame_pace(double held_rate, const PacingState& state);
+FramePace frame_pace(double held_rate, bool low_latency, const PacingState& state);
 
 }  // namespace engine

@@ -32,6 +32,8 @@ struct MainLoopOptions {
     // Holds the rate of a windowed session after each frame; without one, frames run back to back
     // (headless runs, a fixed frame time).
     FrameLimiter* limiter = nullptr;
+    // Called after each frame was presented, before the limiter's wait (latency reports).
+    std::function<void(uint64_t frame)> after_present;
 };
 
 // Runs until the tree quits, the backend closes or the frame count is reached; returns the exit code.

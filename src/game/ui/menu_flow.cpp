@@ -15,7 +15,7 @@ namespace game {
 
 namespace {
 
-constexpr double DESKTOP_ENTRY_HEIGHT = 80.0;
+constexpr double DESKTOP_ENTRY_HEIGHT = 70.0;
 constexpr double PAUSE_ENTRY_HEIGHT = 100.0;
 constexpr double REMAP_BACKGROUND_FADE_SECONDS = 0.2;
 

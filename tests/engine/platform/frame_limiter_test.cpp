@@ -130,29 +130,44 @@ TEST(FrameLimiter, AnIdleGameDrawsSlowlyAndInputWakesIt) {
     EXPECT_NEAR(intervals[1], 1.0 / IDLE_RATE, 1e-9);
 }
 
+TEST(FrameLimiter, LowLatencyShowsTheFrameOfAPressAtOnceAndKeepsTheRate) {
+    PacedRun run;
+    run.limiter.set_held_rate(60.0);
+    run.limiter.set_low_latency(true);
+    run.clock.input_at = 100.0 + 0.005;  // 5 ms into the first wait
+    const std::vector<double> intervals = run.intervals(4);
+    EXPECT_NEAR(intervals[0], 0.005, 1e-9);
+    EXPECT_NEAR(intervals[1], 1.0 / 60.0, 1e-9);
+    EXPECT_NEAR(intervals[2], 1.0 / 60.0, 1e-9);
+}
+
 TEST(FramePacing, RateOfEachStateOfTheWindowAndTheGame) {
     struct Case {
         const char* state;
         WindowActivity window;
         bool paused;
+        bool low_latency;
         double held;
         double rate;
         bool wakes;
     };
     const Case cases[] = {
-        {"played", {true, false, true}, false, 60.0, 60.0, false},
-        {"played, unlimited", {true, false, true}, false, 0.0, 0.0, false},
-        {"paused", {true, false, true}, true, 60.0, IDLE_RATE, true},
-        {"paused, unlimited", {true, false, true}, true, 0.0, IDLE_RATE, true},
-        {"unfocused", {false, false, true}, false, 144.0, IDLE_RATE, true},
-        {"unfocused and paused", {false, false, true}, true, 60.0, IDLE_RATE, true},
-        {"minimised", {false, true, true}, false, 60.0, HIDDEN_RATE, true},
-        {"minimised and paused", {false, true, true}, true, 240.0, HIDDEN_RATE, true},
-        {"hidden", {true, false, false}, false, 60.0, HIDDEN_RATE, true},
-        {"paused, held below the idle rate", {true, false, true}, true, 5.0, 5.0, true},
+        {"played", {true, false, true}, false, false, 60.0, 60.0, false},
+        {"played, unlimited", {true, false, true}, false, false, 0.0, 0.0, false},
+        {"paused", {true, false, true}, true, false, 60.0, IDLE_RATE, true},
+        {"paused, unlimited", {true, false, true}, true, false, 0.0, IDLE_RATE, true},
+        {"unfocused", {false, false, true}, false, false, 144.0, IDLE_RATE, true},
+        {"unfocused and paused", {false, false, true}, true, false, 60.0, IDLE_RATE, true},
+        {"minimised", {false, true, true}, false, false, 60.0, HIDDEN_RATE, true},
+        {"minimised and paused", {false, true, true}, true, false, 240.0, HIDDEN_RATE, true},
+        {"hidden", {true, false, false}, false, false, 60.0, HIDDEN_RATE, true},
+        {"paused, held below the idle rate", {true, false, true}, true, false, 5.0, 5.0, true},
+        {"played, low latency", {true, false, true}, false, true, 60.0, 60.0, true},
+        {"played, low latency, unlimited", {true, false, true}, false, true, 0.0, 0.0, false},
+        {"unfocused, low latency", {false, false, true}, false, true, 60.0, IDLE_RATE, true},
     };
     for (const Case& c : cases) {
-        const FramePace pace = frame_pace(c.held, {c.window, c.paused});
+        const FramePace pace = frame_pace(c.held, c.low_latency, {c.window, c.paused});
         EXPECT_DOUBLE_EQ(pace.rate, c.rate) << c.state;
         EXPECT_EQ(pace.wake_on_input, c.wakes) << c.state;
     }

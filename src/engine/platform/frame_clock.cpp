@@ -2,8 +2,26 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
+
+#ifdef _WIN32
+#include <mmsystem.h>
+#include <windows.h>
+#endif
 
 namespace engine {
+
+SteadyFrameClock::SteadyFrameClock(InputWait input_wait) : input_wait_(std::move(input_wait)) {
+#ifdef _WIN32
+    timeBeginPeriod(1);  // the default tick of 15.6 ms would make every sleep a frame late
+#endif
+}
+
+SteadyFrameClock::~SteadyFrameClock() {
+#ifdef _WIN32
+    timeEndPeriod(1);
+#endif
+}
 
 double SteadyFrameClock::now() {
     using namespace std::chrono;

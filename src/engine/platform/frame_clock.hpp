@@ -19,15 +19,22 @@ public:
 
 class SteadyFrameClock final : public FrameClock {
 public:
-    // The part of a wait that is spun rather than slept.
+    // The part of a wait that is spun rather than slept: Windows wakes a sleeper on its timer's
+    // tick (1 ms once asked for), Linux within tens of microseconds.
+#ifdef _WIN32
+    static constexpr double SPIN_SECONDS = 0.0015;
+#else
     static constexpr double SPIN_SECONDS = 0.0003;
+#endif
 
     // Blocks up to the given seconds for input and says whether any came (a window's event wait);
     // without one, waits ignore input.
     using InputWait = std::function<bool(double seconds)>;
 
-    SteadyFrameClock() = default;
-    explicit SteadyFrameClock(InputWait input_wait) : input_wait_(std::move(input_wait)) {}
+    explicit SteadyFrameClock(InputWait input_wait = {});
+    ~SteadyFrameClock() override;
+    SteadyFrameClock(const SteadyFrameClock&) = delete;
+    SteadyFrameClock& operator=(const SteadyFrameClock&) = delete;
 
     double now() override;
     bool sleep_until(double deadline, bool wake_on_input) override;

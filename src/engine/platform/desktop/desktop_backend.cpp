@@ -189,7 +189,7 @@ WindowActivity DesktopBackend::window_activity() const {
 bool DesktopBackend::wait_for_input(double seconds) {
     if (seconds > 0.0) glfwWaitEventsTimeout(seconds);
     // A focus change wakes the loop too: the pace it holds depends on it.
-    return events_.has_pending() || toggle_fullscreen_ || std::exchange(focus_changed_, false) || close_requested();
+    return events_.has_pending_press() || toggle_fullscreen_ || std::exchange(focus_changed_, false) || close_requested();
 }
 
 bool DesktopBackend::close_requested() const {
@@ -321,13 +321,9 @@ void DesktopBackend::on_mouse_button(int glfw_button, int action) {
     events_.mouse_button(glfw_button, action, cursor_position());
 }
 
-void DesktopBackend::on_cursor(double x, double y) {
-    events_.cursor(to_visible(x, y));
-}
+void DesktopBackend::on_cursor(double x, double y) { events_.cursor(to_visible(x, y)); }
 
-void DesktopBackend::on_scroll(double dx, double dy) {
-    events_.scroll(dx, dy, cursor_position());
-}
+void DesktopBackend::on_scroll(double dx, double dy) { events_.scroll(dx, dy, cursor_position()); }
 
 void DesktopBackend::on_focus(bool focused) {
     focus_changed_ = true;

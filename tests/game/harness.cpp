@@ -57,6 +57,7 @@ void Harness::step(int frames, double delta) {
     }
 }
 
+
 void Harness::tap(engine::Key key) {
     this->key(key, true);
     step();

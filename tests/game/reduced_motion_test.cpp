@@ -163,6 +163,7 @@ TEST(ReducedMotion, HintsAreASteadyHighlightInsteadOfABlink) {
     }
 }
 
+
 // The camera's travel is shorter; the darkening and the end of the run keep their time.
 TEST(ReducedMotion, ZoomsAreShorterAndTheRunEndsOnTime) {
     for (bool reduced : {false, true}) {

@@ -176,7 +176,8 @@ private:
         // Uploaded as 16-bit: every OpenAL accepts it, and it halves the memory of float data.
         const std::vector<int16_t> pcm = stream->to_int16();
         const ALenum format = stream->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-        alBufferData(b, format, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), stream->sample_rate());
+        alBufferData(b, format, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
+                     stream->sample_rate());
         if (alGetError() != AL_NO_ERROR) {
             alDeleteBuffers(1, &b);
             return 0;

@@ -124,15 +124,9 @@ const EnemySettings& ConfigFileManager::load_enemy_settings() const {
     }
     return enemy_settings_;
 }
-ValueMap ConfigFileManager::load_keys_settings() const {
-    return load_section("keys");
-}
-ValueMap ConfigFileManager::load_video_settings() const {
-    return load_section("video");
-}
-ValueMap ConfigFileManager::load_audio_settings() const {
-    return load_section("audio");
-}
+ValueMap ConfigFileManager::load_keys_settings() const { return load_section("keys"); }
+ValueMap ConfigFileManager::load_video_settings() const { return load_section("video"); }
+ValueMap ConfigFileManager::load_audio_settings() const { return load_section("audio"); }
 
 Value ConfigFileManager::setting(std::string_view section, std::string_view key) const {
     if (config_.has_section_key(section, key)) return sanitize_setting(section, key, config_.get_value(section, key));
@@ -147,15 +141,9 @@ void ConfigFileManager::save(std::string_view section, std::string_view key, con
     write();
 }
 
-void ConfigFileManager::save_enemy_settings(std::string_view key, const Value& value) {
-    save("enemy", key, value);
-}
-void ConfigFileManager::save_video_settings(std::string_view key, const Value& value) {
-    save("video", key, value);
-}
-void ConfigFileManager::save_audio_settings(std::string_view key, const Value& value) {
-    save("audio", key, value);
-}
+void ConfigFileManager::save_enemy_settings(std::string_view key, const Value& value) { save("enemy", key, value); }
+void ConfigFileManager::save_video_settings(std::string_view key, const Value& value) { save("video", key, value); }
+void ConfigFileManager::save_audio_settings(std::string_view key, const Value& value) { save("audio", key, value); }
 
 void ConfigFileManager::save_keybinding(std::string_view action, const engine::InputEvent& event) {
     const std::string text = binding_text(event);
@@ -165,8 +153,7 @@ void ConfigFileManager::save_keybinding(std::string_view action, const engine::I
 
 std::string ConfigFileManager::binding_text(const engine::InputEvent& event) {
     if (const auto* key = std::get_if<engine::KeyEvent>(&event)) return std::string(engine::key_name(key->key));
-    if (const auto* mouse = std::get_if<engine::MouseButtonEvent>(&event))
-        return "mouse_" + std::to_string(mouse->button);
+    if (const auto* mouse = std::get_if<engine::MouseButtonEvent>(&event)) return "mouse_" + std::to_string(mouse->button);
     return {};
 }
 

@@ -43,9 +43,7 @@ void expect_same_vertices(const DrawVertices& got, const std::vector<DrawVertex>
 }
 
 // A transform whose products round: turned, scaled unevenly and moved by fractions.
-Transform2D awkward_transform() {
-    return Transform2D::make({10.3, -7.7}, 0.37, {1.3, 0.9});
-}
+Transform2D awkward_transform() { return Transform2D::make({10.3, -7.7}, 0.37, {1.3, 0.9}); }
 
 TEST(Canvas, QuadsLandExactlyOnTheTransformedCorners) {
     const auto texture = make_texture(7, 3);
@@ -94,10 +92,10 @@ TEST(Canvas, ARunOfQuadsDrawsAsTheQuadsOneByOne) {
         bool after_other;                        // a quad of another texture is drawn first
         bool all_invisible;
     };
-    for (const Case& c :
-         {Case{"plain", nullptr, false, false}, Case{"textured", texture, false, false},
-          Case{"after another texture", texture, true, false}, Case{"plain after a texture", nullptr, true, false},
-          Case{"nothing visible", texture, true, true}}) {
+    for (const Case& c : {Case{"plain", nullptr, false, false}, Case{"textured", texture, false, false},
+                          Case{"after another texture", texture, true, false},
+                          Case{"plain after a texture", nullptr, true, false},
+                          Case{"nothing visible", texture, true, true}}) {
         SCOPED_TRACE(c.name);
         std::vector<CanvasQuad> run = quads;
         if (c.all_invisible)

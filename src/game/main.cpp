@@ -11,7 +11,7 @@
 #include <vector>
 
 #ifdef _WIN32
-#include "engine/audio/waveout_device.hpp"
+#include "engine/audio/wasapi_device.hpp"
 #else
 #include "engine/audio/openal_device.hpp"
 #endif
@@ -71,7 +71,7 @@ struct GameLaunch {
     double bot_miss = 0.0;
     std::optional<int64_t> bot_runs;
     std::optional<double> bot_lapse;
-    std::optional<std::string> gallery;     // a gallery view instead of the game ("" is the review screen)
+    std::optional<std::string> gallery;  // a gallery view instead of the game ("" is the review screen)
     game::AdFill ads = game::AdFill::Fill;  // how the simulated phone's advertisements answer
     std::optional<std::filesystem::path> replay;
     bool report_presents = false;  // a line for each frame that took a key press in (latency bench)
@@ -100,8 +100,7 @@ std::optional<std::string> parse_game_options(const std::vector<std::string>& re
             launch.start = mode;
         } else if (arg == "--ads") {
             const std::string text = has_value ? rest[++i] : std::string();
-            if (!game::ad_fill_from_name(text, launch.ads))
-                return "--ads needs fill, fail or manual, not '" + text + "'";
+            if (!game::ad_fill_from_name(text, launch.ads)) return "--ads needs fill, fail or manual, not '" + text + "'";
         } else if (arg == "--bot-miss") {
             if (!has_value) return std::string("--bot-miss needs a share from 0 to 1");
             const std::string& text = rest[++i];
@@ -338,7 +337,7 @@ std::unique_ptr<engine::DesktopBackend> open_window(const engine::LaunchOptions&
 
 engine::AudioServer::DeviceOpener sound_device() {
 #ifdef _WIN32
-    return engine::open_waveout_device;
+    return engine::open_windows_sound_device;
 #else
     return engine::open_openal_device;
 #endif
@@ -452,7 +451,9 @@ struct BrowserSession {
     }
 
     // A caption in the player's language, for the page's loading bar.
-    std::string text(std::string_view key) const { return game->tree().system<engine::TranslationServer>().tr(key); }
+    std::string text(std::string_view key) const {
+        return game->tree().system<engine::TranslationServer>().tr(key);
+    }
 
     void start_bot() { driver.emplace(*game, launch, seed); }
 };

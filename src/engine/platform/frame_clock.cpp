@@ -5,8 +5,10 @@
 #include <utility>
 
 #ifdef _WIN32
-#include <mmsystem.h>
-#include <windows.h>
+#include "engine/io/windows_api.hpp"
+// clang-format off
+#include <mmsystem.h>  // after windows.h, which it needs
+// clang-format on
 #endif
 
 namespace engine {

@@ -3,7 +3,9 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
-#include <AL/alext.h>
+#ifndef __EMSCRIPTEN__
+#include <AL/alext.h>  // the browser's OpenAL has no extension header
+#endif
 
 #include <algorithm>
 #include <cmath>

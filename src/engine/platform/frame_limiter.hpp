@@ -22,8 +22,6 @@ public:
     // Waits, after a frame was presented, until the next one is due at the pace for `state`.
     void wait(const PacingState& state);
 
-    FrameClock& clock() { return clock_; }
-
 private:
     FrameClock& clock_;
     double held_rate_ = FALLBACK_DISPLAY_RATE;

@@ -243,6 +243,8 @@ std::unique_ptr<AudioDevice> open_openal_device(const std::string& device_name) 
     if (!device) return nullptr;
     const ALCint attributes[] = {ALC_REFRESH, REFRESH_HZ, 0};
     ALCcontext* context = alcCreateContext(device, attributes);
+    // An implementation that refuses the request (the browser's) still gives its own period.
+    if (!context) context = alcCreateContext(device, nullptr);
     if (!context) {
         alcCloseDevice(device);
         return nullptr;

@@ -72,6 +72,11 @@ void Harness::click(engine::Vec2 at) {
     step();
 }
 
+void Harness::click(const engine::Control& control) {
+    const engine::Rect2 r = control.screen_rect();
+    click(r.position + r.size / 2.0);
+}
+
 void Harness::pad(engine::GamepadButton button, bool down, int id) {
     engine::GamepadSnapshot& s = pads_.at(static_cast<std::size_t>(id));
     if (button == engine::GamepadButton::LeftTrigger || button == engine::GamepadButton::RightTrigger) {

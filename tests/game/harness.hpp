@@ -11,6 +11,7 @@
 #include "engine/base/console.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/main_loop.hpp"
+#include "engine/ui/control.hpp"
 #include "game/game.hpp"
 #include "game/global/replay_recorder.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -69,6 +70,8 @@ public:
     void tap(engine::Key key);
     // A left click at `at` (visible-area pixels): press in one frame, release in the next.
     void click(engine::Vec2 at);
+    // A left click in the middle of a control as it is laid out on screen.
+    void click(const engine::Control& control);
     // As if the window lost the focus before the next frame.
     void lose_focus() { backend_.lose_focus(); }
 

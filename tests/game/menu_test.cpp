@@ -109,12 +109,13 @@ struct OriginCase {
     const char* os;
     bool from_pause;
     bool training, controls, credits;
+    bool pacing = true;  // the frame rate and low latency entries: the browser paces its own frames
 };
 
 TEST(MenuOptions, EntriesDependOnTheOriginAndTheSystem) {
     const std::vector<OriginCase> cases = {
         {"Linux", false, true, true, true},    {"Windows", false, true, true, true},
-        {"Android", false, true, false, true}, {"Web", false, true, true, true},
+        {"Android", false, true, false, true}, {"Web", false, true, true, true, false},
         {"Linux", true, false, false, false},  {"Android", true, false, false, false},
     };
     for (const OriginCase& c : cases) {
@@ -132,6 +133,8 @@ TEST(MenuOptions, EntriesDependOnTheOriginAndTheSystem) {
         EXPECT_EQ(m.options()->controls_options()->visible(), c.controls) << what;
         EXPECT_EQ(m.credits_container()->visible(), c.credits) << what;
         EXPECT_TRUE(m.options()->music_options()->visible()) << what;
+        EXPECT_EQ(m.options()->frame_rate()->visible(), c.pacing) << what;
+        EXPECT_EQ(m.options()->low_latency_box()->visible(), c.pacing) << what;
         EXPECT_EQ(m.optionsFrom, c.from_pause ? "pause" : "main") << what;
         f.click(m.options()->back_options());
         EXPECT_EQ(f.shown(), Names{c.from_pause ? "PauseMenu" : "MainMenu"}) << what;

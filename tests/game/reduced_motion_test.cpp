@@ -24,11 +24,6 @@ namespace {
 using testing::Harness;
 using testing::HarnessOptions;
 
-void click(Harness& h, const engine::Control* c) {
-    const engine::Rect2 r = c->screen_rect();
-    h.click(r.position + r.size / 2.0);
-}
-
 TEST(ReducedMotion, OffByDefaultStoredFromTheOptionsScreenAndReadBack) {
     Harness h;
     h.boot();
@@ -39,12 +34,12 @@ TEST(ReducedMotion, OffByDefaultStoredFromTheOptionsScreenAndReadBack) {
     const std::string fresh = h.data().read("settings.ini");
     EXPECT_FALSE(testing_support::parse_stored(fresh).has_section("accessibility")) << "a new file keeps its sections";
 
-    click(h, menu.main()->options());
+    h.click(*menu.main()->options());
     engine::CheckBox* box = menu.options()->reduced_motion_box();
     ASSERT_TRUE(box->is_visible_in_tree()) << "shown beside screen shake";
     EXPECT_FALSE(box->button_pressed());
     EXPECT_EQ(box->text(), "options_reduced_motion");
-    click(h, box);
+    h.click(*box);
     EXPECT_TRUE(config.load_reduced_motion());
     EXPECT_DOUBLE_EQ(zoom_duration(h.services(), 2.0), 2.0 * REDUCED_ZOOM_SHARE);
     const engine::ConfigFile stored = testing_support::parse_stored(h.data().read("settings.ini"));
@@ -62,9 +57,9 @@ TEST(ReducedMotion, OffByDefaultStoredFromTheOptionsScreenAndReadBack) {
     ASSERT_TRUE(again.start_run("timer"));
     again.skip_countdown();
     again.tap(engine::Key::Escape);
-    click(again, m2.pause()->options());
+    again.click(*m2.pause()->options());
     ASSERT_TRUE(m2.options()->reduced_motion_box()->is_visible_in_tree());
-    click(again, m2.options()->reduced_motion_box());
+    again.click(*m2.options()->reduced_motion_box());
     EXPECT_FALSE(again.services().config->load_reduced_motion());
 }
 

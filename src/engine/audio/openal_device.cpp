@@ -3,11 +3,17 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#ifndef __EMSCRIPTEN__
+#include <AL/alext.h>  // the browser's OpenAL has no extension header
+#endif
+
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/audio/openal_device.hpp"
+#include "engine/base/console.hpp"
 
 #ifndef AL_LOOP_POINTS_SOFT
 #define AL_LOOP_POINTS_SOFT 0x2015
@@ -197,14 +203,53 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Mixing updates a second asked of the output: a period of 10 ms, so a sound started in a frame
+// reaches the speakers within a couple of periods rather than the default's tens of milliseconds.
+constexpr ALCint REFRESH_HZ = 100;
+
+// What the output settled on, for --verbose: its rate, its period and, where the library can say,
+// the latency of what it has queued.
+void state_timing(ALCdevice* device) {
+    ALCint frequency = 0, refresh = 0;
+    alcGetIntegerv(device, ALC_FREQUENCY, 1, &frequency);
+    alcGetIntegerv(device, ALC_REFRESH, 1, &refresh);
+    const double period_ms = refresh > 0 ? 1000.0 / refresh : 0.0;
+    const ALCint period_frames = refresh > 0 ? frequency / refresh : 0;
+    double latency_ms = -1.0;
+#if defined(ALC_SOFT_device_clock) && !defined(__EMSCRIPTEN__)
+    if (alcIsExtensionPresent(device, "ALC_SOFT_device_clock") == ALC_TRUE) {
+        if (auto get = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device, "alcGetInteger64vSOFT"))) {
+            ALCint64SOFT latency_ns = -1;
+            get(device, ALC_DEVICE_LATENCY_SOFT, 1, &latency_ns);
+            if (latency_ns >= 0) latency_ms = latency_ns / 1e6;
+        }
+    }
+#endif
+    if (latency_ms >= 0.0)
+        report_info("Sonido: OpenAL a ", frequency, " Hz, periodo de ", period_frames, " muestras (",
+                    std::round(period_ms * 10.0) / 10.0, " ms), latencia de salida ",
+                    std::round(latency_ms * 10.0) / 10.0, " ms");
+    else
+        report_info("Sonido: OpenAL a ", frequency, " Hz, periodo de ", period_frames, " muestras (",
+                    std::round(period_ms * 10.0) / 10.0, " ms)");
+}
+
+}  // namespace
+
 std::unique_ptr<AudioDevice> open_openal_device(const std::string& device_name) {
     ALCdevice* device = alcOpenDevice(device_name.empty() ? nullptr : device_name.c_str());
     if (!device) return nullptr;
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    const ALCint attributes[] = {ALC_REFRESH, REFRESH_HZ, 0};
+    ALCcontext* context = alcCreateContext(device, attributes);
+    // An implementation that refuses the request (the browser's) still gives its own period.
+    if (!context) context = alcCreateContext(device, nullptr);
     if (!context) {
         alcCloseDevice(device);
         return nullptr;
     }
+    state_timing(device);
     return std::make_unique<OpenAlDevice>(device, context);
 }
 

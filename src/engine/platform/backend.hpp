@@ -9,6 +9,7 @@
 
 #include "engine/input/input_event.hpp"
 #include "engine/input/key.hpp"
+#include "engine/platform/frame_pacing.hpp"
 
 namespace engine {
 
@@ -33,6 +34,12 @@ public:
     virtual bool save_screenshot(const std::filesystem::path&) { return false; }
     // True once after the window or the page lost the focus (the player switched away).
     virtual bool take_focus_lost() { return false; }
+    // The display's refresh rate in frames a second; 0 when unknown.
+    virtual double refresh_rate() const { return 0.0; }
+    // Whether the window has the focus, is minimised or can be seen.
+    virtual WindowActivity window_activity() const { return {}; }
+    // Blocks up to `seconds` for input; true when some arrived (it is then taken at the next poll).
+    virtual bool wait_for_input(double /*seconds*/) { return false; }
 };
 
 }  // namespace engine

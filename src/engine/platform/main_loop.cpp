@@ -50,6 +50,8 @@ int run_main_loop(SceneTree& tree, Backend& backend, const MainLoopOptions& opti
         if (options.frames && frame >= *options.frames) break;
         if (tree.quit_requested() || backend.close_requested()) break;
         run_frame(tree, backend, options, frame);
+        if (options.after_present) options.after_present(frame);
+        if (options.limiter) options.limiter->wait({backend.window_activity(), tree.paused()});
     }
     return tree.exit_code();
 }

@@ -11,6 +11,7 @@
 #include "engine/input/frame_tape.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/platform/backend.hpp"
+#include "engine/platform/frame_limiter.hpp"
 
 namespace engine {
 
@@ -28,6 +29,11 @@ struct MainLoopOptions {
     // Frames come from this tape instead: its events, focus losses and deltas; the machine's
     // events are taken and dropped, so a window stays alive while it plays.
     FrameTapePlayer* tape_play = nullptr;
+    // Holds the rate of a windowed session after each frame; without one, frames run back to back
+    // (headless runs, a fixed frame time).
+    FrameLimiter* limiter = nullptr;
+    // Called after each frame was presented, before the limiter's wait (latency reports).
+    std::function<void(uint64_t frame)> after_present;
 };
 
 // Runs until the tree quits, the backend closes or the frame count is reached; returns the exit code.

@@ -68,20 +68,59 @@ void put(DrawVertex* w, const Corners& c) {
     w[5] = c.v[3];
 }
 
+struct Bounds {
+    float x0, y0, x1, y1;
+};
+
+Bounds bounds_of(const Corners& c) {
+    Bounds b{c.v[0].x, c.v[0].y, c.v[0].x, c.v[0].y};
+    for (const DrawVertex& v : c.v) {
+        b.x0 = std::min(b.x0, v.x);
+        b.y0 = std::min(b.y0, v.y);
+        b.x1 = std::max(b.x1, v.x);
+        b.y1 = std::max(b.y1, v.y);
+    }
+    return b;
+}
+
+bool outside(const Bounds& b, const Rect2& view) {
+    return b.x1 <= view.position.x || b.y1 <= view.position.y || b.x0 >= view.end().x || b.y0 >= view.end().y;
+}
+
+bool covers(const Bounds& b, const Rect2& view) {
+    return b.x0 <= view.position.x && b.y0 <= view.position.y && b.x1 >= view.end().x && b.y1 >= view.end().y;
+}
+
 }  // namespace
 
 void Canvas::put_quads(const Texture* texture, std::span<const CanvasQuad> quads) {
     static constexpr TexCoords PLAIN{0.0f, 0.0f, 0.0f, 0.0f};
     // Room for all of them at once, given back after for those too faint to draw.
     DrawVertices& out = list_.vertices;
-    const std::size_t start = out.size();
+    std::size_t start = out.size();
     grow(6 * quads.size());
     DrawVertex* w = out.data() + start;
+    // Only a rectangle kept square to the screen can cover it exactly; the effect changes alpha.
+    const bool may_cover = view_ && !texture && effect_ < 0.0f && transform_.x.y == 0.0 && transform_.y.x == 0.0;
     for (const CanvasQuad& q : quads) {
         const Color c = q.color * modulate_;
         if (c.a <= 0.0) continue;
+        const Corners quad = corners(transform_, q.rect, texture ? q.uv : PLAIN, c, effect_);
+        if (view_) {
+            const Bounds b = bounds_of(quad);
+            if (outside(b, *view_)) continue;
+            if (may_cover && c.a >= 1.0 && covers(b, *view_)) {
+                // Everything before is hidden, and the quad itself is the colour the frame is
+                // cleared to: the list starts again after it.
+                list_.batches.clear();
+                list_.clear_color = Color{c.r, c.g, c.b, 1.0};
+                start = 0;
+                w = out.data();
+                continue;
+            }
+        }
         if (w == out.data() + start) open_batch(texture, start);
-        put(w, corners(transform_, q.rect, texture ? q.uv : PLAIN, c, effect_));
+        put(w, quad);
         w += 6;
     }
     const auto written = static_cast<std::size_t>(w - (out.data() + start));

@@ -95,6 +95,10 @@ public:
     Color modulate() const { return modulate_; }
     // The shader effect's "intensity" for what follows; negative switches it off.
     void set_effect(double intensity) { effect_ = static_cast<float>(intensity); }
+    // The area that is shown, in the list's coordinates. Once it is set, quads wholly outside it
+    // are left out, and an opaque plain quad over all of it drops everything drawn before: the
+    // pixels are the same, without drawing what nobody sees.
+    void set_view(const Rect2& view) { view_ = view; }
 
     // A rectangle of plain colour.
     void draw_rect(const Rect2& rect, Color color);
@@ -121,6 +125,7 @@ private:
     Transform2D base_;
     Color modulate_;
     float effect_ = -1.0f;
+    std::optional<Rect2> view_;
 };
 
 }  // namespace engine

@@ -51,7 +51,12 @@ void DrawListBuilder::draw_subtree(Node& node, const Transform2D& base, Canvas& 
 
 void DrawListBuilder::build(SceneTree& tree, DrawList& out) {
     out.clear();
+    // A backdrop of the last frame may have set it.
+    out.clear_color = DrawList{}.clear_color;
     Canvas canvas(out);
+    // A tree given no visible size has no view to leave anything out of.
+    const Vec2 visible = tree.system<Viewport>().visible_size();
+    if (culling_ && visible.x > 0.0 && visible.y > 0.0) canvas.set_view({{0.0, 0.0}, visible});
     if (layers_tree_ != &tree || layers_version_ != tree.structure_version()) {
         layers_.clear();
         collect_layers(tree.root());

@@ -1,7 +1,9 @@
 // Turns the scene tree into one frame's DrawList: the world canvas through the current camera,
 // then each CanvasLayer in screen space, ordered by layer index (the world counts as layer 0);
 // within a canvas, tree order with z_index among siblings. Hidden subtrees are skipped.
-// Headless runs build the same list, so draw-call counts are measured without a GPU.
+// Headless runs build the same list, so draw-call counts are measured without a GPU. What cannot
+// be seen is left out (see Canvas::set_view): quads outside the visible area, and whatever an
+// opaque full-screen rectangle drawn later hides, such as the play field under a menu's backdrop.
 #pragma once
 
 #include <vector>
@@ -17,6 +19,8 @@ class CanvasLayer;
 class DrawListBuilder {
 public:
     void build(SceneTree& tree, DrawList& out);
+    // On by default; off builds every quad, for comparing the two.
+    void set_culling(bool on) { culling_ = on; }
 
 private:
     void collect_layers(Node& node);
@@ -28,6 +32,7 @@ private:
     const SceneTree* layers_tree_ = nullptr;
     uint64_t layers_version_ = 0;
     std::vector<Node*> order_;  // reused per sibling list with z indices
+    bool culling_ = true;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <climits>
 #include <system_error>
+#include <tuple>
 
 #include "engine/base/console.hpp"
 #include "engine/core/scene_tree.hpp"
@@ -103,12 +104,24 @@ void ConfigFileManager::repair_stored_settings() {
                       "); se usa ", fallback->as_text());
         fixes.push_back({"keybinding", action, *fallback});
     }
-    if (config_.has_section_key(ACCESSIBILITY_SECTION, REDUCED_MOTION_KEY)) {
-        const Value value = config_.get_value(ACCESSIBILITY_SECTION, REDUCED_MOTION_KEY);
-        if (!value.is_bool()) {
-            engine::print("ConfigFileManager: valor no válido \"", shown(value), "\" para ", ACCESSIBILITY_SECTION, "/",
-                          REDUCED_MOTION_KEY, "; se usa false");
-            fixes.push_back({ACCESSIBILITY_SECTION, std::string(REDUCED_MOTION_KEY), Value(false)});
+    // Truth values of the added sections: anything else is named and replaced by the default.
+    const std::tuple<std::string_view, std::string_view, bool> switches[] = {
+        {ACCESSIBILITY_SECTION, REDUCED_MOTION_KEY, false}, {DISPLAY_SECTION, LOW_LATENCY_KEY, true}};
+    for (const auto& [section, key, fallback] : switches) {
+        if (!config_.has_section_key(section, key)) continue;
+        const Value value = config_.get_value(section, key);
+        if (value.is_bool()) continue;
+        engine::print("ConfigFileManager: valor no válido \"", shown(value), "\" para ", section, "/", key, "; se usa ",
+                      fallback ? "true" : "false");
+        fixes.push_back({section, std::string(key), Value(fallback)});
+    }
+    if (config_.has_section_key(DISPLAY_SECTION, FRAME_RATE_KEY)) {
+        const Value value = config_.get_value(DISPLAY_SECTION, FRAME_RATE_KEY);
+        if (!value.is_text() || !frame_rate_from_name(value.as_text())) {
+            const std::string_view fallback = frame_rate_name(FrameRateChoice::Display);
+            engine::print("ConfigFileManager: valor no válido \"", shown(value), "\" para ", DISPLAY_SECTION, "/",
+                          FRAME_RATE_KEY, "; se usa ", fallback);
+            fixes.push_back({DISPLAY_SECTION, std::string(FRAME_RATE_KEY), Value(std::string(fallback))});
         }
     }
     say_corrected_values();
@@ -235,6 +248,18 @@ bool ConfigFileManager::load_reduced_motion() const {
     return value.is_bool() && value.as_bool(false);
 }
 
+FrameRateChoice ConfigFileManager::load_frame_rate() const {
+    if (!config_.has_section_key(DISPLAY_SECTION, FRAME_RATE_KEY)) return FrameRateChoice::Display;
+    const Value value = config_.get_value(DISPLAY_SECTION, FRAME_RATE_KEY);
+    return (value.is_text() ? frame_rate_from_name(value.as_text()) : std::nullopt).value_or(FrameRateChoice::Display);
+}
+
+bool ConfigFileManager::load_low_latency() const {
+    if (!config_.has_section_key(DISPLAY_SECTION, LOW_LATENCY_KEY)) return true;
+    const Value value = config_.get_value(DISPLAY_SECTION, LOW_LATENCY_KEY);
+    return !value.is_bool() || value.as_bool(true);
+}
+
 void ConfigFileManager::save_gamepad_binding(std::string_view action, engine::GamepadButton button) {
     const std::string_view name = engine::gamepad_button_name(button);
     if (name.empty()) return;
@@ -243,6 +268,14 @@ void ConfigFileManager::save_gamepad_binding(std::string_view action, engine::Ga
 
 void ConfigFileManager::save_reduced_motion(bool on) {
     save(ACCESSIBILITY_SECTION, REDUCED_MOTION_KEY, Value(on));
+}
+
+void ConfigFileManager::save_frame_rate(FrameRateChoice choice) {
+    save(DISPLAY_SECTION, FRAME_RATE_KEY, Value(std::string(frame_rate_name(choice))));
+}
+
+void ConfigFileManager::save_low_latency(bool on) {
+    save(DISPLAY_SECTION, LOW_LATENCY_KEY, Value(on));
 }
 
 KeyBindings ConfigFileManager::load_keybindings() const {

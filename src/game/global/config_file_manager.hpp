@@ -1,5 +1,5 @@
 // ConfigFileManager: owns settings.ini (bindings, lane layout, training pace, screen shake,
-// volumes, and in sections of their own the gamepad's buttons and reduced motion). Read once at
+// volumes, and in sections of their own the gamepad's buttons, reduced motion, the frame rate and low latency). Read once at
 // start-up; every later read is answered from memory and every change is written through at once.
 #pragma once
 
@@ -15,6 +15,7 @@
 #include "engine/input/input_event.hpp"
 #include "engine/io/config_file.hpp"
 #include "engine/io/value.hpp"
+#include "game/global/frame_rate_setting.hpp"
 #include "game/global/stored_file.hpp"
 
 namespace game {
@@ -40,6 +41,9 @@ public:
     static constexpr std::string_view GAMEPAD_SECTION = "gamepad";
     static constexpr std::string_view ACCESSIBILITY_SECTION = "accessibility";
     static constexpr std::string_view REDUCED_MOTION_KEY = "reduced_motion";
+    static constexpr std::string_view DISPLAY_SECTION = "display";
+    static constexpr std::string_view FRAME_RATE_KEY = "frame_rate";
+    static constexpr std::string_view LOW_LATENCY_KEY = "low_latency";
 
     explicit ConfigFileManager(std::filesystem::path data_dir);
 
@@ -65,6 +69,10 @@ public:
     GamepadBindings load_gamepad_bindings() const;
     // Off unless the player turned it on.
     bool load_reduced_motion() const;
+    // The display's rate unless the player chose another.
+    FrameRateChoice load_frame_rate() const;
+    // On unless the player turned it off.
+    bool load_low_latency() const;
 
     void save_enemy_settings(std::string_view key, const engine::Value& value);
     void save_video_settings(std::string_view key, const engine::Value& value);
@@ -72,6 +80,8 @@ public:
     void save_keybinding(std::string_view action, const engine::InputEvent& event);
     void save_gamepad_binding(std::string_view action, engine::GamepadButton button);
     void save_reduced_motion(bool on);
+    void save_frame_rate(FrameRateChoice choice);
+    void save_low_latency(bool on);
 
     // The value a reader should use for one key: the stored one corrected, or the default when absent.
     engine::Value setting(std::string_view section, std::string_view key) const;

@@ -36,6 +36,8 @@ int print_help() {
         "                          run sets a best) and print the score, time and accuracy it\n"
         "                          reached; exit 1 when they differ from the recorded ones, 2 for a\n"
         "                          file of another format version or a damaged one\n"
+        "  --report-presents       after each frame that took a key press in, print when it was shown:\n"
+        "                          'present SECONDS PRESSES', seconds of the system's steady clock\n"
         "  --gallery [arena]       review screen of every template, animation and widget; with\n"
         "                          'arena', an arena as it looks mid-run\n"
         "\nKeys: in a run S, D and F answer the left lanes (top, middle, bottom), J, K and L the right\n"

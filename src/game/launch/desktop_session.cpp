@@ -1,17 +1,23 @@
 #include "game/launch/desktop_session.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/base/console.hpp"
 #include "engine/io/atomic_file.hpp"
 #include "engine/io/data_dir.hpp"
 #include "engine/platform/desktop/desktop_sound.hpp"
+#include "engine/platform/frame_clock.hpp"
+#include "engine/platform/frame_limiter.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
 #include "engine/platform/input_script_file.hpp"
 #include "engine/platform/program_console.hpp"
 #include "engine/ui/translation.hpp"
+#include "game/global/config_file_manager.hpp"
+#include "game/global/frame_rate_setting.hpp"
 #include "game/launch/interrupts.hpp"
 #include "game/launch/launch_driver.hpp"
 #include "game/launch/refusal.hpp"
@@ -87,7 +93,17 @@ int DesktopSession::run(std::function<void(engine::MainLoopOptions&)> each_frame
     catch_interrupts();
     engine::HeadlessBackend headless(options.fixed_delta.value_or(1.0 / 60.0));
     engine::Backend& backend = desktop ? static_cast<engine::Backend&>(*desktop) : headless;
+    engine::SteadyFrameClock frame_clock([&desktop](double seconds) { return desktop->wait_for_input(seconds); });
+    engine::FrameLimiter limiter(frame_clock);
+    // Frames that follow the clock are held to the chosen rate; a fixed frame time runs flat out.
+    loop_.limiter = desktop && !loop_.fixed_delta ? &limiter : nullptr;
     loop_.before_frame = [&](uint64_t) {
+        if (loop_.limiter) {
+            const ConfigFileManager* config = game_->services().config.get();
+            limiter.set_held_rate(
+                held_frame_rate(config ? config->load_frame_rate() : FrameRateChoice::Display, desktop->refresh_rate()));
+            limiter.set_low_latency(!config || config->load_low_latency());
+        }
         if (interrupted()) {
             if (desktop) desktop->request_close();
             headless.request_close();
@@ -95,11 +111,27 @@ int DesktopSession::run(std::function<void(engine::MainLoopOptions&)> each_frame
         }
         if (each_frame) each_frame(loop_);
     };
-    loop_.add_events = [&driver](uint64_t, std::vector<engine::InputEvent>& events) { driver.add_events(events); };
+    int frame_presses = 0;
+    loop_.add_events = [&](uint64_t, std::vector<engine::InputEvent>& events) {
+        driver.add_events(events);
+        if (!plan_.game.report_presents) return;
+        for (const engine::InputEvent& e : events)
+            if (const auto* key = std::get_if<engine::KeyEvent>(&e); key && key->pressed && !key->echo) ++frame_presses;
+    };
+    if (plan_.game.report_presents)
+        loop_.after_present = [&frame_presses](uint64_t) {
+            if (frame_presses == 0) return;
+            const double now =
+                std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+            std::printf("present %.6f %d\n", now, std::exchange(frame_presses, 0));
+            std::fflush(stdout);
+        };
     int code = engine::run_main_loop(game_->tree(), backend, loop_);
-    // Both hooks hold this call's locals.
+    // The hooks and the limiter hold this call's locals.
     loop_.before_frame = nullptr;
     loop_.add_events = nullptr;
+    loop_.after_present = nullptr;
+    loop_.limiter = nullptr;
     if (desktop && options.screenshot && !desktop->save_screenshot(*options.screenshot) && code == 0) code = 1;
 
     driver.print_stats();

@@ -59,6 +59,9 @@ std::optional<std::string> parse_game_options(const std::vector<std::string>& re
             const std::string text = take_value();
             launch.bot_lapse = parse_bot_lapse(text);
             if (!launch.bot_lapse) return range_message("--bot-lapse", wanted, text);
+        } else if (arg == "--report-presents") {
+            if (split.value) return "--report-presents takes no value, got '" + *split.value + "'";
+            launch.report_presents = true;
         } else if (arg == "--replay") {
             const std::string file = has_value ? take_value() : std::string();
             if (file.empty()) return std::string("--replay needs a replay file");

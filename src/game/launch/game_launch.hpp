@@ -20,6 +20,7 @@ struct GameLaunch {
     std::optional<std::string> gallery;  // a gallery view instead of the game ("" is the review screen)
     AdFill ads = AdFill::Fill;           // how the simulated phone's advertisements answer
     std::optional<std::filesystem::path> replay;
+    bool report_presents = false;  // a line for each frame that took a key press in (latency bench)
 };
 
 // Reads `rest` (the arguments the engine's options left) into `launch`; the one line that says

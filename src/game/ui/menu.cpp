@@ -39,6 +39,11 @@ void Menu::build_screens() {
     margin_ = emplace_child<engine::Control>("Margin");
     main_ = margin_->emplace_child<MainMenu>(services_);
     options_ = margin_->emplace_child<OptionsMenu>();
+    // The browser paces the page's frames itself.
+    if (services_.system.web) {
+        options_->frame_rate()->hide();
+        options_->low_latency_box()->hide();
+    }
     play_ = margin_->emplace_child<PlayMenu>(services_);
     constant_ = margin_->emplace_child<SubScreen>("ConstantMenu", "constant_title", "BackConstant");
     restart_ = margin_->emplace_child<RestartMenu>(services_);

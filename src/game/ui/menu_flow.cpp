@@ -15,7 +15,7 @@ namespace game {
 
 namespace {
 
-constexpr double DESKTOP_ENTRY_HEIGHT = 80.0;
+constexpr double DESKTOP_ENTRY_HEIGHT = 70.0;
 constexpr double PAUSE_ENTRY_HEIGHT = 100.0;
 constexpr double REMAP_BACKGROUND_FADE_SECONDS = 0.2;
 
@@ -42,7 +42,6 @@ void Menu::_on_options_pressed() {
         options_->controls_space()->show();
         for (engine::Control* c : {static_cast<engine::Control*>(options_->back_options()),
                                    static_cast<engine::Control*>(options_->music_options()),
-                                   static_cast<engine::Control*>(options_->check_box()),
                                    static_cast<engine::Control*>(options_->constant_mode_config()),
                                    static_cast<engine::Control*>(options_->controls_options())})
             set_min_height(c, DESKTOP_ENTRY_HEIGHT);

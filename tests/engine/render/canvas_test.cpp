@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -127,6 +128,113 @@ TEST(Canvas, ARunOfQuadsDrawsAsTheQuadsOneByOne) {
         EXPECT_EQ(batched.textures, one_by_one.textures);
         expect_same_vertices(batched.vertices,
                              std::vector<DrawVertex>(one_by_one.vertices.begin(), one_by_one.vertices.end()));
+    }
+}
+
+// With a view: what lies wholly outside it is left out, and an opaque plain rectangle over all of
+// it becomes the clear colour, dropping everything drawn before it. Everything else stays.
+TEST(Canvas, ViewLeavesOutWhatCannotBeSeen) {
+    const Rect2 view{{0, 0}, {100, 50}};
+    const Color black{0, 0, 0, 1};
+    const Color red{1, 0, 0, 1};
+    auto texture = std::make_shared<const Texture>(make_image(2, 2, Color{1, 1, 1, 1}));
+    struct Case {
+        const char* what;
+        std::function<void(Canvas&)> draw;
+        std::size_t kept_quads;
+        std::size_t batches;
+        Color clear{0, 0, 0, 1};
+    };
+    const Case cases[] = {
+        {"inside and straddling the edge are kept",
+         [](Canvas& c) {
+             c.draw_rect({{10, 10}, {5, 5}}, Color{1, 0, 0, 1});
+             c.draw_rect({{-5, -5}, {10, 10}}, Color{1, 0, 0, 1});
+         },
+         2, 1},
+        {"wholly outside, or touching the edge from outside, is left out",
+         [](Canvas& c) {
+             c.draw_rect({{-20, 0}, {20, 10}}, Color{1, 0, 0, 1});
+             c.draw_rect({{100, 0}, {5, 5}}, Color{1, 0, 0, 1});
+             c.draw_rect({{0, 60}, {5, 5}}, Color{1, 0, 0, 1});
+             c.draw_rect({{10, 10}, {5, 5}}, Color{1, 0, 0, 1});
+         },
+         1, 1},
+        {"an opaque cover drops what came before, and what follows stays",
+         [&](Canvas& c) {
+             c.draw_texture(texture, {{10, 10}, {20, 20}});
+             c.draw_rect({{20, 20}, {5, 5}}, red);
+             c.draw_rect({{-1, -1}, {102, 52}}, Color{0.2, 0.4, 0.6, 1});
+             c.draw_texture(texture, {{30, 10}, {20, 20}});
+         },
+         1, 1, Color{0.2, 0.4, 0.6, 1}},
+        {"a cover inside a run of quads keeps the run's later quads",
+         [&](Canvas& c) {
+             c.draw_rect({{20, 20}, {5, 5}}, red);
+             const CanvasQuad run[] = {{{{1, 1}, {2, 2}}, red, {}},
+                                       {{{0, 0}, {100, 50}}, Color{0, 1, 0, 1}, {}},
+                                       {{{5, 5}, {2, 2}}, red, {}},
+                                       {{{6, 6}, {2, 2}}, red, {}}};
+             c.draw_quads(nullptr, run);
+         },
+         2, 1, Color{0, 1, 0, 1}},
+        {"a translucent cover hides nothing",
+         [](Canvas& c) {
+             c.draw_rect({{20, 20}, {5, 5}}, Color{1, 0, 0, 1});
+             c.draw_rect({{0, 0}, {100, 50}}, Color{0, 0, 0, 0.99});
+         },
+         2, 1},
+        {"a cover that misses a strip hides nothing",
+         [](Canvas& c) {
+             c.draw_rect({{20, 20}, {5, 5}}, Color{1, 0, 0, 1});
+             c.draw_rect({{0, 0}, {100, 49.5}}, Color{0, 0, 0, 1});
+         },
+         2, 1},
+        {"a textured cover hides nothing (its texels may be clear)",
+         [&](Canvas& c) {
+             c.draw_rect({{20, 20}, {5, 5}}, red);
+             c.draw_texture(texture, {{0, 0}, {100, 50}});
+         },
+         2, 2},
+        {"a cover under the shader effect hides nothing",
+         [&](Canvas& c) {
+             c.draw_rect({{20, 20}, {5, 5}}, red);
+             c.set_effect(1.0);
+             c.draw_rect({{0, 0}, {100, 50}}, black);
+         },
+         2, 1},
+        {"a turned cover hides nothing, even when its box covers the view",
+         [&](Canvas& c) {
+             c.draw_rect({{20, 20}, {5, 5}}, red);
+             c.set_transform(Transform2D::make({50, 25}, 0.1, {1, 1}));
+             c.draw_rect({{-200, -200}, {400, 400}}, black);
+         },
+         2, 1},
+        {"a faded modulate makes a cover translucent",
+         [&](Canvas& c) {
+             c.draw_rect({{20, 20}, {5, 5}}, red);
+             c.set_modulate(Color{1, 1, 1, 0.5});
+             c.draw_rect({{0, 0}, {100, 50}}, black);
+         },
+         2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawList plain, culled;
+        Canvas all(plain), seen(culled);
+        seen.set_view(view);
+        c.draw(all);
+        c.draw(seen);
+        EXPECT_EQ(culled.quad_count(), c.kept_quads);
+        EXPECT_EQ(culled.batches.size(), c.batches);
+        EXPECT_EQ(culled.clear_color, c.clear);
+        // The batches still add up to the vertices, from the first one on.
+        std::size_t next = 0;
+        for (const DrawBatch& b : culled.batches) {
+            EXPECT_EQ(b.first_vertex, next);
+            next += b.vertex_count;
+        }
+        EXPECT_EQ(next, culled.vertices.size());
     }
 }
 

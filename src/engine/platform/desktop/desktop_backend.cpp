@@ -148,12 +148,15 @@ bool DesktopBackend::open(const DesktopOptions& options, WindowFailure& failure)
     glfwSetScrollCallback(window_, [](GLFWwindow* w, double dx, double dy) { self(w)->on_scroll(dx, dy); });
     glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned int codepoint) { self(w)->events_.text(codepoint); });
     glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) { self(w)->on_focus(focused == GLFW_TRUE); });
+    // A window moved to another monitor takes that monitor's rate.
+    glfwSetWindowPosCallback(window_, [](GLFWwindow* w, int, int) { self(w)->find_refresh_rate(); });
 
     gamepads_.open();
 
     glfwGetWindowPos(window_, &windowed_rect_[0], &windowed_rect_[1]);
     glfwGetWindowSize(window_, &windowed_rect_[2], &windowed_rect_[3]);
     if (options.fullscreen) set_fullscreen(true);
+    find_refresh_rate();
     return true;
 }
 
@@ -183,6 +186,24 @@ double DesktopBackend::frame_delta() {
     last_time_ = now;
     if (!(delta > 0.0)) return 0.0;
     return std::min(delta, MAX_FRAME_DELTA);
+}
+
+void DesktopBackend::find_refresh_rate() {
+    GLFWmonitor* monitor = fullscreen_ ? glfwGetWindowMonitor(window_) : monitor_of(window_);
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    refresh_rate_ = mode && mode->refreshRate > 0 ? mode->refreshRate : 0.0;
+}
+
+WindowActivity DesktopBackend::window_activity() const {
+    return {glfwGetWindowAttrib(window_, GLFW_FOCUSED) == GLFW_TRUE,
+            glfwGetWindowAttrib(window_, GLFW_ICONIFIED) == GLFW_TRUE,
+            glfwGetWindowAttrib(window_, GLFW_VISIBLE) == GLFW_TRUE};
+}
+
+bool DesktopBackend::wait_for_input(double seconds) {
+    if (seconds > 0.0) glfwWaitEventsTimeout(seconds);
+    // A focus change wakes the loop too: the pace it holds depends on it.
+    return events_.has_pending_press() || toggle_fullscreen_ || std::exchange(focus_changed_, false) || close_requested();
 }
 
 bool DesktopBackend::close_requested() const {
@@ -268,6 +289,7 @@ void DesktopBackend::set_fullscreen(bool fullscreen) {
                              windowed_rect_[3], GLFW_DONT_CARE);
     }
     fullscreen_ = fullscreen;
+    find_refresh_rate();
     glfwSwapInterval(1);  // some systems drop the swap interval with the mode change
 }
 
@@ -318,6 +340,7 @@ void DesktopBackend::on_cursor(double x, double y) { events_.cursor(to_visible(x
 void DesktopBackend::on_scroll(double dx, double dy) { events_.scroll(dx, dy, cursor_position()); }
 
 void DesktopBackend::on_focus(bool focused) {
+    focus_changed_ = true;
     if (focused) return;
     events_.release_all_held();
     gamepads_.release_all_held();

@@ -65,6 +65,9 @@ public:
     // Draws the last frame again and writes the visible area as a PNG at framebuffer resolution.
     bool save_screenshot(const std::filesystem::path& path) override;
     bool take_focus_lost() override { return std::exchange(focus_lost_, false); }
+    double refresh_rate() const override { return refresh_rate_; }
+    WindowActivity window_activity() const override;
+    bool wait_for_input(double seconds) override;
 
     // Draws a list and shows it (present() does this with the tree's list), at the options' visible
     // size unless given another.
@@ -104,6 +107,7 @@ private:
     void on_cursor(double x, double y);
     void on_scroll(double dx, double dy);
     void on_focus(bool focused);
+    void find_refresh_rate();
     Vec2 to_visible(double window_x, double window_y) const;
     Vec2 cursor_position() const;
 
@@ -121,6 +125,8 @@ private:
     bool fullscreen_ = false;
     bool focus_lost_ = false;
     bool toggle_fullscreen_ = false;
+    bool focus_changed_ = false;  // since the last wait for input
+    double refresh_rate_ = 0.0;   // of the monitor the window is on; 0 when unknown
     std::array<int, 4> windowed_rect_{};  // x, y, width, height to return to
     double last_time_ = -1.0;
 };

@@ -1,7 +1,7 @@
 #include "engine/platform/desktop/desktop_sound.hpp"
 
 #ifdef _WIN32
-#include "engine/audio/waveout_device.hpp"
+#include "engine/audio/wasapi_device.hpp"
 #else
 #include "engine/audio/openal_device.hpp"
 #endif
@@ -10,7 +10,7 @@ namespace engine {
 
 AudioServer::DeviceOpener desktop_sound_device() {
 #ifdef _WIN32
-    return open_waveout_device;
+    return open_windows_sound_device;
 #else
     return open_openal_device;
 #endif

@@ -1,5 +1,8 @@
 #include "engine/platform/desktop/glfw_event_queue.hpp"
 
+#include <algorithm>
+#include <variant>
+
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
@@ -62,6 +65,13 @@ void GlfwEventQueue::release_all_held() {
         if (held_buttons_.test(static_cast<std::size_t>(b)))
             pending_.emplace_back(MouseButtonEvent{b, false, last_pointer_});
     held_buttons_.reset();
+}
+
+bool GlfwEventQueue::has_pending_press() const {
+    if (!typed_.empty()) return true;
+    return std::any_of(pending_.begin(), pending_.end(), [](const InputEvent& e) {
+        return std::holds_alternative<KeyEvent>(e) || std::holds_alternative<MouseButtonEvent>(e);
+    });
 }
 
 void GlfwEventQueue::take(std::vector<InputEvent>& out) {

@@ -29,6 +29,9 @@ public:
     // A typed character (the layout's text, from the character callback); control codes are dropped.
     void text(unsigned int codepoint);
     void take_text(std::u32string& out);
+    // A key or button event, or a character, waits to be taken; pointer motion alone does not
+    // count, so moving the mouse does not wake a waiting frame.
+    bool has_pending_press() const;
     // Where the last motion event put the pointer; the origin before the first one.
     Vec2 pointer() const { return last_pointer_; }
 

@@ -11,10 +11,15 @@ OptionsMenu::OptionsMenu() : MenuScreen("OptionsMenu") {
     add_space(*column_, "ControlsSpace", 0.0)->hide();
     add_menu_button(*column_, "ControlsOptions", "options_controls")->hide();
     add_menu_button(*column_, "MusicOptions", "options_audio");
+    // Tighter than the other screens: the column holds nine entries on the desktop.
+    column_->set_separation(8.0);
     auto* shake = column_->emplace_child<engine::CheckBox>("CheckBox", "options_screen_shake");
-    shake->set_custom_minimum_size({340.0, 60.0});
+    shake->set_custom_minimum_size({340.0, CHECK_BOX_HEIGHT});
     auto* calm = column_->emplace_child<engine::CheckBox>("ReducedMotion", "options_reduced_motion");
-    calm->set_custom_minimum_size({340.0, 60.0});
+    calm->set_custom_minimum_size({340.0, CHECK_BOX_HEIGHT});
+    add_menu_button(*column_, "FrameRate", std::string(frame_rate_caption_key(FrameRateChoice::Display)));
+    column_->emplace_child<engine::CheckBox>("LowLatency", "options_low_latency")
+        ->set_custom_minimum_size({340.0, CHECK_BOX_HEIGHT});
     add_space(*column_, "Space", 8.0);
     add_menu_button(*column_, "BackOptions", "back")->set_theme_type_variation("DangerButton");
 }
@@ -32,6 +37,27 @@ void OptionsMenu::ready() {
     if (const ConfigFileManager* config = ConfigFileManager::of(*this))
         reduced_motion_box()->set_pressed_no_signal(config->load_reduced_motion());
     reduced_motion_box()->toggled.connect(this, &OptionsMenu::_on_reduced_motion_toggled);
+    if (const ConfigFileManager* config = ConfigFileManager::of(*this)) show_frame_rate(config->load_frame_rate());
+    frame_rate()->pressed.connect(this, &OptionsMenu::_on_frame_rate_pressed);
+    if (const ConfigFileManager* config = ConfigFileManager::of(*this))
+        low_latency_box()->set_pressed_no_signal(config->load_low_latency());
+    low_latency_box()->toggled.connect(this, &OptionsMenu::_on_low_latency_toggled);
+}
+
+void OptionsMenu::_on_low_latency_toggled(bool on) {
+    if (ConfigFileManager* config = ConfigFileManager::of(*this)) config->save_low_latency(on);
+}
+
+void OptionsMenu::show_frame_rate(FrameRateChoice choice) {
+    frame_rate()->set_text(frame_rate_caption_key(choice));
+}
+
+void OptionsMenu::_on_frame_rate_pressed() {
+    ConfigFileManager* config = ConfigFileManager::of(*this);
+    if (!config) return;
+    const FrameRateChoice next = next_frame_rate(config->load_frame_rate());
+    config->save_frame_rate(next);
+    show_frame_rate(next);
 }
 
 void OptionsMenu::_on_reduced_motion_toggled(bool on) {

@@ -174,5 +174,46 @@ TEST(GlfwEventQueueText, KeepsPrintableCharactersAndDropsControlCodes) {
     EXPECT_EQ(typed, U"1\u00F1\U0001F600 ");  // taken once
 }
 
+// What wakes a waiting frame: keys, buttons, wheel steps and characters; pointer motion does not.
+TEST(GlfwEventQueue, OnlyPressesAndCharactersCountAsAWakingPress) {
+    struct Case {
+        const char* what;
+        std::function<void(GlfwEventQueue&)> feed;
+        bool wakes;
+    };
+    const Case cases[] = {
+        {"nothing", [](GlfwEventQueue&) {}, false},
+        {"pointer motion",
+         [](GlfwEventQueue& e) {
+             e.cursor({10, 20});
+             e.cursor({11, 20});
+         },
+         false},
+        {"a key", [](GlfwEventQueue& e) { e.key(GLFW_KEY_S, GLFW_PRESS); }, true},
+        {"a button after motion",
+         [](GlfwEventQueue& e) {
+             e.cursor({10, 20});
+             e.mouse_button(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, {10, 20});
+         },
+         true},
+        {"a wheel step",
+         [](GlfwEventQueue& e) {
+             e.scroll(0.0, 1.0, {10, 20});
+         },
+         true},
+        {"a character", [](GlfwEventQueue& e) { e.text('a'); }, true},
+    };
+    for (const Case& c : cases) {
+        GlfwEventQueue queue;
+        c.feed(queue);
+        EXPECT_EQ(queue.has_pending_press(), c.wakes) << c.what;
+        std::vector<InputEvent> taken;
+        std::u32string typed;
+        queue.take(taken);
+        queue.take_text(typed);
+        EXPECT_FALSE(queue.has_pending_press()) << c.what << ", once taken";
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -144,7 +144,9 @@ TEST(HostileSizes, FilesUnderTheCapsAreRefusedWithinTheMemoryOfASession) {
         EXPECT_EQ(r.code, 2) << c.what << "\n" << r.said;
         EXPECT_EQ(std::count(r.said.begin(), r.said.end(), '\n'), 1) << c.what << "\n" << r.said;
         EXPECT_NE(r.said.find(c.says), std::string::npos) << c.what << "\n" << r.said;
-        if (MEMORY_CHECKED) EXPECT_LT(r.rss_kb, MAX_RSS_KB) << c.what;
+        if (MEMORY_CHECKED) {
+            EXPECT_LT(r.rss_kb, MAX_RSS_KB) << c.what;
+        }
         std::filesystem::remove(path);
     }
 }

@@ -75,7 +75,9 @@ TEST(DurableWrite, DataIsSyncedBeforeTheMoveAndTheFolderAfterIt) {
         {"a file in a folder made for it", folder / "deeper" / "replay-timer.lkr", false},
     };
     for (const Case& c : cases) {
-        if (c.exists_before) ASSERT_TRUE(write_file_atomic(c.target, "old\n"));
+        if (c.exists_before) {
+            ASSERT_TRUE(write_file_atomic(c.target, "old\n"));
+        }
         StepLog log;
         std::string error;
         ASSERT_TRUE(write_file_atomic(c.target, "new contents\n", &error)) << c.what << ": " << error;

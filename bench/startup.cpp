@@ -27,8 +27,8 @@
 #include "game/bot/menu_pilot.hpp"
 #include "game/game.hpp"
 #include "game/global/global.hpp"
-#include "game/ui/menu.hpp"
 #include "game/sound/catalogue.hpp"
+#include "game/ui/menu.hpp"
 
 namespace {
 
@@ -102,8 +102,8 @@ ProcessRun run_game_once(const std::filesystem::path& data, uint64_t frames, boo
     if (pid == 0) {
         if (std::freopen("/dev/null", "w", stdout) == nullptr) ::_exit(127);
         if (start_run)
-            ::execl(LANEKEEPER_PATH, LANEKEEPER_PATH, "--headless", "--data-dir", dir.c_str(), "--seed", "7",
-                    "--start", "timer", "--frames", frame_count.c_str(), static_cast<char*>(nullptr));
+            ::execl(LANEKEEPER_PATH, LANEKEEPER_PATH, "--headless", "--data-dir", dir.c_str(), "--seed", "7", "--start",
+                    "timer", "--frames", frame_count.c_str(), static_cast<char*>(nullptr));
         else
             ::execl(LANEKEEPER_PATH, LANEKEEPER_PATH, "--headless", "--data-dir", dir.c_str(), "--seed", "7",
                     "--frames", frame_count.c_str(), static_cast<char*>(nullptr));

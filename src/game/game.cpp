@@ -110,8 +110,8 @@ SplashScreen* Game::show_splash(std::unique_ptr<engine::TemplateLoader> loader) 
     if (!loader) loader = std::make_unique<engine::BackgroundLoader>(resources_);
     auto hand_over = [this](SplashScreen::TemplateMap loaded, engine::TemplatePtr world) {
         Preloaded preloaded;
-        preloaded.critical = ResourceCache::TemplateMap(std::make_move_iterator(loaded.begin()),
-                                                std::make_move_iterator(loaded.end()));
+        preloaded.critical =
+            ResourceCache::TemplateMap(std::make_move_iterator(loaded.begin()), std::make_move_iterator(loaded.end()));
         preloaded.world = std::move(world);
         return start_world(std::move(preloaded)) != nullptr;
     };

@@ -38,9 +38,9 @@ std::shared_ptr<const engine::Texture> dark_floor() {
 
 const std::vector<std::string_view>& critical_resources() {
     static const std::vector<std::string_view> list = {
-        scene_paths::TILESET_CASTLE, scene_paths::TILESET_DARK, scene_paths::MENU,       Player::SCENE,
-        scene_paths::ENEMIES[0],     scene_paths::ENEMIES[1],   scene_paths::START_TIMER, scene_paths::TOUCH_ZONE,
-        scene_paths::SPEED_UP_NOTICE,         scene_paths::TUTORIAL,
+        scene_paths::TILESET_CASTLE,  scene_paths::TILESET_DARK, scene_paths::MENU,        Player::SCENE,
+        scene_paths::ENEMIES[0],      scene_paths::ENEMIES[1],   scene_paths::START_TIMER, scene_paths::TOUCH_ZONE,
+        scene_paths::SPEED_UP_NOTICE, scene_paths::TUTORIAL,
     };
     return list;
 }
@@ -58,7 +58,8 @@ void register_templates(engine::ResourceRegistry& registry, Services& services) 
     registry.register_factory(std::string(AppliedNotice::SCENE), [] { return std::make_unique<AppliedNotice>(); });
     registry.register_factory(std::string(MissionCompletedBanner::SCENE),
                               [] { return std::make_unique<MissionCompletedBanner>(); });
-    registry.register_factory(std::string(scene_paths::SPEED_UP_NOTICE), [] { return std::make_unique<SpeedUpNotice>(); });
+    registry.register_factory(std::string(scene_paths::SPEED_UP_NOTICE),
+                              [] { return std::make_unique<SpeedUpNotice>(); });
     registry.register_loader(std::string(Player::SCENE),
                              [s](engine::LoadProgress&) { return load_player_template(*s); });
     registry.register_loader(std::string(Bullet::SCENE), [](engine::LoadProgress&) { return load_bullet_template(); });

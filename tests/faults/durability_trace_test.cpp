@@ -42,7 +42,9 @@ std::string first_argument(const std::string& line, const std::string& call) {
     return line.substr(start, line.find_first_of(",)", start) - start);
 }
 
-std::string folder_of(const std::string& path) { return path.substr(0, path.rfind('/')); }
+std::string folder_of(const std::string& path) {
+    return path.substr(0, path.rfind('/'));
+}
 
 struct Moves {
     int checked = 0;
@@ -86,7 +88,8 @@ Moves check_trace(const std::string& log, const std::set<std::string>& targets) 
 }
 
 TEST(Durability, TheRealGameSyncsEachFileBeforeItsMoveAndTheFolderAfter) {
-    if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace here; the file layer's own test checks the order";
+    if (std::system("strace -V >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no strace here; the file layer's own test checks the order";
     TempDir data, outs;
     const std::string log = (outs / "trace").string();
     std::fflush(stdout);
@@ -99,16 +102,15 @@ TEST(Durability, TheRealGameSyncsEachFileBeforeItsMoveAndTheFolderAfter) {
         ::setenv("ASAN_OPTIONS", options.c_str(), 1);
         const std::string dir = data.path().string();
         ::execlp("strace", "strace", "-f", "-qq", "-o", log.c_str(), "-e",
-                 "trace=openat,fsync,fdatasync,rename,renameat,renameat2,close", LK_GAME_BINARY, "--headless",
-                 "--seed", "7", "--data-dir", dir.c_str(), "--bot", "--bot-runs", "3", "--bot-lapse", "40",
-                 "--frames", "200000", static_cast<char*>(nullptr));
+                 "trace=openat,fsync,fdatasync,rename,renameat,renameat2,close", LK_GAME_BINARY, "--headless", "--seed",
+                 "7", "--data-dir", dir.c_str(), "--bot", "--bot-runs", "3", "--bot-lapse", "40", "--frames", "200000",
+                 static_cast<char*>(nullptr));
         ::_exit(127);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 1 && !data.exists("saves.ini"))
-        GTEST_SKIP() << "strace cannot trace here (no ptrace)";
+    if (WEXITSTATUS(status) == 1 && !data.exists("saves.ini")) GTEST_SKIP() << "strace cannot trace here (no ptrace)";
     ASSERT_EQ(WEXITSTATUS(status), 0);
     ASSERT_TRUE(data.exists("replay-timer.lkr"));
     const Moves moves = check_trace(log, {"saves.ini", "settings.ini", "replay-timer.lkr"});

@@ -121,7 +121,8 @@ TEST(FullDisk, GameUnderAFileSizeLimitPlaysOnAndKeepsItsRecords) {
     EXPECT_NE(said.find("File too large"), std::string::npos);
     auto parsed = engine::parse_config(dir.read("saves.ini"));
     ASSERT_TRUE(std::holds_alternative<engine::ConfigFile>(parsed));
-    const game::RecordRead best = game::read_record_value(std::get<engine::ConfigFile>(parsed).get_value("timer", "best"));
+    const game::RecordRead best =
+        game::read_record_value(std::get<engine::ConfigFile>(parsed).get_value("timer", "best"));
     EXPECT_GT(best.record.get("score").as_int(), 0);
     EXPECT_FALSE(dir.exists("replay-timer.lkr"));
     EXPECT_TRUE(dir.files_starting_with(".replay-").empty()) << "no temporary left";

@@ -137,8 +137,8 @@ TEST(HostileSizes, FilesUnderTheCapsAreRefusedWithinTheMemoryOfASession) {
         write_sparse(path, c.text(), c.size);
         const bool replay = path.extension() == ".lkr";
         const GameRun r = replay ? run_game(dir, {"--headless", "--replay", path.string()})
-                             : run_game(dir, {"--headless", "--frames", "1", "--data-dir", (dir / "data").string(),
-                                              "--input", path.string()});
+                                 : run_game(dir, {"--headless", "--frames", "1", "--data-dir", (dir / "data").string(),
+                                                  "--input", path.string()});
         std::printf("%-52s %4ju MB: exit %d, peak %5ld KB, %.2f s\n", c.what, c.size >> 20, r.code, r.rss_kb,
                     r.seconds);
         EXPECT_EQ(r.code, 2) << c.what << "\n" << r.said;

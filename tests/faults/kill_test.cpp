@@ -210,14 +210,15 @@ unsigned long killed_pid() {
 TEST(Kills, LeftoversOfKilledGamesGoAtTheNextStart) {
     TempDir data, tmp;
     // A session with a best, and so a replay to play.
-    ASSERT_EQ(wait_exit(spawn_game(tmp.path().string(), {"--headless", "--seed", "7", "--data-dir",
-                                                         data.path().string(), "--bot", "--bot-runs", "3",
-                                                         "--bot-lapse", "40", "--frames", "200000"})),
+    ASSERT_EQ(wait_exit(spawn_game(tmp.path().string(),
+                                   {"--headless", "--seed", "7", "--data-dir", data.path().string(), "--bot",
+                                    "--bot-runs", "3", "--bot-lapse", "40", "--frames", "200000"})),
               0);
     ASSERT_TRUE(data.exists("replay-timer.lkr"));
 
     // --replay killed while it plays in its folder.
-    const pid_t replay = spawn_game(tmp.path().string(), {"--headless", "--replay", (data / "replay-timer.lkr").string()});
+    const pid_t replay =
+        spawn_game(tmp.path().string(), {"--headless", "--replay", (data / "replay-timer.lkr").string()});
     const auto until = Clock::now() + std::chrono::seconds(10);
     while (tmp.files_starting_with("lanekeeper-replay-").empty() && Clock::now() < until)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -226,14 +227,17 @@ TEST(Kills, LeftoversOfKilledGamesGoAtTheNextStart) {
 
     // Temporaries of a killed game, and of one still running (this test), beside them.
     const std::string dead = std::to_string(killed_pid()), alive = std::to_string(::getpid());
-    const std::string stale[] = {".replay-timer.lkr.tmp-" + dead + "-3", ".replay-constant_800_3.lkr.bak.tmp-" + dead + "-1",
+    const std::string stale[] = {".replay-timer.lkr.tmp-" + dead + "-3",
+                                 ".replay-constant_800_3.lkr.bak.tmp-" + dead + "-1",
                                  ".saves.ini.kept-records.tmp-" + dead + "-2"};
     const std::string kept[] = {".replay-timer.lkr.tmp-" + alive + "-1", "lanekeeper-replay-" + alive + "-5"};
     for (const std::string& name : stale) data.write(name, "half a replay");
     data.write(kept[0], "being written");
     std::filesystem::create_directory(tmp / kept[1]);
 
-    ASSERT_EQ(wait_exit(spawn_game(tmp.path().string(), {"--headless", "--frames", "5", "--data-dir", data.path().string()})), 0);
+    ASSERT_EQ(
+        wait_exit(spawn_game(tmp.path().string(), {"--headless", "--frames", "5", "--data-dir", data.path().string()})),
+        0);
     for (const std::string& name : stale) EXPECT_FALSE(data.exists(name)) << name;
     EXPECT_TRUE(data.exists(kept[0])) << "a running game's temporary stays";
     EXPECT_EQ(tmp.files_starting_with("lanekeeper-replay-"), std::vector<std::string>{kept[1]})

@@ -143,10 +143,11 @@ TEST(SharedFolder, TwoGamesCommittingAtOnceLoseNothing) {
             total.settings_lost += o.settings_lost;
             total.flags_lost += o.flags_lost;
         }
-        std::printf("shared folder %s + %s: %d rounds, %d bests told, %d lost, %d replay claims wrong, %d settings "
-                    "lost, %d flags lost\n",
-                    mode_a, mode_b, n, total.bests_told, total.bests_lost, total.claims_wrong, total.settings_lost,
-                    total.flags_lost);
+        std::printf(
+            "shared folder %s + %s: %d rounds, %d bests told, %d lost, %d replay claims wrong, %d settings "
+            "lost, %d flags lost\n",
+            mode_a, mode_b, n, total.bests_told, total.bests_lost, total.claims_wrong, total.settings_lost,
+            total.flags_lost);
         EXPECT_GT(total.bests_told, 0) << mode_a << " + " << mode_b;
         EXPECT_EQ(total.bests_lost, 0) << mode_a << " + " << mode_b;
         EXPECT_EQ(total.claims_wrong, 0) << mode_a << " + " << mode_b;

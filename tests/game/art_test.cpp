@@ -365,7 +365,6 @@ TEST(ArtTexturesTest, MenuPaletteGivesDistinctButtonStatesAndReadableText) {
     EXPECT_EQ(p.record, hex(0xFFD65C));
 }
 
-
 // The program's icon at every size a platform asks for: square, its rounded corners clear, and the
 // avatar on the tile (not an empty tile when the frames are missing); sizes outside the range are
 // clamped rather than drawn absurdly.

@@ -189,22 +189,14 @@ TEST(ConfigFileManager, AbsurdValuesReadAsUsableOnes) {
         Value expected;
     };
     const Case cases[] = {
-        {"enemy", "speed", "-5", Value(350)},
-        {"enemy", "speed", "99999", Value(2000)},
-        {"enemy", "speed", "812.9", Value(812)},
-        {"enemy", "speed", "\"fast\"", Value(500)},
-        {"enemy", "speed", "nan", Value(500)},
-        {"enemy", "spawnrate", "0", Value(1)},
-        {"enemy", "spawnrate", "11", Value(10)},
-        {"enemy", "spawnrate", "[1, 2]", Value(2)},
-        {"keys", "amount", "99", Value(3)},
-        {"keys", "amount", "0", Value(3)},
-        {"video", "screenShake", "3", Value(true)},
-        {"audio", "master", "\"loud\"", Value(1.0)},
-        {"audio", "music", "-1.0", Value(0.0)},
-        {"audio", "sfx", "7", Value(1.0)},
-        {"audio", "sfx", "inf", Value(1.0)},
-        {"enemy", "speed", "800", Value(800)},  // usable: nothing to say
+        {"enemy", "speed", "-5", Value(350)},       {"enemy", "speed", "99999", Value(2000)},
+        {"enemy", "speed", "812.9", Value(812)},    {"enemy", "speed", "\"fast\"", Value(500)},
+        {"enemy", "speed", "nan", Value(500)},      {"enemy", "spawnrate", "0", Value(1)},
+        {"enemy", "spawnrate", "11", Value(10)},    {"enemy", "spawnrate", "[1, 2]", Value(2)},
+        {"keys", "amount", "99", Value(3)},         {"keys", "amount", "0", Value(3)},
+        {"video", "screenShake", "3", Value(true)}, {"audio", "master", "\"loud\"", Value(1.0)},
+        {"audio", "music", "-1.0", Value(0.0)},     {"audio", "sfx", "7", Value(1.0)},
+        {"audio", "sfx", "inf", Value(1.0)},        {"enemy", "speed", "800", Value(800)},  // usable: nothing to say
         {"audio", "music", "0.5", Value(0.5)},
     };
     for (const Case& c : cases) {
@@ -219,7 +211,8 @@ TEST(ConfigFileManager, AbsurdValuesReadAsUsableOnes) {
             EXPECT_TRUE(said.empty()) << c.section << "/" << c.key << "=" << c.stored;
         } else {
             ASSERT_EQ(said.size(), 1u) << c.section << "/" << c.key << "=" << c.stored;
-            EXPECT_NE(said[0].find(std::string("para ") + c.section + "/" + c.key + "; se usa " + engine::to_text(c.expected)),
+            EXPECT_NE(said[0].find(std::string("para ") + c.section + "/" + c.key + "; se usa " +
+                                   engine::to_text(c.expected)),
                       std::string::npos)
                 << said[0];
         }
@@ -311,7 +304,8 @@ TEST(ConfigFileManager, BindingsThatCannotServeAreReplacedByTheirDefault) {
                   std::string::npos)
             << said[0];
         ASSERT_EQ(aside.size(), 1u) << where;
-        EXPECT_EQ(parse(dir.read(aside[0])).get_value("keybinding", c.action), parse(original).get_value("keybinding", c.action))
+        EXPECT_EQ(parse(dir.read(aside[0])).get_value("keybinding", c.action),
+                  parse(original).get_value("keybinding", c.action))
             << where;
     }
 }

@@ -90,4 +90,3 @@ TEST(Global, ModesKeepTheirIds) {
 
 }  // namespace
 }  // namespace game
-

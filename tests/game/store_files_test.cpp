@@ -175,7 +175,8 @@ TEST(StoreFiles, SpecialForbiddenAndHugeFilesAreLeftAloneAndNeverHang) {
                 // The folder's lock file is the one thing beside it.
                 std::vector<std::string> beside;
                 for (const auto& e : fs::directory_iterator(dir / "data"))
-                    if (e.path().filename() != StoredFile::LOCK_FILE_NAME) beside.push_back(e.path().filename().string());
+                    if (e.path().filename() != StoredFile::LOCK_FILE_NAME)
+                        beside.push_back(e.path().filename().string());
                 EXPECT_EQ(beside.size(), 1u) << "nothing set aside or written beside it";
             }
         }

@@ -65,10 +65,9 @@ struct Endpoint {
         const bool usable = is_float32(*mix) && mix->nChannels >= 1;
         rate = static_cast<int>(mix->nSamplesPerSec);
         channels = mix->nChannels;
-        const HRESULT init =
-            usable ? client->Initialize(AUDCLNT_SHAREMODE_SHARED, AUDCLNT_STREAMFLAGS_EVENTCALLBACK, PERIOD_100NS, 0,
-                                        mix, nullptr)
-                   : E_FAIL;
+        const HRESULT init = usable ? client->Initialize(AUDCLNT_SHAREMODE_SHARED, AUDCLNT_STREAMFLAGS_EVENTCALLBACK,
+                                                         PERIOD_100NS, 0, mix, nullptr)
+                                    : E_FAIL;
         CoTaskMemFree(mix);
         if (FAILED(init)) return false;
         ready = CreateEventW(nullptr, FALSE, FALSE, nullptr);

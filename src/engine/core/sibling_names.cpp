@@ -25,7 +25,7 @@ std::optional<NumberedName> split_numbered_name(std::string_view name) {
 std::size_t SiblingNames::slot_of(std::string_view name) const {
     // The slot holding `name`, else the empty one where it would go.
     const std::size_t mask = table_.size() - 1;
-    std::size_t i = Hash{}(name) & mask;
+    std::size_t i = Hash{}(name)&mask;
     while (table_[i] && table_[i]->name() != name) i = (i + 1) & mask;
     return i;
 }

@@ -27,7 +27,9 @@ unsigned long pid_in_tag(std::string_view tag) {
 
 #ifdef _WIN32
 
-unsigned long current_process_id() { return GetCurrentProcessId(); }
+unsigned long current_process_id() {
+    return GetCurrentProcessId();
+}
 
 bool process_is_running(unsigned long pid) {
     HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
@@ -40,7 +42,9 @@ bool process_is_running(unsigned long pid) {
 
 #else
 
-unsigned long current_process_id() { return static_cast<unsigned long>(::getpid()); }
+unsigned long current_process_id() {
+    return static_cast<unsigned long>(::getpid());
+}
 
 bool process_is_running(unsigned long pid) {
 #ifdef __EMSCRIPTEN__

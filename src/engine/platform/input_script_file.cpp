@@ -21,7 +21,8 @@ InputScriptResult read_input_script_file(const std::filesystem::path& path, std:
             if (piece[i] != '\n') {
                 line += piece[i];
                 if (line.size() <= MAX_SCRIPT_LINE_BYTES) continue;
-                return InputScriptError{lines + 1, "line longer than " + std::to_string(MAX_SCRIPT_LINE_BYTES) + " bytes"};
+                return InputScriptError{lines + 1,
+                                        "line longer than " + std::to_string(MAX_SCRIPT_LINE_BYTES) + " bytes"};
             }
             ++lines;
             going = parser.add_line(line);

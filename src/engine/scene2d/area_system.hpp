@@ -131,8 +131,8 @@ private:
 
     // Per-step buffers, kept between steps so a step does not allocate.
     std::vector<Kind> kinds_;
-    std::vector<uint8_t> meets_;  // kinds_ x kinds_
-    std::vector<uint32_t> entry_kind_;  // per entry of order_
+    std::vector<uint8_t> meets_;               // kinds_ x kinds_
+    std::vector<uint32_t> entry_kind_;         // per entry of order_
     std::vector<std::vector<uint32_t>> open_;  // per kind: indices into order_
     std::vector<uint64_t> next_;
     std::vector<Change> exits_;

@@ -1,6 +1,6 @@
 // ConfigFileManager: owns settings.ini (bindings, lane layout, training pace, screen shake,
-// volumes, and in sections of their own the gamepad's buttons, reduced motion, the frame rate and low latency). Read once at
-// start-up; every later read is answered from memory and every change is written through at once.
+// volumes, and in sections of their own the gamepad's buttons, reduced motion, the frame rate and low latency). Read
+// once at start-up; every later read is answered from memory and every change is written through at once.
 #pragma once
 
 #include <cstdint>

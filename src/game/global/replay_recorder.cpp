@@ -18,7 +18,8 @@ ReplayRecorder::ReplayRecorder(const ConfigFileManager& config, SaveLoad& saves,
         if (name.ends_with(".bak")) name.remove_suffix(4);
         return name.starts_with("replay-") && name.ends_with(".lkr");
     });
-    if (stale > 0) engine::print("Repeticiones: se borraron ", stale, " archivos temporales de escrituras interrumpidas");
+    if (stale > 0)
+        engine::print("Repeticiones: se borraron ", stale, " archivos temporales de escrituras interrumpidas");
     start_.seed = seed;
     start_.os_name = system.os_name;
     start_.web = system.web;
@@ -73,8 +74,9 @@ void ReplayRecorder::store(const std::string& section, const RunRecord& record) 
         return;
     }
     if (tape_.events().size() > Replay::max_events(tape_.frame_count())) {
-        engine::print("Repeticiones: la sesión tiene más eventos de los que cabe en una repetición; no se guarda la de ",
-                      section);
+        engine::print(
+            "Repeticiones: la sesión tiene más eventos de los que cabe en una repetición; no se guarda la de ",
+            section);
         return;
     }
     replay.tape = tape_;

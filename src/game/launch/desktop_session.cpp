@@ -100,8 +100,8 @@ int DesktopSession::run(std::function<void(engine::MainLoopOptions&)> each_frame
     loop_.before_frame = [&](uint64_t) {
         if (loop_.limiter) {
             const ConfigFileManager* config = game_->services().config.get();
-            limiter.set_held_rate(
-                held_frame_rate(config ? config->load_frame_rate() : FrameRateChoice::Display, desktop->refresh_rate()));
+            limiter.set_held_rate(held_frame_rate(config ? config->load_frame_rate() : FrameRateChoice::Display,
+                                                  desktop->refresh_rate()));
             limiter.set_low_latency(!config || config->load_low_latency());
         }
         if (interrupted()) {

@@ -9,7 +9,9 @@
 
 namespace game {
 
-std::filesystem::path private_folder(std::string_view prefix) { return engine::create_session_temp_folder(prefix); }
+std::filesystem::path private_folder(std::string_view prefix) {
+    return engine::create_session_temp_folder(prefix);
+}
 
 void remove_leftover_folders() {
     int removed = 0;

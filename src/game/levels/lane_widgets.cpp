@@ -8,10 +8,10 @@
 #include "engine/ui/box_container.hpp"
 #include "game/actors/enemies/enemy.hpp"
 #include "game/common/lane_columns.hpp"
-#include "game/global/global.hpp"
-#include "game/levels/inputs.hpp"
 #include "game/common/scene_paths.hpp"
 #include "game/common/services.hpp"
+#include "game/global/global.hpp"
+#include "game/levels/inputs.hpp"
 #include "game/levels/resource_cache.hpp"
 #include "game/levels/shot_judge.hpp"
 #include "game/scenes/touch_zone.hpp"
@@ -75,8 +75,7 @@ std::string LaneWidgets::binding_text(std::string_view action) const {
     const auto& events = map.action_get_events(action);
     if (events.empty()) return {};
     if (const auto* key = std::get_if<engine::KeyEvent>(&events.front()))
-        return services_.key_label ? services_.key_label(key->key)
-                                           : std::string(engine::key_name(key->key));
+        return services_.key_label ? services_.key_label(key->key) : std::string(engine::key_name(key->key));
     return engine::event_text(events.front());
 }
 

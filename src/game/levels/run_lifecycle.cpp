@@ -10,8 +10,8 @@
 #include "game/actors/player/player.hpp"
 #include "game/global/config_file_manager.hpp"
 #include "game/global/global.hpp"
-#include "game/global/reduced_motion.hpp"
 #include "game/global/mission_manager.hpp"
+#include "game/global/reduced_motion.hpp"
 #include "game/global/save_load.hpp"
 #include "game/global/score_manager.hpp"
 #include "game/levels/arena.hpp"
@@ -204,7 +204,8 @@ void RunLifecycle::_on_child_entered_tree(engine::Node* child) {
 void RunLifecycle::add_start_timer() {
     const Global* global = services_.global.get();
     if (!global || global->playerFromOptions) return;
-    if (std::unique_ptr<StartTimer> countdown = world_.resource_cache().load_resource_as<StartTimer>(scene_paths::START_TIMER)) {
+    if (std::unique_ptr<StartTimer> countdown =
+            world_.resource_cache().load_resource_as<StartTimer>(scene_paths::START_TIMER)) {
         if (clock_.get() && hud_.get()) countdown->set_targets(*clock_.get(), *hud_.get());
         world_.add_child(std::move(countdown));
     }
@@ -312,7 +313,7 @@ void RunLifecycle::commit_run() {
     const std::string T = without_gold_prefix(clock_.get() ? clock_.get()->text() : std::string("00:00"));
     const std::string A =
         without_gold_prefix(clock_.get() && clock_.get()->accuracy ? clock_.get()->accuracy->text()
-                                                                       : std::string(RunClock::START_ACCURACY));
+                                                                   : std::string(RunClock::START_ACCURACY));
     const double a = accuracy_value(A);
     const double E = clock_.get() ? clock_.get()->elapsedTime : 0.0;
     const int64_t S = s.score ? s.score->get_score() : 0;
@@ -349,8 +350,7 @@ void RunLifecycle::camera_zoom_in(std::string_view where) {
     zoom->set_parallel(true);
     // Reduced motion shortens the camera's travel only: the darkening and the end keep their time.
     if (camera)
-        zoom->tween_property(camera_zoom(camera), engine::Vec2{1.0, 1.0},
-                             zoom_duration(services_, ZOOM_IN_SECONDS));
+        zoom->tween_property(camera_zoom(camera), engine::Vec2{1.0, 1.0}, zoom_duration(services_, ZOOM_IN_SECONDS));
     // The play field disappears behind the menu layer's black.
     if (menu && menu->background())
         zoom->tween_property(engine::props::opacity(menu->background()), 1.0, ZOOM_IN_SECONDS);

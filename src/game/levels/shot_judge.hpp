@@ -23,7 +23,8 @@ class ShotJudge {
 public:
     // Both are read at every judgement, so later changes to them count; of the lane keys, the first
     // pressed in a frame is judged.
-    ShotJudge(const LaneKeys& keys, const PerLane<engine::Vec2>& spawn_points) : keys_(keys), spawn_points_(spawn_points) {}
+    ShotJudge(const LaneKeys& keys, const PerLane<engine::Vec2>& spawn_points)
+        : keys_(keys), spawn_points_(spawn_points) {}
 
     // The container whose children tagged "targets" are the enemies still to answer, in age order.
     void set_enemies(engine::Node& container) { enemies_ = &container; }

@@ -11,9 +11,9 @@
 #include "game/global/pattern_catalogue.hpp"
 #include "game/global/save_load.hpp"
 #include "game/levels/pattern_pool.hpp"
-#include "game/levels/tutorial_hooks.hpp"
 #include "game/levels/resource_cache.hpp"
 #include "game/levels/run_clock.hpp"
+#include "game/levels/tutorial_hooks.hpp"
 #include "game/levels/tutorial_slot.hpp"
 
 namespace game {
@@ -105,8 +105,8 @@ void Spawner::spawn_at_next_lane(double speed, bool with_lane_key) {
         ++pattern_index_;
         return;
     }
-    auto enemy = templates_.load_resource_as<Enemy>(
-        scene_paths::ENEMIES[static_cast<std::size_t>(current_enemy_type_)]);
+    auto enemy =
+        templates_.load_resource_as<Enemy>(scene_paths::ENEMIES[static_cast<std::size_t>(current_enemy_type_)]);
     engine::Node2D* enemies = enemies_.get();
     const engine::Node2D* field = field_.get();
     if (!enemy || !enemies || !field) return;

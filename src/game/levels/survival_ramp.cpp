@@ -5,14 +5,14 @@
 
 #include "engine/base/console.hpp"
 #include "engine/scene2d/sprite2d.hpp"
+#include "game/common/scene_paths.hpp"
+#include "game/common/services.hpp"
 #include "game/common/speed_follower.hpp"
 #include "game/common/survival_pace.hpp"
 #include "game/global/global.hpp"
 #include "game/global/save_load.hpp"
-#include "game/levels/run_clock.hpp"
-#include "game/common/scene_paths.hpp"
-#include "game/common/services.hpp"
 #include "game/levels/resource_cache.hpp"
+#include "game/levels/run_clock.hpp"
 #include "game/levels/tutorial_slot.hpp"
 
 namespace game {

@@ -32,7 +32,8 @@ void World::add_fixed_children() {
     // Hidden until a run's countdown turns into it: the cancel key pauses only while it shows.
     timer_->hide();
     timer_->accuracy = timer_->emplace_child<engine::Label2D>("Accuracy", std::string(RunClock::START_ACCURACY));
-    timer_->timeElapsed.connect(*this, [this](double totalSeconds) { survival_ramp_._on_timer_time_elapsed(totalSeconds); });
+    timer_->timeElapsed.connect(*this,
+                                [this](double totalSeconds) { survival_ramp_._on_timer_time_elapsed(totalSeconds); });
     timer_->set_hooks(clock_hooks_);
     // The lights overlay covers the screen above the arena, so it does not follow the camera.
     add_child(make_lights_layer());

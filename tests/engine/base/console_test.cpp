@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <string>
 #include <limits>
+#include <string>
 
 #include "engine/base/console.hpp"
 

@@ -104,9 +104,10 @@ TEST(SiblingNames, NumberedNamesSplitOnlyWhenCanonical) {
         uint32_t number;
     };
     const Case cases[] = {
-        {"E@2", "E", 2},       {"E@2@3", "E@2", 3}, {"E@10", "E", 10}, {"E@1", nullptr, 0},
-        {"E@02", nullptr, 0},  {"E@3x", nullptr, 0}, {"E@", nullptr, 0}, {"E", nullptr, 0},
-        {"E@4294967298", nullptr, 0}, {"@5", "", 5},
+        {"E@2", "E", 2},     {"E@2@3", "E@2", 3},  {"E@10", "E", 10},
+        {"E@1", nullptr, 0}, {"E@02", nullptr, 0}, {"E@3x", nullptr, 0},
+        {"E@", nullptr, 0},  {"E", nullptr, 0},    {"E@4294967298", nullptr, 0},
+        {"@5", "", 5},
     };
     for (const Case& c : cases) {
         const auto split = split_numbered_name(c.name);

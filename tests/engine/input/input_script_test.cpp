@@ -184,8 +184,12 @@ TEST(ParseInputScript, ShowsBytesThatAreNoTextEscaped) {
 }
 
 TEST(ParseInputScript, SkipsALeadingByteOrderMarkOnly) {
-    EXPECT_EQ(parsed("\xEF\xBB\xBF" "0 key S down\n"), (Events{{0, key(Key::S)}}));
-    const auto later = parse_input_script("0 key S down\n\xEF\xBB\xBF" "1 key S up\n");
+    EXPECT_EQ(parsed("\xEF\xBB\xBF"
+                     "0 key S down\n"),
+              (Events{{0, key(Key::S)}}));
+    const auto later = parse_input_script(
+        "0 key S down\n\xEF\xBB\xBF"
+        "1 key S up\n");
     ASSERT_TRUE(std::holds_alternative<InputScriptError>(later));
     EXPECT_EQ(std::get<InputScriptError>(later).line, 2);
 }

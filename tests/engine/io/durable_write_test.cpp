@@ -55,7 +55,8 @@ std::string order_problem(const std::vector<Step>& steps, const fs::path& target
     if (replaced == steps.size()) return "the target was never replaced";
     bool synced_before = false;
     for (std::size_t i = 0; i < replaced; ++i)
-        synced_before = synced_before || (steps[i].step == FileStep::SyncData && is_temporary_of(steps[i].path, target));
+        synced_before =
+            synced_before || (steps[i].step == FileStep::SyncData && is_temporary_of(steps[i].path, target));
     if (!synced_before) return "the temporary's data was not synced before the move onto the target";
     for (std::size_t i = replaced + 1; i < steps.size(); ++i)
         if (steps[i].step == FileStep::SyncFolder && steps[i].path == target.parent_path()) return {};

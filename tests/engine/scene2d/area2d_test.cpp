@@ -392,8 +392,9 @@ TEST_F(AreaTest, MatchesABruteForceOnARandomScene) {
             return from[static_cast<std::size_t>(rng.randi_range(0, static_cast<int64_t>(from.size()) - 1))];
         };
         for (int i = 0; i < 150; ++i) {
-            const Shape shape = rng.randf() < 0.5 ? Shape{CircleShape{rng.randf_range(2, 30), {}}}
-                                                   : Shape{RectShape{{rng.randf_range(2, 60), rng.randf_range(2, 60)}, {}}};
+            const Shape shape = rng.randf() < 0.5
+                                    ? Shape{CircleShape{rng.randf_range(2, 30), {}}}
+                                    : Shape{RectShape{{rng.randf_range(2, 60), rng.randf_range(2, 60)}, {}}};
             Area2D* area = make("R" + std::to_string(i), {}, shape, scene);
             if (rng.randf() < 0.3) area->add_shape(CircleShape{rng.randf_range(2, 20), {rng.randf_range(-30, 30), 0}});
             area->set_collision_layer(pick(c.layers));

@@ -203,7 +203,8 @@ WindowActivity DesktopBackend::window_activity() const {
 bool DesktopBackend::wait_for_input(double seconds) {
     if (seconds > 0.0) glfwWaitEventsTimeout(seconds);
     // A focus change wakes the loop too: the pace it holds depends on it.
-    return events_.has_pending_press() || toggle_fullscreen_ || std::exchange(focus_changed_, false) || close_requested();
+    return events_.has_pending_press() || toggle_fullscreen_ || std::exchange(focus_changed_, false) ||
+           close_requested();
 }
 
 bool DesktopBackend::close_requested() const {

@@ -125,8 +125,8 @@ private:
     bool fullscreen_ = false;
     bool focus_lost_ = false;
     bool toggle_fullscreen_ = false;
-    bool focus_changed_ = false;  // since the last wait for input
-    double refresh_rate_ = 0.0;   // of the monitor the window is on; 0 when unknown
+    bool focus_changed_ = false;          // since the last wait for input
+    double refresh_rate_ = 0.0;           // of the monitor the window is on; 0 when unknown
     std::array<int, 4> windowed_rect_{};  // x, y, width, height to return to
     double last_time_ = -1.0;
 };

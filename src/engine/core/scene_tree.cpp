@@ -222,6 +222,8 @@ void SceneTree::walk(Walk kind, double delta) {
     const bool outer = walking_;
     walking_ = true;
     const uint8_t skip = kind == Walk::Process ? Node::SKIPS_PROCESS : Node::SKIPS_PHYSICS;
+    if (kind == Walk::Process && !outer)
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->process_walk_starting(*this, delta);
     // The list keeps its size during a walk (nodes that leave only clear their entries), so an
     // entry stays put across the hook it calls.
     for (std::size_t i = 0; i < walk_list_.size(); ++i) {
@@ -235,6 +237,12 @@ void SceneTree::walk(Walk kind, double delta) {
         if (e.node == n) e.skips = n->skips_;  // still here: note what the hook learned
     }
     walking_ = outer;
+}
+
+bool SceneTree::in_walk(const Node& node) const {
+    if (!walking_ || node.tree_ != this || node.walk_epoch_ != walk_epoch_) return false;
+    return node.walk_slot_ < walk_list_.size() && walk_list_[node.walk_slot_].node == &node &&
+           !(walk_list_[node.walk_slot_].skips & Node::SKIPS_PROCESS);
 }
 
 void SceneTree::structure_changed() {

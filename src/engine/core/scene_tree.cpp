@@ -239,12 +239,6 @@ void SceneTree::walk(Walk kind, double delta) {
     walking_ = outer;
 }
 
-bool SceneTree::in_walk(const Node& node) const {
-    if (!walking_ || node.tree_ != this || node.walk_epoch_ != walk_epoch_) return false;
-    return node.walk_slot_ < walk_list_.size() && walk_list_[node.walk_slot_].node == &node &&
-           !(walk_list_[node.walk_slot_].skips & Node::SKIPS_PROCESS);
-}
-
 void SceneTree::structure_changed() {
     static std::atomic<uint64_t> versions{0};
     structure_version_ = versions.fetch_add(1, std::memory_order_relaxed) + 1;

@@ -121,7 +121,12 @@ public:
     std::size_t node_count() const;
 
     // During the frame's walk: whether it will still reach or has reached `node`'s process hook.
-    bool in_walk(const Node& node) const;
+    // Inline: tree systems ask it for each of their nodes every frame.
+    bool in_walk(const Node& node) const {
+        if (!walking_ || node.tree_ != this || node.walk_epoch_ != walk_epoch_) return false;
+        return node.walk_slot_ < walk_list_.size() && walk_list_[node.walk_slot_].node == &node &&
+               !(walk_list_[node.walk_slot_].skips & Node::SKIPS_PROCESS);
+    }
 
 private:
     friend class Node;

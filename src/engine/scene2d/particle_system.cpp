@@ -22,6 +22,9 @@ void ParticleSystem::process_walk_starting(SceneTree& tree, double delta) {
     ++walk_serial_;
     ParticlePool& pool = ParticlePool::local();
     for (Particles2D* emitter : emitters_) {
+        // With nothing alive there is nothing to age before the emitter's turn (only the emitter
+        // emits); the waiting death bursts are most emitters.
+        if (emitter->alive_count_ == 0) continue;
         // Only the emitters this walk will reach: the pause and process modes as it stands.
         if (!tree.in_walk(*emitter)) continue;
         emitter->age_particles(pool, delta);

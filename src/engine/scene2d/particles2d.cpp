@@ -77,7 +77,9 @@ void Particles2D::set_speed_scale(double scale) {
 }
 
 void Particles2D::set_direction(Vec2 direction) {
-    if (finite(direction)) direction_ = direction;
+    if (!finite(direction)) return;
+    direction_ = direction;
+    direction_angle_ = direction.angle();
 }
 
 void Particles2D::set_spread(double degrees) {
@@ -200,9 +202,9 @@ void Particles2D::age_particles(ParticlePool& pool, double delta) {
 
 void Particles2D::process(double delta) {
     // Aged already when the system did it for the walk under way; taken once, so a walk nested
-    // in a handler, or a direct call, ages them again as a second step should.
-    const bool aged =
-        aged_in_walk_ != 0 && system_ && aged_in_walk_ == system_->walk_serial() && tree() && tree()->in_walk(*this);
+    // in a handler, or a direct call, ages them again as a second step should. Leaving the tree
+    // forgets it, so another tree's walk of the same serial is not mistaken for it.
+    const bool aged = aged_in_walk_ != 0 && system_ && aged_in_walk_ == system_->walk_serial();
     aged_in_walk_ = 0;
     const double dt = step_of(delta);
     if (dt == 0.0) return;
@@ -264,13 +266,21 @@ void Particles2D::plan_cycle() {
 // `now` is the cycle time reached, so each new particle has already lived now - phase. Closing
 // the range at `to` lets a particle that dies exactly at a frame's end be replaced in that frame.
 void Particles2D::emit_due(double to, double now) {
+    // The emitter does not move while it emits, so its rotation is taken once for the batch.
+    double rotation = 0.0;
+    bool rotation_known = local_coords_;
     for (; next_emit_ < phases_.size() && phases_[next_emit_] <= to + TIME_EPSILON; ++next_emit_) {
         const double age = std::max(now - phases_[next_emit_], 0.0);
-        if (age < lifetime_ - TIME_EPSILON) spawn(live_block()[next_emit_], age);
+        if (age >= lifetime_ - TIME_EPSILON) continue;
+        if (!rotation_known) {
+            rotation = global_transform().rotation();
+            rotation_known = true;
+        }
+        spawn(live_block()[next_emit_], age, rotation);
     }
 }
 
-void Particles2D::spawn(Particle& p, double age) {
+void Particles2D::spawn(Particle& p, double age, double rotation) {
     // A fixed number of draws per particle keeps the stream aligned whatever the settings.
     const double u_radius = draw(), u_angle = draw(), u_spread = draw(), u_speed = draw(), u_scale = draw();
 
@@ -296,13 +306,13 @@ void Particles2D::spawn(Particle& p, double age) {
             at = {(u_radius * 2.0 - 1.0) * rect_extents_.x, (u_angle * 2.0 - 1.0) * rect_extents_.y};
             break;
     }
-    const double heading = direction_.angle() + (u_spread * 2.0 - 1.0) * deg_to_rad(spread_);
+    const double heading = direction_angle_ + (u_spread * 2.0 - 1.0) * deg_to_rad(spread_);
     const double speed = velocity_min_ + (velocity_max_ - velocity_min_) * u_speed;
     Vec2 velocity = Vec2{1.0, 0.0}.rotated(heading) * speed;
     if (!local_coords_) {
         const Transform2D& global = global_transform();
         at = global.xform(at);
-        velocity = velocity.rotated(global.rotation());
+        velocity = velocity.rotated(rotation);
     }
 
     if (!p.alive) ++alive_count_;

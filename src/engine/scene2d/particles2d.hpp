@@ -150,7 +150,8 @@ private:
     std::span<Particle> live_block() { return pool_->particles(block_); }
     void plan_cycle();
     void emit_due(double to, double now);
-    void spawn(Particle& p, double age);
+    // `rotation` is the global transform's, for particles in canvas space.
+    void spawn(Particle& p, double age, double rotation);
     void advance(Particle& p, double dt) const;
     double draw() { return rng_.randf(); }
 
@@ -163,6 +164,7 @@ private:
     double speed_scale_ = 1.0;
 
     Vec2 direction_{1.0, 0.0};
+    double direction_angle_ = 0.0;  // direction_.angle(), kept: every emission reads it
     double spread_ = 45.0;
     double velocity_min_ = 0.0;
     double velocity_max_ = 0.0;

@@ -21,14 +21,19 @@ void ParticleSystem::remove(Particles2D& emitter) {
 void ParticleSystem::process_walk_starting(SceneTree& tree, double delta) {
     ++walk_serial_;
     ParticlePool& pool = ParticlePool::local();
-    for (Particles2D* emitter : emitters_) {
-        // With nothing alive there is nothing to age before the emitter's turn (only the emitter
-        // emits); the waiting death bursts are most emitters.
-        if (emitter->alive_count_ == 0) continue;
+    for (std::size_t i = 0; i < emitters_.size();) {
+        Particles2D* emitter = emitters_[i];
         // Only the emitters this walk will reach: the pause and process modes as it stands.
-        if (!tree.in_walk(*emitter)) continue;
-        emitter->age_particles(pool, delta);
-        emitter->aged_in_walk_ = walk_serial_;
+        if (tree.in_walk(*emitter)) {
+            emitter->age_particles(pool, delta);
+            emitter->aged_in_walk_ = walk_serial_;
+            // Its last particle died: it waits off the list (the slot takes the list's last).
+            if (emitter->alive_count_ == 0) {
+                remove(*emitter);
+                continue;
+            }
+        }
+        ++i;
     }
 }
 

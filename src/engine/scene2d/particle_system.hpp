@@ -2,7 +2,8 @@
 // loop over their blocks of the shared pool, as the frame's walk starts. Each emitter then only
 // emits and reports in its own turn of the walk, so emission still sees the tree as it stands at
 // that turn.
-// One per tree, via tree.system<ParticleSystem>(); emitters join on entering the tree.
+// One per tree, via tree.system<ParticleSystem>(). Only emitters with live particles are on its
+// list, so the death bursts waiting for their deaths cost it nothing.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,8 @@ class ParticleSystem final : public TreeSystem {
 public:
     void process_walk_starting(SceneTree& tree, double delta) override;
 
-    std::size_t emitter_count() const { return emitters_.size(); }
+    // Emitters in the tree with live particles.
+    std::size_t live_emitter_count() const { return emitters_.size(); }
     // Which walk last aged the particles; an emitter aged by it does not age them again.
     uint64_t walk_serial() const { return walk_serial_; }
 

@@ -51,6 +51,7 @@ void Particles2D::set_amount(int amount) {
     block_ = pool_->acquire(static_cast<uint32_t>(amount));
     phases_.assign(static_cast<std::size_t>(amount), 0.0);
     alive_count_ = 0;
+    sync_live();
     plan_stale_ = true;
 }
 
@@ -141,6 +142,7 @@ void Particles2D::set_seed(uint64_t seed) {
 void Particles2D::restart() {
     for (Particle& p : live_block()) p.alive = false;
     alive_count_ = 0;
+    sync_live();
     if (seed_fixed_) rng_.set_seed(seed_);
     emitting_ = true;
     cycle_time_ = 0.0;
@@ -156,13 +158,20 @@ void Particles2D::enter_tree() {
         seed_fixed_ = false;
     }
     system_ = &tree()->system<ParticleSystem>();
-    system_->add(*this);
+    sync_live();
 }
 
 void Particles2D::leaving_tree() {
-    if (system_) system_->remove(*this);
+    if (system_ && system_index_ != NOT_IN_SYSTEM) system_->remove(*this);
     system_ = nullptr;
     aged_in_walk_ = 0;
+}
+
+void Particles2D::sync_live() {
+    if (!system_) return;
+    const bool listed = system_index_ != NOT_IN_SYSTEM;
+    if (alive_count_ > 0 && !listed) system_->add(*this);
+    if (alive_count_ == 0 && listed) system_->remove(*this);
 }
 
 // Inline: every live particle takes this step every frame.
@@ -242,6 +251,7 @@ void Particles2D::process(double delta) {
         }
     }
 
+    sync_live();
     if (!emitting_ && run_started_ && alive_count_ == 0) {
         run_started_ = false;
         finished.emit();

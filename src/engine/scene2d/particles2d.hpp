@@ -142,6 +142,8 @@ private:
     static constexpr uint32_t NOT_IN_SYSTEM = UINT32_MAX;
 
     void leaving_tree() final;
+    // Puts the emitter on its system's list while it has live particles, off it while not.
+    void sync_live();
     bool idle() const { return !emitting_ && alive_count_ == 0 && !run_started_; }
     // The step `delta` of game time makes for this emitter, or 0 when it does not step.
     double step_of(double delta) const;

@@ -139,15 +139,30 @@ TEST(ParticleSystemTest, PooledEmittersMatchEmittersSteppingThemselves) {
     }
 }
 
-TEST(ParticleSystemTest, EmittersJoinTheirTreesSystemAndLeaveIt) {
+// Only emitters with live particles are on a system's list: on with the first, off with the
+// last, and with the emitter as it moves between trees.
+TEST(ParticleSystemTest, EmittersWithLiveParticlesAreListedByTheirTreesSystem) {
     SceneTree a, b;
     auto* e = a.root().emplace_child<Particles2D>();
-    EXPECT_EQ(a.system<ParticleSystem>().emitter_count(), 1u);
+    e->set_seed(1);
+    e->set_amount(4);
+    e->set_one_shot(true);
+    e->set_explosiveness(1.0);
+    e->set_lifetime(0.5);
+    EXPECT_EQ(a.system<ParticleSystem>().live_emitter_count(), 0u);
+    test::step_frames(a, 1);
+    EXPECT_EQ(a.system<ParticleSystem>().live_emitter_count(), 1u);
     e->reparent(&b.root());
-    EXPECT_EQ(a.system<ParticleSystem>().emitter_count(), 0u);
-    EXPECT_EQ(b.system<ParticleSystem>().emitter_count(), 1u);
+    EXPECT_EQ(a.system<ParticleSystem>().live_emitter_count(), 0u);
+    EXPECT_EQ(b.system<ParticleSystem>().live_emitter_count(), 1u);
+    test::step_frames(b, 29);
+    EXPECT_EQ(e->alive_count(), 0);
+    EXPECT_EQ(b.system<ParticleSystem>().live_emitter_count(), 0u);
+    e->restart();
+    test::step_frames(b, 1);
+    EXPECT_EQ(b.system<ParticleSystem>().live_emitter_count(), 1u);
     b.root().remove_child(e);
-    EXPECT_EQ(b.system<ParticleSystem>().emitter_count(), 0u);
+    EXPECT_EQ(b.system<ParticleSystem>().live_emitter_count(), 0u);
 }
 
 // Blocks are reused, never shared: every emitter's particles stay its own while others come

@@ -222,6 +222,8 @@ void SceneTree::walk(Walk kind, double delta) {
     const bool outer = walking_;
     walking_ = true;
     const uint8_t skip = kind == Walk::Process ? Node::SKIPS_PROCESS : Node::SKIPS_PHYSICS;
+    if (kind == Walk::Process && !outer)
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->process_walk_starting(*this, delta);
     // The list keeps its size during a walk (nodes that leave only clear their entries), so an
     // entry stays put across the hook it calls.
     for (std::size_t i = 0; i < walk_list_.size(); ++i) {

@@ -25,6 +25,8 @@ public:
     virtual void physics_step(SceneTree&, double /*delta*/) {}
     // `delta` is game time (scaled); `real_delta` ignores the time scale.
     virtual void process_step(SceneTree&, double /*delta*/, double /*real_delta*/) {}
+    // Called as the frame's walk starts, before any node's process hook, with the walk's delta.
+    virtual void process_walk_starting(SceneTree&, double /*delta*/) {}
     // Called when a node leaves the tree, so systems drop what belongs to it.
     virtual void node_exiting(Node&) {}
 };
@@ -117,6 +119,14 @@ public:
 
     // Number of nodes in the tree, root included.
     std::size_t node_count() const;
+
+    // During the frame's walk: whether it will still reach or has reached `node`'s process hook.
+    // Inline: tree systems ask it for each of their nodes every frame.
+    bool in_walk(const Node& node) const {
+        if (!walking_ || node.tree_ != this || node.walk_epoch_ != walk_epoch_) return false;
+        return node.walk_slot_ < walk_list_.size() && walk_list_[node.walk_slot_].node == &node &&
+               !(walk_list_[node.walk_slot_].skips & Node::SKIPS_PROCESS);
+    }
 
 private:
     friend class Node;

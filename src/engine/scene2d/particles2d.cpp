@@ -6,6 +6,7 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/core/scene_tree_timer.hpp"
 #include "engine/render/canvas.hpp"
+#include "engine/scene2d/particle_system.hpp"
 
 namespace engine {
 
@@ -24,8 +25,12 @@ Color lerp(const Color& a, const Color& b, double t) {
 }  // namespace
 
 Particles2D::Particles2D(std::string name) : Node2D(std::move(name)) {
-    particles_.resize(static_cast<std::size_t>(amount_));
+    block_ = pool_->acquire(static_cast<uint32_t>(amount_));
     phases_.resize(static_cast<std::size_t>(amount_));
+}
+
+Particles2D::~Particles2D() {
+    pool_->release(block_);
 }
 
 void Particles2D::set_emitting(bool emitting) {
@@ -42,9 +47,11 @@ void Particles2D::set_amount(int amount) {
     amount = std::clamp(amount, 0, MAX_AMOUNT);
     if (amount == amount_) return;
     amount_ = amount;
-    particles_.assign(static_cast<std::size_t>(amount), Particle{});
+    pool_->release(block_);
+    block_ = pool_->acquire(static_cast<uint32_t>(amount));
     phases_.assign(static_cast<std::size_t>(amount), 0.0);
     alive_count_ = 0;
+    sync_live();
     plan_stale_ = true;
 }
 
@@ -71,7 +78,9 @@ void Particles2D::set_speed_scale(double scale) {
 }
 
 void Particles2D::set_direction(Vec2 direction) {
-    if (finite(direction)) direction_ = direction;
+    if (!finite(direction)) return;
+    direction_ = direction;
+    direction_angle_ = direction.angle();
 }
 
 void Particles2D::set_spread(double degrees) {
@@ -131,8 +140,9 @@ void Particles2D::set_seed(uint64_t seed) {
 }
 
 void Particles2D::restart() {
-    for (Particle& p : particles_) p.alive = false;
+    for (Particle& p : live_block()) p.alive = false;
     alive_count_ = 0;
+    sync_live();
     if (seed_fixed_) rng_.set_seed(seed_);
     emitting_ = true;
     cycle_time_ = 0.0;
@@ -147,6 +157,21 @@ void Particles2D::enter_tree() {
         set_seed(tree()->random().next_u64());
         seed_fixed_ = false;
     }
+    system_ = &tree()->system<ParticleSystem>();
+    sync_live();
+}
+
+void Particles2D::leaving_tree() {
+    if (system_ && system_index_ != NOT_IN_SYSTEM) system_->remove(*this);
+    system_ = nullptr;
+    aged_in_walk_ = 0;
+}
+
+void Particles2D::sync_live() {
+    if (!system_) return;
+    const bool listed = system_index_ != NOT_IN_SYSTEM;
+    if (alive_count_ > 0 && !listed) system_->add(*this);
+    if (alive_count_ == 0 && listed) system_->remove(*this);
 }
 
 // Inline: every live particle takes this step every frame.
@@ -161,15 +186,18 @@ inline void Particles2D::advance(Particle& p, double dt) const {
     p.position += p.velocity * dt;
 }
 
-void Particles2D::process(double delta) {
+double Particles2D::step_of(double delta) const {
     // An idle emitter (a death burst waiting for its death) has nothing to do.
-    if (!emitting_ && alive_count_ == 0 && !run_started_) return;
-    if (!(delta > 0.0) || !std::isfinite(delta)) return;
+    if (idle()) return 0.0;
+    if (!(delta > 0.0) || !std::isfinite(delta)) return 0.0;
     const double dt = delta * speed_scale_;
-    if (!(dt > 0.0)) return;
-    stepped_look_ = look_;
+    return dt > 0.0 ? dt : 0.0;
+}
 
-    for (Particle& p : particles_) {
+void Particles2D::age_particles(ParticlePool& pool, double delta) {
+    const double dt = step_of(delta);
+    if (dt == 0.0 || alive_count_ == 0) return;
+    for (Particle& p : pool.particles(block_)) {
         if (!p.alive) continue;
         p.age += dt;
         if (p.age >= p.lifetime - TIME_EPSILON) {
@@ -179,6 +207,18 @@ void Particles2D::process(double delta) {
             advance(p, dt);
         }
     }
+}
+
+void Particles2D::process(double delta) {
+    // Aged already when the system did it for the walk under way; taken once, so a walk nested
+    // in a handler, or a direct call, ages them again as a second step should. Leaving the tree
+    // forgets it, so another tree's walk of the same serial is not mistaken for it.
+    const bool aged = aged_in_walk_ != 0 && system_ && aged_in_walk_ == system_->walk_serial();
+    aged_in_walk_ = 0;
+    const double dt = step_of(delta);
+    if (dt == 0.0) return;
+    stepped_look_ = look_;
+    if (!aged) age_particles(*pool_, delta);
 
     if (emitting_) {
         run_started_ = true;
@@ -211,6 +251,7 @@ void Particles2D::process(double delta) {
         }
     }
 
+    sync_live();
     if (!emitting_ && run_started_ && alive_count_ == 0) {
         run_started_ = false;
         finished.emit();
@@ -235,13 +276,21 @@ void Particles2D::plan_cycle() {
 // `now` is the cycle time reached, so each new particle has already lived now - phase. Closing
 // the range at `to` lets a particle that dies exactly at a frame's end be replaced in that frame.
 void Particles2D::emit_due(double to, double now) {
+    // The emitter does not move while it emits, so its rotation is taken once for the batch.
+    double rotation = 0.0;
+    bool rotation_known = local_coords_;
     for (; next_emit_ < phases_.size() && phases_[next_emit_] <= to + TIME_EPSILON; ++next_emit_) {
         const double age = std::max(now - phases_[next_emit_], 0.0);
-        if (age < lifetime_ - TIME_EPSILON) spawn(particles_[next_emit_], age);
+        if (age >= lifetime_ - TIME_EPSILON) continue;
+        if (!rotation_known) {
+            rotation = global_transform().rotation();
+            rotation_known = true;
+        }
+        spawn(live_block()[next_emit_], age, rotation);
     }
 }
 
-void Particles2D::spawn(Particle& p, double age) {
+void Particles2D::spawn(Particle& p, double age, double rotation) {
     // A fixed number of draws per particle keeps the stream aligned whatever the settings.
     const double u_radius = draw(), u_angle = draw(), u_spread = draw(), u_speed = draw(), u_scale = draw();
 
@@ -267,13 +316,13 @@ void Particles2D::spawn(Particle& p, double age) {
             at = {(u_radius * 2.0 - 1.0) * rect_extents_.x, (u_angle * 2.0 - 1.0) * rect_extents_.y};
             break;
     }
-    const double heading = direction_.angle() + (u_spread * 2.0 - 1.0) * deg_to_rad(spread_);
+    const double heading = direction_angle_ + (u_spread * 2.0 - 1.0) * deg_to_rad(spread_);
     const double speed = velocity_min_ + (velocity_max_ - velocity_min_) * u_speed;
     Vec2 velocity = Vec2{1.0, 0.0}.rotated(heading) * speed;
     if (!local_coords_) {
         const Transform2D& global = global_transform();
         at = global.xform(at);
-        velocity = velocity.rotated(global.rotation());
+        velocity = velocity.rotated(rotation);
     }
 
     if (!p.alive) ++alive_count_;
@@ -302,7 +351,7 @@ void Particles2D::draw(Canvas& canvas) const {
     // Shared by all emitters and kept, so drawing allocates nothing once warm.
     thread_local std::vector<CanvasQuad> quads;
     quads.clear();
-    for (const Particle& p : particles_) {
+    for (const Particle& p : particles()) {
         if (!p.alive) continue;
         const double side = base * p.scale;
         quads.push_back({{p.position - Vec2{side, side} * 0.5, {side, side}}, color_of(p) * tint, uv});

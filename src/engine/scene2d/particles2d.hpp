@@ -1,18 +1,22 @@
 // Particles2D: a CPU particle emitter. Each of `amount` slots is emitted once per cycle of
 // `lifetime` seconds at a fixed phase (all at once with explosiveness 1) and lives for one
-// lifetime. Particles are simulated in process(delta), in game time, from a generator of the
-// emitter's own, so a given seed always gives the same particles.
+// lifetime. Particles are simulated in game time, from a generator of the emitter's own, so a
+// given seed always gives the same particles. The emitter holds its settings and a block of the
+// shared ParticlePool; in a tree the ParticleSystem ages the live particles as the walk starts,
+// and process(delta) emits and reports. Called outside a walk, process ages them itself.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "engine/core/random.hpp"
 #include "engine/core/signal.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/scene2d/node2d.hpp"
+#include "engine/scene2d/particle_pool.hpp"
 
 namespace engine {
 
@@ -24,23 +28,16 @@ enum class EmissionShape : uint8_t {
     Rect,           // inside +-emission_rect_extents
 };
 
-// One particle as a renderer needs it. Positions are local to the emitter with local_coords,
-// else in the emitter's canvas space (world or layer). Its colour follows from its age
-// (Particles2D::color_of).
-struct Particle {
-    Vec2 position{};
-    Vec2 velocity{};
-    double scale = 1.0;
-    double age = 0.0;
-    double lifetime = 0.0;
-    bool alive = false;
-};
+class ParticleSystem;
 
 class Particles2D : public Node2D {
 public:
     static constexpr int MAX_AMOUNT = 100000;
 
     explicit Particles2D(std::string name = "Particles2D");
+    ~Particles2D() override;
+    Particles2D(const Particles2D&) = delete;
+    Particles2D& operator=(const Particles2D&) = delete;
 
     // --- emission. Setters ignore values that are out of range or not finite unless told.
     // Turning emission on starts a new cycle; off lets the live particles finish.
@@ -120,7 +117,7 @@ public:
     // Clears the particles and starts emitting a new cycle.
     void restart();
 
-    const std::vector<Particle>& particles() const { return particles_; }
+    std::span<const Particle> particles() const { return pool_->particles(block_); }
     // A live particle's colour, by the colour settings of the last step: a colour set since shows
     // from the next step, as the particles move.
     Color color_of(const Particle& p) const;
@@ -141,9 +138,22 @@ public:
     void process(double delta) override;
 
 private:
+    friend class ParticleSystem;
+    static constexpr uint32_t NOT_IN_SYSTEM = UINT32_MAX;
+
+    void leaving_tree() final;
+    // Puts the emitter on its system's list while it has live particles, off it while not.
+    void sync_live();
+    bool idle() const { return !emitting_ && alive_count_ == 0 && !run_started_; }
+    // The step `delta` of game time makes for this emitter, or 0 when it does not step.
+    double step_of(double delta) const;
+    // Ages the live particles by one step, and drops those whose life is over.
+    void age_particles(ParticlePool& pool, double delta);
+    std::span<Particle> live_block() { return pool_->particles(block_); }
     void plan_cycle();
     void emit_due(double to, double now);
-    void spawn(Particle& p, double age);
+    // `rotation` is the global transform's, for particles in canvas space.
+    void spawn(Particle& p, double age, double rotation);
     void advance(Particle& p, double dt) const;
     double draw() { return rng_.randf(); }
 
@@ -156,6 +166,7 @@ private:
     double speed_scale_ = 1.0;
 
     Vec2 direction_{1.0, 0.0};
+    double direction_angle_ = 0.0;  // direction_.angle(), kept: every emission reads it
     double spread_ = 45.0;
     double velocity_min_ = 0.0;
     double velocity_max_ = 0.0;
@@ -187,7 +198,11 @@ private:
     bool seed_fixed_ = false;
     Random rng_{seed_};
 
-    std::vector<Particle> particles_;
+    ParticlePool* pool_ = &ParticlePool::local();
+    ParticlePool::Block block_{};
+    uint32_t system_index_ = NOT_IN_SYSTEM;
+    ParticleSystem* system_ = nullptr;  // set while registered
+    uint64_t aged_in_walk_ = 0;         // the system's walk serial that aged the particles
     std::vector<double> phases_;  // emission time of each slot within the current cycle, ascending
     double cycle_time_ = 0.0;
     bool plan_stale_ = true;

@@ -338,6 +338,49 @@ private:
     bool walking_ = false;
 };
 
+// A system told the walk is starting sees exactly the nodes whose process hook that walk runs:
+// pause and process modes as they stand, nodes that entered since the last frame included, and
+// nothing outside a walk.
+TEST(SceneTreeWalk, SystemsToldTheWalkStartsSeeWhoItWillReach) {
+    struct Watcher : TreeSystem {
+        std::vector<const Node*> nodes;
+        std::vector<bool> seen;
+        int calls = 0;
+        void process_walk_starting(SceneTree& tree, double) override {
+            ++calls;
+            seen.clear();
+            for (const Node* n : nodes) seen.push_back(tree.in_walk(*n));
+        }
+    };
+    SceneTree tree;
+    Watcher& w = tree.system<Watcher>();
+    auto* always = tree.root().emplace_child<Node>("Always");
+    always->set_process_mode(ProcessMode::Always);
+    auto* pausable = tree.root().emplace_child<Counter>("Pausable");
+    auto* kept = always->emplace_child<Counter>("Kept");
+    auto* off = kept->emplace_child<Counter>("Off");
+    off->set_process_mode(ProcessMode::Disabled);
+    auto* hookless = tree.root().emplace_child<Node>("Hookless");
+    w.nodes = {pausable, kept, off, hookless};
+
+    tree.step(FRAME);
+    EXPECT_EQ(std::vector<bool>(w.seen.begin(), w.seen.begin() + 3), (std::vector<bool>{true, true, false}));
+    tree.step(FRAME);  // by now the walk knows the plain node has no hook to run
+    EXPECT_EQ(w.seen, (std::vector<bool>{true, true, false, false}));
+    tree.set_paused(true);
+    tree.step(FRAME);
+    EXPECT_EQ(w.seen, (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(pausable->frames, 2);
+    EXPECT_EQ(kept->frames, 3);
+    tree.set_paused(false);
+    auto* late = pausable->emplace_child<Counter>("Late");
+    w.nodes.push_back(late);
+    tree.step(FRAME);
+    EXPECT_EQ(w.seen, (std::vector<bool>{true, true, false, false, true}));
+    EXPECT_FALSE(tree.in_walk(*late));  // between frames
+    EXPECT_EQ(w.calls, 4);
+}
+
 TEST(SceneTreeWalk, KeptListMatchesACollectionFromTheRoot) {
     for (uint64_t seed = 1; seed <= 12; ++seed) {
         ChurningTree tree(seed);

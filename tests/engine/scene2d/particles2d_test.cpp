@@ -280,7 +280,7 @@ TEST_F(ParticlesTest, ColourRampRunsOverTheLifetime) {
 TEST_F(ParticlesTest, PausedTreeFreezesTheSimulation) {
     emitter->set_amount(10);
     step(10);
-    const std::vector<Particle> before = emitter->particles();
+    const std::vector<Particle> before(emitter->particles().begin(), emitter->particles().end());
     tree.set_paused(true);
     step(100);
     ASSERT_EQ(emitter->particles().size(), before.size());

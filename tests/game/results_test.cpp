@@ -129,8 +129,14 @@ TEST(Results, BackRefreshesAndReturnsToTheMainMenu) {
     MenuFixture f;
     f.start_from_play_screen(f.menu->play()->timer_mode());
     die_and_wait(f);
+    auto* body = f.menu->player()->get_node_as<engine::AnimatedSprite2D>("FullBody");
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->animation(), "DEATH");
     f.click(f.menu->restart()->back());
     EXPECT_EQ(f.shown(), std::vector<std::string>{"MainMenu"});
+    // The main menu greets the player with the avatar standing, however long it shows.
+    f.harness.step(20 * 60);
+    EXPECT_EQ(body->animation(), "DEFAULT");
 }
 
 // --- mission displays

@@ -15,7 +15,12 @@
 
 namespace game {
 
-namespace {}  // namespace
+namespace {
+
+// Below the run clock and its accuracy line, so a click on them never pauses.
+constexpr double PAUSE_BUTTON_TOP = 112.0;
+
+}  // namespace
 
 Menu::Menu(Services& services) : CanvasLayer("Menu"), services_(services) {
     add_to_group("menu");
@@ -128,7 +133,7 @@ void Menu::ready() {
     }
     const engine::Vec2 button = pause_button_->combined_minimum_size();
     pause_button_->set_size(button);
-    pause_button_->set_position({visible.x / 2.0 - button.x / 2.0, 12.0});
+    pause_button_->set_position({visible.x / 2.0 - button.x / 2.0, PAUSE_BUTTON_TOP});
     pause_button_->hide();
 
     margin_->set_size(visible);

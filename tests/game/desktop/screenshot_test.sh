@@ -51,7 +51,8 @@ run_shot 1095 "$tmp/speed_up.png"
 
 # The results after a death: the bot stops answering 8 s into the clock, the run ends, and the
 # session ends on the results screen, its first one. A first run is a new record; Play again has
-# the focus (its gold ring), Back is beside it, the numbers are gold and readable.
+# the focus (its gold ring), Back is beside it, the numbers are gold and readable; all of it above
+# the fallen avatar.
 rm -rf "$tmp/end" && mkdir -p "$tmp/end"
 printf '[tutorial]\ntimer_completed=true\nconstant_completed=true\n' >"$tmp/end/saves.ini"
 ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x720x24" \
@@ -62,10 +63,10 @@ grep -q "Captura: guardada" "$tmp/out.txt" || { cat "$tmp/out.txt"; echo "FAIL: 
 "$probe" "$tmp/results.png" \
   near 0 0 40 40 000000 4 \
   tall 230 240 160 30 FFD65C 40 14 \
-  tall 60 300 500 40 FFD700 40 20 \
-  near 62 376 3 56 E8B847 10 \
-  near 70 385 200 40 4A78C0 12 \
-  near 330 385 200 40 E04040 20
+  tall 60 170 500 40 FFD700 40 20 \
+  near 62 246 3 56 E8B847 10 \
+  near 70 255 200 40 4A78C0 12 \
+  near 330 255 200 40 E04040 20
 
 shoot "" "$tmp/review.png"
 # The record label: "[color=#FFD65C]Record 01:42", "[color=#FF0000]-1125", "[color=#C0C0C0]2nd".

@@ -204,11 +204,12 @@ void Menu::_on_check_box_toggled(bool on) {
 }
 
 void Menu::_on_pause_pressed() {
+    // The banner is asked for in every case, also while the avatar lies dead.
+    if (services_.ads) services_.ads->show_banner_ad();
     if (world_ && world_->avatar_animation() == "DEATH") return;
     optionsFrom = "";
     enable_buttons_in_node(pause_.get());
     play_music("Menu");
-    if (services_.ads) services_.ads->show_banner_ad();
     pause_button_->hide();
     if (world_) world_->set_paused(true);
     tree()->set_paused(true);

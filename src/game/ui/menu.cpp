@@ -11,6 +11,7 @@
 #include "game/global/save_load.hpp"
 #include "game/ui/applied_notice.hpp"
 #include "game/ui/mission_completed_banner.hpp"
+#include "game/ui/slider_percent.hpp"
 #include "game/ui/volume_slider.hpp"
 
 namespace game {
@@ -19,6 +20,7 @@ namespace {
 
 // Below the run clock and its accuracy line, so a click on them never pauses.
 constexpr double PAUSE_BUTTON_TOP = 112.0;
+constexpr double AUDIO_SLIDER_WIDTH = 260.0;
 
 }  // namespace
 
@@ -73,7 +75,12 @@ void Menu::build_audio_screen() {
     for (const auto& [bus, key] :
          {std::pair{"Master", "audio_master"}, std::pair{"Music", "audio_music"}, std::pair{"SFX", "audio_sfx"}}) {
         add_text(*content, std::string(bus) + "Label", key);
-        auto* slider = content->emplace_child<VolumeSlider>(services_, bus);
+        auto* row = content->emplace_child<engine::HBoxContainer>(std::string(bus) + "Row");
+        row->set_separation(12.0);
+        auto* slider = row->emplace_child<VolumeSlider>(services_, bus);
+        // Narrower than alone, so slider and number together stay clear of the avatar.
+        slider->set_custom_minimum_size({AUDIO_SLIDER_WIDTH, slider->custom_minimum_size().y});
+        row->emplace_child<SliderPercent>(std::string(bus) + "Percent", *slider);
         if (!audio_->first_focus() || audio_->first_focus() == audio_->back()) audio_->set_first_focus(slider);
     }
 }

@@ -72,6 +72,7 @@ const TranslationTable& english_captions() {
         {"controls_hint_left", "<< Press a key\nfor this lane"},
         {"controls_hint_right", "Press a key >>\nfor this lane"},
         {"controls_hint_power_up", "Press a key\nfor the\npower-up"},
+        {"records_no_runs", "No runs yet"},
     };
     return table;
 }
@@ -146,6 +147,7 @@ const TranslationTable& spanish_captions() {
         {"controls_hint_left", "<< Pulsa una tecla\npara este carril"},
         {"controls_hint_right", "Pulsa una tecla >>\npara este carril"},
         {"controls_hint_power_up", "Pulsa\nuna tecla\npara el poder\nespecial"},
+        {"records_no_runs", "Aún no hay partidas"},
     };
     return table;
 }

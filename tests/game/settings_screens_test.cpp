@@ -3,6 +3,7 @@
 // the arena with its test shots, hints and closing zoom.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/audio_server.hpp"
@@ -16,6 +17,7 @@
 #include "game/projectiles/bullet.hpp"
 #include "game/projectiles/shockwave.hpp"
 #include "game/ui/applied_notice.hpp"
+#include "game/ui/caption_translations.hpp"
 #include "game/ui/slider_percent.hpp"
 #include "game/ui/volume_slider.hpp"
 #include "tests/game/menu_fixture.hpp"
@@ -131,6 +133,28 @@ struct TypedCase {
     double speed_slider;
     double spawn_slider;
 };
+
+// The range each field says it takes is the range it clamps to, in every language.
+TEST(TrainingSettings, RangeTextsNameTheClampedRange) {
+    const std::pair<const char*, std::pair<std::int64_t, std::int64_t>> ranges[] = {
+        {"constant_speed_range", {TrainingSettings::SPEED_MIN, TrainingSettings::SPEED_MAX}},
+        {"constant_spawnrate_range", {TrainingSettings::SPAWNRATE_MIN, TrainingSettings::SPAWNRATE_MAX}},
+    };
+    for (const TranslationTable* table : {&english_captions(), &spanish_captions()}) {
+        for (const auto& [key, range] : ranges) {
+            const auto it = std::find_if(table->begin(), table->end(), [key](const auto& e) { return e.first == key; });
+            ASSERT_NE(it, table->end()) << key;
+            const std::string text(it->second);
+            EXPECT_NE(text.find(" " + std::to_string(range.first) + " "), std::string::npos) << text;
+            EXPECT_TRUE(text.ends_with(" " + std::to_string(range.second))) << text;
+        }
+    }
+    MenuFixture f;
+    f.click(f.menu->main()->options());
+    f.click(f.menu->options()->constant_mode_config());
+    for (const char* name : {"SpeedRange", "SpawnrateRange"})
+        EXPECT_TRUE(f.menu->training()->get_node_as<engine::Label>(name)->is_visible_in_tree()) << name;
+}
 
 TEST(TrainingSettings, TypedNumbersAreClampedOnFocusOutAndTheSliderShowsTheNearestStep) {
     const std::vector<TypedCase> cases = {

@@ -205,10 +205,13 @@ TEST(MissionPanel, UseConfigStoresTheMissionsPairAndConfirms) {
 TEST(MissionBanner, ShownOnTheNextScreenFadesAndFreesItself) {
     MenuFixture f;
     f.start_from_play_screen(f.menu->play()->timer_mode());
+    f.harness.services().missions->last_completed = "mission_3";
     f.harness.services().missions->mission_completed.emit();
     die_and_wait(f);
     auto* banner = dynamic_cast<MissionCompletedBanner*>(f.menu->restart()->find_child("MissionCompleted"));
     ASSERT_NE(banner, nullptr);
+    // It names the mission it was for.
+    EXPECT_TRUE(banner->text().ends_with("[/color]\nmission_3")) << banner->text();
     EXPECT_GT(banner->opacity(), 0.9);
     EXPECT_DOUBLE_EQ(banner->position().y, 0.0);
     f.harness.step(60 * 3);

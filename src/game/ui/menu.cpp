@@ -178,7 +178,8 @@ void Menu::_disable_all_buttons(MenuScreen* screen) {
 void Menu::show_pending_banner(MenuScreen& screen) {
     if (!banner_pending_) return;
     banner_pending_ = false;
-    screen.add_child(std::make_unique<MissionCompletedBanner>());
+    screen.add_child(std::make_unique<MissionCompletedBanner>(
+        "MissionCompleted", services_.missions ? services_.missions->last_completed : std::string()));
 }
 
 bool Menu::input(const engine::InputEvent& event) {

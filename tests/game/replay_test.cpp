@@ -184,5 +184,37 @@ TEST(Replays, ASessionWithVaryingFramesAndLateLoadsPlaysBackToTheSameRecord) {
     EXPECT_FALSE(moved && *moved == replay->result);
 }
 
+// A press skips the rest of the splash screen once its loads are in, before its opening has
+// ended: the replay skips in the same frame, and the run comes out the same.
+TEST(Replays, ASplashSkippedByAPressPlaysBackToTheSameRecord) {
+    constexpr uint64_t LOADS_FREED = 150;  // after loading starts at 2 s, before the opening ends at 3.5 s
+    constexpr uint64_t PRESS = 160;
+    testing::HarnessOptions harness = testing::BotSession::program();
+    uint64_t frames_run = 0;
+    harness.splash_loader = [&frames_run](Game& game) {
+        return std::make_unique<engine::HeldLoader>(game.resources(),
+                                                    [&frames_run] { return frames_run >= LOADS_FREED; });
+    };
+    harness.frame_time = [&frames_run](uint64_t frame) {
+        frames_run = frame;
+        return 1.0 / 60.0;
+    };
+    harness.splash_events = {{PRESS, engine::KeyEvent{engine::Key::Space, true, false}},
+                             {PRESS + 1, engine::KeyEvent{engine::Key::Space, false, false}}};
+    BotOptions options;
+    options.lapse = 6.0;
+    testing::BotSession session(options, testing::TUTORIALS_DONE, harness);
+    ASSERT_TRUE(session.bot->finished());
+    EXPECT_TRUE(session.bot->trouble().empty()) << session.bot->trouble();
+    const std::optional<Replay> replay = session.replay("timer");
+    ASSERT_TRUE(replay);
+    EXPECT_EQ(replay->loads_done, PRESS) << "the splash ended with the press";
+    EXPECT_GT(replay->result.score, 0);
+
+    const std::optional<ReplayResult> reached = testing::played_back(*replay);
+    ASSERT_TRUE(reached);
+    EXPECT_EQ(*reached, replay->result);
+}
+
 }  // namespace
 }  // namespace game

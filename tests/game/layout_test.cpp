@@ -21,6 +21,8 @@
 #include "engine/ui/rich_text_label.hpp"
 #include "engine/ui/slider.hpp"
 #include "game/actors/player/player.hpp"
+#include "game/levels/inputs.hpp"
+#include "game/ui/key_label.hpp"
 #include "game/ui/screens/credits.hpp"
 #include "game/ui/screens/options_menu.hpp"
 #include "game/ui/screens/pause_menu.hpp"
@@ -85,7 +87,9 @@ void collect(const engine::Node& n, std::vector<Element>& out) {
         }
         if (const auto* s = dynamic_cast<const engine::HSlider*>(item)) out.push_back({path_of(n), s->screen_rect()});
         if (const auto* e = dynamic_cast<const engine::LineEdit*>(item)) out.push_back({path_of(n), e->screen_rect()});
-        if (const auto* l = dynamic_cast<const engine::Label*>(item); l && seen && !l->displayed_text().empty())
+        if (const auto* k = dynamic_cast<const KeyLabel*>(item); k && seen)
+            out.push_back({path_of(n), on_screen(*k, k->cap_rect())});
+        else if (const auto* l = dynamic_cast<const engine::Label*>(item); l && seen && !l->displayed_text().empty())
             out.push_back({path_of(n), on_screen(*l, l->text_rect())});
         if (const auto* r = dynamic_cast<const engine::RichTextLabel*>(item); r && seen && !r->parsed_text().empty())
             out.push_back({path_of(n), on_screen(*r, r->text_rect())});
@@ -207,6 +211,36 @@ TEST_P(Layout, EveryScreenAndTheHudKeepTheirElementsApartAndOnScreen) {
     f.harness.step(240);
     ASSERT_EQ(f.shown(), std::vector<std::string>{"RestartMenu"});
     check(f, "results");
+}
+
+// The first survival run of a fresh folder: the tutorial's hint and the key (or touch zone) it
+// lights, with the HUD around them.
+TEST_P(Layout, TheTutorialsLitKeyAndHintStayClearOfTheHud) {
+    MenuFixture f(HarnessOptions{.os_name = GetParam().os, .as_program = true}, "");
+    f.click(f.menu->main()->play());
+    f.harness.step(CLOSING_ZOOM_FRAMES);
+    f.click(f.menu->play()->timer_mode());
+    f.harness.skip_countdown();
+    const auto lit = [&] {
+        std::vector<const KeyLabel*> labels;
+        std::function<void(const engine::Node&)> walk = [&](const engine::Node& n) {
+            if (const auto* k = dynamic_cast<const KeyLabel*>(&n); k && k->is_tilting && k->opacity() > 0.99)
+                labels.push_back(k);
+            for (const auto& c : n.children()) walk(*c);
+        };
+        walk(*f.harness.world()->inputs());
+        return !labels.empty();
+    };
+    const bool keys = std::string_view(GetParam().os) != "Android";
+    int frames = 0;
+    // The countdown has turned into the clock and gone, and the hint (with its key) shows.
+    const auto shown = [&] {
+        return !f.harness.world()->find_child("StartTimer") &&
+               (keys ? lit() : f.harness.world()->inputs()->find_child("Tutorial") != nullptr);
+    };
+    for (; frames < 60 * 30 && !shown(); ++frames) f.harness.step();
+    ASSERT_LT(frames, 60 * 30) << "no hint lit within 30 s";
+    check(f, "tutorial");
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, Layout,

@@ -7,11 +7,13 @@
 #include <optional>
 #include <vector>
 
+#include "game/actors/player/player.hpp"
 #include "game/global/ad_manager.hpp"
 #include "game/global/null_ad_sdk.hpp"
 #include "game/global/scriptable_ad_sdk.hpp"
 #include "game/ui/menu.hpp"
 #include "tests/game/harness.hpp"
+#include "tests/game/menu_fixture.hpp"
 
 namespace game {
 namespace {
@@ -325,6 +327,31 @@ struct RespawnFixture : AdFixture {
     Menu* menu = nullptr;
     std::vector<double> respawns;
 };
+
+// Pausing asks for the banner whether or not the avatar has fallen; only the pause screen waits
+// for a living avatar.
+TEST(AdManager, PauseAsksForTheBannerEvenWhileTheAvatarLiesDead) {
+    for (const bool dead : {false, true}) {
+        SCOPED_TRACE(dead ? "dead" : "alive");
+        testing::MenuFixture f(with_sdk(AdFill::Manual));
+        Menu& m = *f.menu;
+        f.start_from_play_screen(m.play()->timer_mode());
+        World& world = *f.harness.world();
+        ASSERT_NE(world.avatar(), nullptr);
+        if (dead) world.avatar()->die();
+        f.harness.step();
+        ASSERT_EQ(world.avatar_animation() == "DEATH", dead);
+        auto& sdk = dynamic_cast<ScriptableAdSdk&>(f.harness.services().ads->sdk());
+        sdk.clear_requests();
+        m._on_pause_pressed();
+        // Shown when one is loaded, else loaded.
+        const std::vector<std::string>& asked = sdk.requests();
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), "show banner") +
+                      std::count(asked.begin(), asked.end(), "load banner"),
+                  1);
+        EXPECT_EQ(m.pause()->visible(), !dead);
+    }
+}
 
 TEST(AdManager, ClosingARewardedAdvertisementHidesTheResultsAndRespawnsASecondLater) {
     struct Case {

@@ -42,7 +42,11 @@ World* Harness::boot() {
     if (services().config && services().save_load)
         replays_.emplace(*services().config, *services().save_load, data_.path(), options_.seed,
                          game_->services().system, tree().system<engine::TranslationServer>().locale());
-    for (int f = 0; f < MAX_SPLASH_FRAMES && !world(); ++f) step();
+    for (int f = 0; f < MAX_SPLASH_FRAMES && !world(); ++f) {
+        for (const auto& [at, event] : options_.splash_events)
+            if (at == frame_) inject(event);
+        step();
+    }
     step();
     return world();
 }

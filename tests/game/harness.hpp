@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/base/console.hpp"
 #include "engine/platform/headless/headless_backend.hpp"
@@ -33,6 +35,8 @@ struct HarnessOptions {
     // each frame's time from its number (empty: step()'s), as a window's frames vary.
     std::function<std::unique_ptr<engine::TemplateLoader>(Game&)> splash_loader;
     std::function<double(uint64_t frame)> frame_time;
+    // With as_program: events delivered in the splash screen's frames, by frame number.
+    std::vector<std::pair<uint64_t, engine::InputEvent>> splash_events;
 };
 
 class Harness {

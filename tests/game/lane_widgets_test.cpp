@@ -96,9 +96,9 @@ TEST(KeyLabels, BlinkOnlyWhenAllowedAndOnce) {
     auto running = label->tilt_tween;
     label->tilt();
     EXPECT_EQ(label->tilt_tween, running);
-    // First 0.3 s to opacity 0 (no visible change), then up to 1.
+    // First 0.3 s up to the dim phase, then to full: the key can be read in both.
     w.h.step(18);
-    EXPECT_NEAR(label->opacity(), 0.0, 1e-6);
+    EXPECT_NEAR(label->opacity(), KeyLabel::DIM, 1e-6);
     w.h.step(18);
     EXPECT_NEAR(label->opacity(), 1.0, 1e-6);
     label->stop_tilt();

@@ -159,6 +159,8 @@ TEST_F(Missions, EachRowPassesAndFails) {
         EXPECT_EQ(m.check_mission_completion(c.run), c.completes) << "row " << c.row << ": " << c.what;
         EXPECT_EQ(unlocks.writes, c.completes ? 1 : 0) << "row " << c.row << ": " << c.what;
         EXPECT_EQ(m.current_mission_index, c.completes ? c.row + 1 : c.row) << "row " << c.row << ": " << c.what;
+        // The banner names the mission just completed, not the one that follows.
+        EXPECT_EQ(m.last_completed, c.completes ? m.mission_list[c.row].description : "") << "row " << c.row;
     }
 }
 

@@ -126,15 +126,18 @@ TEST(RecordsBrowser, ListsRankTheirRecordsInColour) {
     }
 }
 
-TEST(RecordsBrowser, SummaryShowsTheBestsInWavingGoldOrTheDefaults) {
+TEST(RecordsBrowser, SummaryShowsTheBestsInWavingGoldOrSaysThereAreNoRunsYet) {
     {
         MenuFixture f({}, saves(chain("timer", DEFAULT, DEFAULT, {})));
         const auto labels = f.menu->play()->pb_survival()->labels();
-        EXPECT_EQ(labels[0]->text(), "0 pts.");
-        EXPECT_EQ(labels[1]->text(), "00.00%");
-        EXPECT_EQ(labels[2]->text(), "00:00");
-        EXPECT_EQ(labels[3]->text(), "x0");
-        EXPECT_EQ(f.menu->play()->pb_training()->labels()[0]->text(), "0 pts.");
+        EXPECT_EQ(labels[0]->text(), "records_no_runs");
+        EXPECT_TRUE(labels[0]->auto_translate());
+        EXPECT_EQ(labels[1]->text(), "");
+        EXPECT_EQ(labels[2]->text(), "");
+        EXPECT_EQ(labels[3]->text(), "");
+        const auto training = f.menu->play()->pb_training()->labels();
+        EXPECT_EQ(training[0]->text(), "records_no_runs");
+        EXPECT_NE(training[4]->parsed_text(), "") << "the pair it would be for still shows";
     }
     {
         MenuFixture f({}, saves(chain("timer", rec("02:05", "97.50%", 35, 12), DEFAULT, {}) +
@@ -219,7 +222,7 @@ TEST(RecordsBrowser, SummaryRefreshesOnceForEachDeath) {
     PlayMenu* play = f.menu->play();
     SaveLoad& store = *f.harness.services().save_load;
     Global& global = *f.harness.services().global;
-    EXPECT_EQ(play->pb_survival()->labels()[0]->text(), "0 pts.");
+    EXPECT_EQ(play->pb_survival()->labels()[0]->text(), "records_no_runs");
     store.set_timer_pb("01:00", "50.00%", 120, 3);
     global.playerDying = true;
     f.harness.step();

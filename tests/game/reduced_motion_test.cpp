@@ -137,8 +137,9 @@ TEST(ReducedMotion, HintsAreASteadyHighlightInsteadOfABlink) {
             };
             widget->tilt();
             ASSERT_TRUE(widget->is_tilting);
-            // Two seconds of hint: a blink falls back to dark after each lit step; a calm hint
-            // only ever grows brighter and then stays lit.
+            // Two seconds of hint: a blink falls back to its low phase after each lit step (dark
+            // for a touch zone, dim for a key, which stays readable); a calm hint only ever
+            // grows brighter and then stays lit.
             double highest = 0.0, lowest_after_lit = 1.0, previous = lit();
             bool only_brighter = true;
             for (int frame = 0; frame < 120; ++frame) {
@@ -156,7 +157,7 @@ TEST(ReducedMotion, HintsAreASteadyHighlightInsteadOfABlink) {
             if (reduced)
                 EXPECT_NEAR(lit(), 1.0, 1e-9) << what;
             else
-                EXPECT_LT(lowest_after_lit, 0.05) << what;
+                EXPECT_NEAR(lowest_after_lit, dynamic_cast<KeyLabel*>(node) ? KeyLabel::DIM : 0.0, 0.05) << what;
             widget->stop_tilt();
             EXPECT_NEAR(lit(), 0.0, 1e-9) << what << ": stop_tilt darkens it as before";
         }

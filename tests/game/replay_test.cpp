@@ -2,7 +2,10 @@
 // stored when its run sets a best and played back to the same record.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/console.hpp"
@@ -210,26 +213,47 @@ TEST(Replays, ATrainingBestIsStoredUnderItsPairAndPlaysBackToTheSameRecord) {
     EXPECT_FALSE(other && *other == replay->result);
 }
 
+// A session whose splash loads are held until frame `freed`, as a window's threads finish them
+// when the machine gets to them, with frame times from `delta` and events fed to the splash; the
+// bot plays survival until its run ends 6 s into the clock.
+struct HeldLoadsSession {
+    HeldLoadsSession(uint64_t freed, std::function<double(uint64_t)> delta,
+                     std::vector<std::pair<uint64_t, engine::InputEvent>> splash_events = {}) {
+        testing::HarnessOptions harness = testing::BotSession::program();
+        harness.splash_loader = [this, freed](Game& game) {
+            return std::make_unique<engine::HeldLoader>(game.resources(),
+                                                        [this, freed] { return frames_run >= freed; });
+        };
+        harness.frame_time = [this, delta](uint64_t frame) {
+            frames_run = frame;
+            return delta(frame);
+        };
+        harness.splash_events = std::move(splash_events);
+        BotOptions options;
+        options.lapse = 6.0;
+        session.emplace(options, testing::TUTORIALS_DONE, harness);
+    }
+    HeldLoadsSession(const HeldLoadsSession&) = delete;
+    HeldLoadsSession& operator=(const HeldLoadsSession&) = delete;
+
+    // The stored survival replay of a session the bot saw through.
+    std::optional<Replay> replay() {
+        EXPECT_TRUE(session->bot->finished());
+        EXPECT_TRUE(session->bot->trouble().empty()) << session->bot->trouble();
+        return session->replay("timer");
+    }
+
+    uint64_t frames_run = 0;
+    std::optional<testing::BotSession> session;
+};
+
 // A windowed session: frame times that vary, and loads on threads that finish when the machine
 // gets to them, not one a frame. Its replay shows the splash screen too and finishes the loads in
 // the recorded frame, so the play field comes up in the same frame with the same clocks.
 TEST(Replays, ASessionWithVaryingFramesAndLateLoadsPlaysBackToTheSameRecord) {
     constexpr uint64_t LOADS_FREED = 500;  // well after the splash screen's opening
-    testing::HarnessOptions harness = testing::BotSession::program();
-    uint64_t frames_run = 0;
-    harness.splash_loader = [&frames_run](Game& game) {
-        return std::make_unique<engine::HeldLoader>(game.resources(), [&frames_run] { return frames_run >= LOADS_FREED; });
-    };
-    harness.frame_time = [&frames_run](uint64_t frame) {
-        frames_run = frame;
-        return frame % 3 == 0 ? 1.0 / 45.0 : 1.0 / 70.0;
-    };
-    BotOptions options;
-    options.lapse = 6.0;
-    testing::BotSession session(options, testing::TUTORIALS_DONE, harness);
-    ASSERT_TRUE(session.bot->finished());
-    EXPECT_TRUE(session.bot->trouble().empty()) << session.bot->trouble();
-    const std::optional<Replay> replay = session.replay("timer");
+    HeldLoadsSession held(LOADS_FREED, [](uint64_t frame) { return frame % 3 == 0 ? 1.0 / 45.0 : 1.0 / 70.0; });
+    const std::optional<Replay> replay = held.replay();
     ASSERT_TRUE(replay);
     EXPECT_EQ(replay->loads_done, LOADS_FREED);
     EXPECT_GT(replay->run_start, replay->loads_done);
@@ -245,6 +269,24 @@ TEST(Replays, ASessionWithVaryingFramesAndLateLoadsPlaysBackToTheSameRecord) {
     late.loads_done = LOADS_FREED + 1;
     const std::optional<ReplayResult> moved = testing::played_back(late);
     EXPECT_FALSE(moved && *moved == replay->result);
+}
+
+// A press skips the rest of the splash screen once its loads are in, before its opening has
+// ended: the replay skips in the same frame, and the run comes out the same.
+TEST(Replays, ASplashSkippedByAPressPlaysBackToTheSameRecord) {
+    constexpr uint64_t LOADS_FREED = 150;  // after loading starts at 2 s, before the opening ends at 3.5 s
+    constexpr uint64_t PRESS = 160;
+    HeldLoadsSession held(LOADS_FREED, [](uint64_t) { return 1.0 / 60.0; },
+                          {{PRESS, engine::KeyEvent{engine::Key::Space, true, false}},
+                           {PRESS + 1, engine::KeyEvent{engine::Key::Space, false, false}}});
+    const std::optional<Replay> replay = held.replay();
+    ASSERT_TRUE(replay);
+    EXPECT_EQ(replay->loads_done, PRESS) << "the splash ended with the press";
+    EXPECT_GT(replay->result.score, 0);
+
+    const std::optional<ReplayResult> reached = testing::played_back(*replay);
+    ASSERT_TRUE(reached);
+    EXPECT_EQ(*reached, replay->result);
 }
 
 }  // namespace

@@ -129,8 +129,14 @@ TEST(Results, BackRefreshesAndReturnsToTheMainMenu) {
     MenuFixture f;
     f.start_from_play_screen(f.menu->play()->timer_mode());
     die_and_wait(f);
+    auto* body = f.menu->player()->get_node_as<engine::AnimatedSprite2D>("FullBody");
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->animation(), "DEATH");
     f.click(f.menu->restart()->back());
     EXPECT_EQ(f.shown(), std::vector<std::string>{"MainMenu"});
+    // The main menu greets the player with the avatar standing, however long it shows.
+    f.harness.step(20 * 60);
+    EXPECT_EQ(body->animation(), "DEFAULT");
 }
 
 // --- mission displays
@@ -199,10 +205,13 @@ TEST(MissionPanel, UseConfigStoresTheMissionsPairAndConfirms) {
 TEST(MissionBanner, ShownOnTheNextScreenFadesAndFreesItself) {
     MenuFixture f;
     f.start_from_play_screen(f.menu->play()->timer_mode());
+    f.harness.services().missions->last_completed = "mission_3";
     f.harness.services().missions->mission_completed.emit();
     die_and_wait(f);
     auto* banner = dynamic_cast<MissionCompletedBanner*>(f.menu->restart()->find_child("MissionCompleted"));
     ASSERT_NE(banner, nullptr);
+    // It names the mission it was for.
+    EXPECT_TRUE(banner->text().ends_with("[/color]\nmission_3")) << banner->text();
     EXPECT_GT(banner->opacity(), 0.9);
     EXPECT_DOUBLE_EQ(banner->position().y, 0.0);
     f.harness.step(60 * 3);

@@ -3,6 +3,7 @@
 // the arena with its test shots, hints and closing zoom.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/audio_server.hpp"
@@ -16,6 +17,8 @@
 #include "game/projectiles/bullet.hpp"
 #include "game/projectiles/shockwave.hpp"
 #include "game/ui/applied_notice.hpp"
+#include "game/ui/caption_translations.hpp"
+#include "game/ui/slider_percent.hpp"
 #include "game/ui/volume_slider.hpp"
 #include "tests/game/menu_fixture.hpp"
 
@@ -23,7 +26,12 @@ namespace game::testing {
 namespace {
 
 VolumeSlider* volume_slider(Menu& m, const std::string& bus) {
-    return m.audio()->content()->get_node_as<VolumeSlider>(bus + "Slider");
+    return m.audio()->content()->get_node_as<VolumeSlider>(bus + "Row/" + bus + "Slider");
+}
+
+// The percentage shown beside a bus's slider.
+std::string volume_percent(const Menu& m, const std::string& bus) {
+    return m.audio()->content()->get_node_as<engine::Label>(bus + "Row/" + bus + "Percent")->text();
 }
 
 double bus_db(MenuFixture& f, const std::string& bus) {
@@ -45,13 +53,14 @@ struct VolumeCase {
     std::string key;
     double value;
     double db;
+    std::string percent;
 };
 
 TEST(VolumeSliders, StoreTheirBusVolumeAndRestoreItAtTheNextStart) {
     const std::vector<VolumeCase> cases = {
-        {"Master", "master", 0.0, engine::SILENCE_DB},
-        {"Music", "music", 0.5, engine::linear_to_db(0.5)},
-        {"SFX", "sfx", 0.25, engine::linear_to_db(0.25)},
+        {"Master", "master", 0.0, engine::SILENCE_DB, "0%"},
+        {"Music", "music", 0.5, engine::linear_to_db(0.5), "50%"},
+        {"SFX", "sfx", 0.25, engine::linear_to_db(0.25), "25%"},
     };
     for (const VolumeCase& c : cases) {
         std::string settings;
@@ -60,7 +69,9 @@ TEST(VolumeSliders, StoreTheirBusVolumeAndRestoreItAtTheNextStart) {
             EXPECT_DOUBLE_EQ(bus_db(f, c.bus), 0.0) << c.bus;
             f.click(f.menu->main()->options());
             f.click(f.menu->options()->music_options());
+            EXPECT_EQ(volume_percent(*f.menu, c.bus), "100%") << c.bus;
             volume_slider(*f.menu, c.bus)->set_value(c.value);
+            EXPECT_EQ(volume_percent(*f.menu, c.bus), c.percent) << c.bus;
             EXPECT_DOUBLE_EQ(bus_db(f, c.bus), c.db) << c.bus;
             EXPECT_EQ(f.harness.services().config->load_audio_settings().get(c.key), engine::Value(c.value)) << c.bus;
             settings = f.harness.data().read("settings.ini");
@@ -74,7 +85,14 @@ TEST(VolumeSliders, StoreTheirBusVolumeAndRestoreItAtTheNextStart) {
         auto& audio = next.tree().system<engine::AudioServer>();
         EXPECT_DOUBLE_EQ(audio.bus_volume_db(audio.bus_index(c.bus)), c.db) << c.bus;
         EXPECT_DOUBLE_EQ(volume_slider(*next.world()->menu(), c.bus)->value(), c.value) << c.bus;
+        EXPECT_EQ(volume_percent(*next.world()->menu(), c.bus), c.percent) << c.bus;
     }
+}
+
+TEST(VolumeSliders, PercentTextRoundsAndStaysInRange) {
+    const std::pair<double, const char*> cases[] = {{0.0, "0%"},   {0.004, "0%"}, {0.333, "33%"}, {0.995, "100%"},
+                                                    {1.0, "100%"}, {-0.2, "0%"},  {7.0, "100%"},  {std::nan(""), "0%"}};
+    for (const auto& [share, text] : cases) EXPECT_EQ(SliderPercent::text_for(share), text) << share;
 }
 
 TEST(VolumeSliders, KeyboardStepsMoveTheFocusedSlider) {
@@ -115,6 +133,28 @@ struct TypedCase {
     double speed_slider;
     double spawn_slider;
 };
+
+// The range each field says it takes is the range it clamps to, in every language.
+TEST(TrainingSettings, RangeTextsNameTheClampedRange) {
+    const std::pair<const char*, std::pair<std::int64_t, std::int64_t>> ranges[] = {
+        {"constant_speed_range", {TrainingSettings::SPEED_MIN, TrainingSettings::SPEED_MAX}},
+        {"constant_spawnrate_range", {TrainingSettings::SPAWNRATE_MIN, TrainingSettings::SPAWNRATE_MAX}},
+    };
+    for (const TranslationTable* table : {&english_captions(), &spanish_captions()}) {
+        for (const auto& [key, range] : ranges) {
+            const auto it = std::find_if(table->begin(), table->end(), [key](const auto& e) { return e.first == key; });
+            ASSERT_NE(it, table->end()) << key;
+            const std::string text(it->second);
+            EXPECT_NE(text.find(" " + std::to_string(range.first) + " "), std::string::npos) << text;
+            EXPECT_TRUE(text.ends_with(" " + std::to_string(range.second))) << text;
+        }
+    }
+    MenuFixture f;
+    f.click(f.menu->main()->options());
+    f.click(f.menu->options()->constant_mode_config());
+    for (const char* name : {"SpeedRange", "SpawnrateRange"})
+        EXPECT_TRUE(f.menu->training()->get_node_as<engine::Label>(name)->is_visible_in_tree()) << name;
+}
 
 TEST(TrainingSettings, TypedNumbersAreClampedOnFocusOutAndTheSliderShowsTheNearestStep) {
     const std::vector<TypedCase> cases = {

@@ -2,6 +2,7 @@
 // its timeline, percentage, console lines, the hand-over, and what happens when a load fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -144,6 +145,56 @@ TEST(Splash, OpeningAnimationThenQuickLoadsFadeOutAtThreeAndAHalfSeconds) {
     EXPECT_TRUE(f.handed_world);
     f.h.step(1, FRAME);
     EXPECT_FALSE(f.splash) << "freed after the hand-over";
+}
+
+// A press skips the rest of the splash only once every load is in; before, nothing changes, so a
+// session's events mean the same however fast its machine loads.
+TEST(Splash, APressSkipsTheRestOnlyOnceEveryLoadHasFinished) {
+    const std::vector<std::pair<const char*, engine::InputEvent>> presses = {
+        {"key", engine::KeyEvent{engine::Key::Space, true, false}},
+        {"click", engine::MouseButtonEvent{1, true, {10.0, 10.0}}},
+        {"touch", engine::TouchEvent{0, engine::TouchPhase::Down, {10.0, 10.0}}},
+        {"pad", engine::GamepadButtonEvent{0, engine::GamepadButton::South, true}},
+    };
+    for (const auto& [what, press] : presses) {
+        SCOPED_TRACE(what);
+        SplashFixture f;
+        // Loading, the loads not in: presses change nothing.
+        f.until([&] { return f.h.tree().game_time() >= 2.5; });
+        for (int i = 0; i < 3; ++i) {
+            f.h.inject(press);
+            f.h.step(1, FRAME);
+        }
+        EXPECT_FALSE(f.splash->loading_completed);
+        EXPECT_FALSE(f.handed.has_value());
+        // Everything in: the next press hands over within a frame, the console as without it.
+        f.loader->finish_all();
+        f.h.step(1, FRAME);
+        ASSERT_TRUE(f.splash->loads_finished());
+        const double pressed_at = f.h.tree().game_time();
+        f.h.inject(press);
+        f.h.step(2, FRAME);
+        ASSERT_TRUE(f.handed.has_value());
+        EXPECT_LE(f.handed_at - pressed_at, 2 * FRAME + 1e-9);
+        EXPECT_EQ(f.handed->size(), 3u);
+        const std::vector<std::string> lines = f.h.console().lines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "Todos los recursos cargados, iniciando transición..."), 1);
+    }
+}
+
+// A release, a key's repeat or a move is no press.
+TEST(Splash, OnlyPressesSkip) {
+    SplashFixture f(true);
+    f.until([&] { return f.splash->loads_finished(); });
+    for (const engine::InputEvent& e :
+         {engine::InputEvent{engine::KeyEvent{engine::Key::Space, false, false}},
+          engine::InputEvent{engine::KeyEvent{engine::Key::Space, true, true}},
+          engine::InputEvent{engine::TouchEvent{0, engine::TouchPhase::Move, {1.0, 1.0}}}}) {
+        f.h.inject(e);
+        f.h.step(1, FRAME);
+    }
+    EXPECT_FALSE(f.handed.has_value());
+    EXPECT_FALSE(f.splash->loading_completed);
 }
 
 TEST(Splash, SlowLoadsDelayTheFadeOutToTheFrameAfterTheLastOne) {

@@ -1,6 +1,7 @@
 #include "engine/render/text_draw.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/render/font.hpp"
 
@@ -36,6 +37,19 @@ Vec2 line_origin(const TextLayout& layout, int line, const TextPlacement& p) {
     if (p.vertical == VerticalAlignment::Center) y = (p.box.y - total) / 2.0;
     if (p.vertical == VerticalAlignment::Bottom) y = p.box.y - total;
     return {p.origin.x + x, std::round(p.origin.y + y + line * layout.line_height())};
+}
+
+Rect2 text_bounds(const TextLayout& layout, const TextPlacement& placement) {
+    if (layout.line_count() == 0) return {placement.origin, {}};
+    Vec2 lo{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    Vec2 hi{-lo.x, -lo.y};
+    for (int l = 0; l < layout.line_count(); ++l) {
+        const Vec2 o = line_origin(layout, l, placement);
+        const double width = layout.line_widths()[static_cast<std::size_t>(l)];
+        lo = {std::min(lo.x, o.x), std::min(lo.y, o.y)};
+        hi = {std::max(hi.x, o.x + width), std::max(hi.y, o.y + layout.line_height())};
+    }
+    return {lo, hi - lo};
 }
 
 namespace {

@@ -29,6 +29,8 @@ struct TextPlacement {
 
 // Where the pen of `line` starts and where the top of that line is.
 Vec2 line_origin(const TextLayout& layout, int line, const TextPlacement& placement);
+// The box the placed lines cover (pen widths by line heights); empty at the origin for no lines.
+Rect2 text_bounds(const TextLayout& layout, const TextPlacement& placement);
 
 struct GlyphQuad {
     char32_t code_point = 0;       // as shown (U+FFFD for anything the font lacks)

@@ -79,12 +79,20 @@ Vec2 Label::content_minimum_size() const {
     return layout.measure();
 }
 
-void Label::draw(Canvas& canvas) const {
+TextPlacement Label::placement() const {
     TextPlacement placement;
     placement.box = size();
     placement.horizontal = h_align_;
     placement.vertical = v_align_;
-    block().draw(canvas, face_for(*this), placement, font_color());
+    return placement;
+}
+
+Rect2 Label::text_rect() const {
+    return text_bounds(block().layout(face_for(*this)), placement());
+}
+
+void Label::draw(Canvas& canvas) const {
+    block().draw(canvas, face_for(*this), placement(), font_color());
 }
 
 }  // namespace engine

@@ -45,6 +45,8 @@ public:
 
     // The lines as drawn at the current width.
     std::vector<std::string> lines() const;
+    // Where the shown text lies in the label's own coordinates: what a layout check compares.
+    Rect2 text_rect() const;
 
     void enter_tree() override;
     void exit_tree() override;
@@ -57,6 +59,7 @@ protected:
 private:
     // The block, brought up to date with the shown text, size and width.
     const TextBlock& block() const;
+    TextPlacement placement() const;
 
     std::string text_;
     bool auto_translate_ = true;

@@ -63,11 +63,19 @@ Vec2 RichTextLabel::content_minimum_size() const {
     return block().layout(face_for(*this)).measure();
 }
 
-void RichTextLabel::draw(Canvas& canvas) const {
+TextPlacement RichTextLabel::placement() const {
     TextPlacement placement;
     placement.box = size();
     placement.horizontal = h_align_;
-    block().draw(canvas, face_for(*this), placement, default_color(), {&markup(), time_});
+    return placement;
+}
+
+Rect2 RichTextLabel::text_rect() const {
+    return text_bounds(block().layout(face_for(*this)), placement());
+}
+
+void RichTextLabel::draw(Canvas& canvas) const {
+    block().draw(canvas, face_for(*this), placement(), default_color(), {&markup(), time_});
 }
 
 }  // namespace engine

@@ -34,6 +34,8 @@ public:
     void set_font_size_override(int size);
     int font_size() const;
     Color default_color() const;
+    // Where the shown text lies in the label's own coordinates: what a layout check compares.
+    Rect2 text_rect() const;
 
     // Seconds the wave has run; advanced by process().
     double time() const { return time_; }
@@ -51,6 +53,7 @@ protected:
 private:
     // The block, brought up to date with the shown text and size.
     const TextBlock& block() const;
+    TextPlacement placement() const;
 
     std::string text_;
     bool auto_translate_ = true;

@@ -157,6 +157,7 @@ void MissionManager::complete(const MissionEntry& mission) {
     engine::print(description);
     engine::print("Nuevo patrón desbloqueado");
     engine::print(RULE);
+    last_completed = description;
     mission_completed.emit();
     mission_done = false;
 }

@@ -89,6 +89,8 @@ public:
     int current_mission_index = 0;
     // The in-run mission flag; the run clock's reset clears it.
     bool mission_done = false;
+    // The text key of the mission completed last (empty before any): what its banner names.
+    std::string last_completed;
 
     // The current mission's text key, or "all_mission_completed".
     engine::Signal<std::string> change_mission;

@@ -1,7 +1,9 @@
 #include "game/scenes/splash_screen.hpp"
 
 #include <cmath>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "engine/anim/tween_runner.hpp"
 #include "engine/base/console.hpp"
@@ -84,6 +86,7 @@ void SplashScreen::ready() {
     splash_screen_->set_opacity(0.0);
 
     auto opening = engine::create_tween(*this);
+    opening_ = opening;
     opening->tween_interval(settings_.in_time);
     opening->tween_property(engine::props::opacity(splash_screen_.get()), 1.0, settings_.fade_in_time);
     opening->tween_callback([this] { start_loading(); });
@@ -158,6 +161,47 @@ void SplashScreen::process(double delta) {
     }
 }
 
+bool SplashScreen::loads_finished() const {
+    if (resources_loaded != static_cast<int>(critical_resources.size())) return false;
+    const engine::ResourceStatus world = loader_->status(settings_.load_scene_path);
+    return world == engine::ResourceStatus::Loaded || world == engine::ResourceStatus::Failed;
+}
+
+bool SplashScreen::input(const engine::InputEvent& event) {
+    const bool press = std::visit(
+        [](const auto& e) {
+            using E = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<E, engine::KeyEvent>) return e.pressed && !e.echo;
+            if constexpr (std::is_same_v<E, engine::MouseButtonEvent> || std::is_same_v<E, engine::GamepadButtonEvent>)
+                return e.pressed;
+            if constexpr (std::is_same_v<E, engine::TouchEvent>) return e.phase == engine::TouchPhase::Down;
+            return false;
+        },
+        event);
+    if (!press || skipped_ || failed_ || !loading_started) return false;
+    // Whatever came in since the last frame counts: a replay's held loads are let go in the
+    // recorded frame, before this frame's own poll, and must be seen here as they were.
+    if (!loading_completed) {
+        loader_->poll();
+        collect_loaded();
+        if (failed_ || !loads_finished()) return false;
+    }
+    skipped_ = true;
+    // The opening and the fade-out stop where they are: the hand-over comes next.
+    for (const std::shared_ptr<engine::Tween>& t : {opening_, fade_})
+        if (t) t->kill();
+    initial_animation_completed = true;
+    if (!loading_completed) {
+        loading_completed = true;
+        engine::print("Todos los recursos cargados, iniciando transición...");
+    }
+    engine::Handle<SplashScreen> self(this);
+    tree()->call_deferred([self] {
+        if (self) self->hand_over_world();
+    });
+    return true;
+}
+
 void SplashScreen::refresh_percentage(engine::ResourceStatus world_status) {
     if (!count_down_) return;
     count_down_->set_text(percentage_text(resources_loaded, static_cast<int>(critical_resources.size()), world_status,
@@ -168,6 +212,7 @@ void SplashScreen::start_fade_out() {
     engine::print("Todos los recursos cargados, iniciando transición...");
     if (count_down_) count_down_->set_text("100%");
     auto fade = engine::create_tween(*this);
+    fade_ = fade;
     fade->tween_property(engine::props::opacity(splash_screen_.get()), 0.0, settings_.fade_out_time);
     if (count_down_)
         fade->parallel().tween_property(engine::props::opacity(count_down_.get()), 0.0, settings_.fade_out_time);

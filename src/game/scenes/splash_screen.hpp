@@ -2,7 +2,8 @@
 // templates in the background while a percentage counts up, and once both the loads and the
 // opening animation are done fades out and hands the loaded templates over to the play field.
 // A template whose background load fails is loaded directly instead; one that cannot be built
-// at all ends on the load error screen, never on a frozen percentage.
+// at all ends on the load error screen, never on a frozen percentage. Once everything is loaded
+// a press skips the rest.
 #pragma once
 
 #include <functional>
@@ -12,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/tween.hpp"
+#include "engine/input/input_event.hpp"
 #include "engine/resource/resource_registry.hpp"
 #include "engine/resource/template_loader.hpp"
 #include "engine/scene2d/canvas_layer.hpp"
@@ -51,6 +54,12 @@ public:
 
     void ready() override;
     void process(double delta) override;
+    // A key, click, touch or pad button skips what is left of the splash once every load has
+    // finished; before that it does nothing, so a session's events mean the same at any speed.
+    bool input(const engine::InputEvent& event) override;
+    // Every critical template and the play field are in (or the play field failed, which the
+    // hand-over answers by loading it directly).
+    bool loads_finished() const;
 
     const SplashSettings& settings() const { return settings_; }
     engine::Sprite2D* splash_screen() const { return splash_screen_.get(); }
@@ -86,6 +95,9 @@ private:
     engine::Handle<engine::Sprite2D> splash_screen_;
     engine::Handle<engine::Label2D> count_down_;
     bool failed_ = false;
+    bool skipped_ = false;
+    std::shared_ptr<engine::Tween> opening_;
+    std::shared_ptr<engine::Tween> fade_;
 };
 
 }  // namespace game

@@ -63,6 +63,8 @@ const TranslationTable& english_captions() {
         {"audio_sfx", "Sound effects"},
         {"constant_speed", "Enemy speed"},
         {"constant_spawnrate", "Enemies per second"},
+        {"constant_speed_range", "pixels per second, 350 to 2000"},
+        {"constant_spawnrate_range", "from 1 to 10"},
         {"constant_apply", "Apply"},
         {"controls_press", "Press the key or gamepad button for"},
         {"controls_previously", "What you just pressed was bound to"},
@@ -77,6 +79,7 @@ const TranslationTable& english_captions() {
         {"controls_hint_left", "<< Press a key\nfor this lane"},
         {"controls_hint_right", "Press a key >>\nfor this lane"},
         {"controls_hint_power_up", "Press a key\nfor the\npower-up"},
+        {"records_no_runs", "No runs yet"},
     };
     return table;
 }
@@ -142,6 +145,8 @@ const TranslationTable& spanish_captions() {
         {"audio_sfx", "Efectos de sonido"},
         {"constant_speed", "Velocidad de los enemigos"},
         {"constant_spawnrate", "Enemigos por segundo"},
+        {"constant_speed_range", "píxeles por segundo, de 350 a 2000"},
+        {"constant_spawnrate_range", "de 1 a 10"},
         {"constant_apply", "Aplicar"},
         {"controls_press", "Pulsa la tecla o el botón del mando para"},
         {"controls_previously", "Lo que acabas de pulsar estaba asignado a"},
@@ -156,6 +161,7 @@ const TranslationTable& spanish_captions() {
         {"controls_hint_left", "<< Pulsa una tecla\npara este carril"},
         {"controls_hint_right", "Pulsa una tecla >>\npara este carril"},
         {"controls_hint_power_up", "Pulsa\nuna tecla\npara el poder\nespecial"},
+        {"records_no_runs", "Aún no hay partidas"},
     };
     return table;
 }

@@ -1,7 +1,10 @@
 #include "game/ui/key_label.hpp"
 
+#include <algorithm>
+
 #include "engine/anim/tween_runner.hpp"
 #include "engine/scene2d/properties.hpp"
+#include "engine/ui/theme.hpp"
 
 namespace game {
 
@@ -21,7 +24,7 @@ void KeyLabel::tilt() {
     if (is_tilting) return;
     is_tilting = true;
     drop_tilt_tween();
-    start_blink(*this, engine::props::opacity(this), 0.0, 1.0);
+    start_blink(*this, engine::props::opacity(this), DIM, 1.0);
 }
 
 void KeyLabel::stop_tilt() {
@@ -29,6 +32,24 @@ void KeyLabel::stop_tilt() {
     is_tilting = false;
     drop_tilt_tween();
     set_opacity(0.0);
+}
+
+engine::Rect2 KeyLabel::cap_rect() const {
+    const engine::Rect2 text = text_rect();
+    const engine::Vec2 cap{std::max(CAP, text.size.x + 2.0 * CAP_PADDING), std::max(CAP, text.size.y)};
+    return {(size() - cap) / 2.0, cap};
+}
+
+void KeyLabel::draw(engine::Canvas& canvas) const {
+    theme_style("normal").draw(canvas, cap_rect());
+    Label::draw(canvas);
+    // Drawn again a pixel to the right: the one face the game ships has no bold.
+    const engine::Transform2D at = canvas.transform();
+    engine::Transform2D right = at;
+    right.origin = at.xform({1.0, 0.0});
+    canvas.set_transform(right);
+    Label::draw(canvas);
+    canvas.set_transform(at);
 }
 
 }  // namespace game

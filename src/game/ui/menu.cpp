@@ -11,11 +11,18 @@
 #include "game/global/save_load.hpp"
 #include "game/ui/applied_notice.hpp"
 #include "game/ui/mission_completed_banner.hpp"
+#include "game/ui/slider_percent.hpp"
 #include "game/ui/volume_slider.hpp"
 
 namespace game {
 
-namespace {}  // namespace
+namespace {
+
+// Below the run clock and its accuracy line, so a click on them never pauses.
+constexpr double PAUSE_BUTTON_TOP = 112.0;
+constexpr double AUDIO_SLIDER_WIDTH = 260.0;
+
+}  // namespace
 
 Menu::Menu(Services& services) : CanvasLayer("Menu"), services_(services) {
     add_to_group("menu");
@@ -73,7 +80,12 @@ void Menu::build_audio_screen() {
     for (const auto& [bus, key] :
          {std::pair{"Master", "audio_master"}, std::pair{"Music", "audio_music"}, std::pair{"SFX", "audio_sfx"}}) {
         add_text(*content, std::string(bus) + "Label", key);
-        auto* slider = content->emplace_child<VolumeSlider>(services_, bus);
+        auto* row = content->emplace_child<engine::HBoxContainer>(std::string(bus) + "Row");
+        row->set_separation(12.0);
+        auto* slider = row->emplace_child<VolumeSlider>(services_, bus);
+        // Narrower than alone, so slider and number together stay clear of the avatar.
+        slider->set_custom_minimum_size({AUDIO_SLIDER_WIDTH, slider->custom_minimum_size().y});
+        row->emplace_child<SliderPercent>(std::string(bus) + "Percent", *slider);
         if (!audio_->first_focus() || audio_->first_focus() == audio_->back()) audio_->set_first_focus(slider);
     }
 }
@@ -133,7 +145,7 @@ void Menu::ready() {
     }
     const engine::Vec2 button = pause_button_->combined_minimum_size();
     pause_button_->set_size(button);
-    pause_button_->set_position({visible.x / 2.0 - button.x / 2.0, 12.0});
+    pause_button_->set_position({visible.x / 2.0 - button.x / 2.0, PAUSE_BUTTON_TOP});
     pause_button_->hide();
 
     margin_->set_size(visible);
@@ -171,7 +183,8 @@ void Menu::_disable_all_buttons(MenuScreen* screen) {
 void Menu::show_pending_banner(MenuScreen& screen) {
     if (!banner_pending_) return;
     banner_pending_ = false;
-    screen.add_child(std::make_unique<MissionCompletedBanner>());
+    screen.add_child(std::make_unique<MissionCompletedBanner>(
+        "MissionCompleted", services_.missions ? services_.missions->last_completed : std::string()));
 }
 
 bool Menu::input(const engine::InputEvent& event) {

@@ -134,6 +134,8 @@ private:
     engine::Vec2 visible_size() const;
     void show_pending_banner(MenuScreen& screen);
     void back_into_field();
+    // The fallen avatar gets up whenever the main menu shows: it greets the player standing.
+    void stand_avatar();
     // The zoom-out of a restart or respawn, and the background fading away with it.
     void zoom_out_with_background();
     // Key remapping's test shot for the action just bound.

@@ -1,6 +1,7 @@
 // The menu layer's screen flow: what each control of each screen shows next.
 #include "engine/anim/tween_runner.hpp"
 #include "engine/core/scene_tree.hpp"
+#include "engine/scene2d/animated_sprite2d.hpp"
 #include "engine/scene2d/properties.hpp"
 #include "engine/ui/focus_manager.hpp"
 #include "game/common/lanes.hpp"
@@ -85,6 +86,12 @@ void Menu::_on_back_restart_pressed() {
     play_->refresh_pbs();
     _disable_all_buttons(restart_.get());
     enable_buttons_in_node(main_.get());
+    stand_avatar();
+}
+
+void Menu::stand_avatar() {
+    auto* body = player_ ? player_->get_node_as<engine::AnimatedSprite2D>("FullBody") : nullptr;
+    if (body && body->animation() == "DEATH") body->play("DEFAULT");
 }
 
 void Menu::_on_credits_pressed() {
@@ -196,11 +203,12 @@ void Menu::_on_check_box_toggled(bool on) {
 }
 
 void Menu::_on_pause_pressed() {
+    // The banner is asked for in every case, also while the avatar lies dead.
+    if (services_.ads) services_.ads->show_banner_ad();
     if (world_ && world_->avatar_animation() == "DEATH") return;
     optionsFrom = "";
     enable_buttons_in_node(pause_.get());
     play_music("Menu");
-    if (services_.ads) services_.ads->show_banner_ad();
     pause_button_->hide();
     if (world_) world_->set_paused(true);
     tree()->set_paused(true);

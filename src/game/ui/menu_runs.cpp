@@ -162,6 +162,7 @@ void Menu::_on_run_zoomed_in(std::string_view where) {
     pause_button_->hide();
     if (where == "menu") {
         enable_buttons_in_node(main_.get());
+        stand_avatar();
         return;
     }
     if (where == "controls") {

@@ -39,9 +39,16 @@ std::shared_ptr<const engine::Theme> make_menu_theme(const MenuPalette& p) {
     t->set_type_variation("MutedLabel", "Label");
     t->set_color("MutedLabel", "font_color", p.text_muted);
     t->set_font_size("MutedLabel", "font_size", 18);
+    // The key to press in a run: a light letter on a dark cap ringed in gold, readable on both
+    // arenas at a glance.
     t->set_type_variation("KeyLabel", "Label");
-    t->set_color("KeyLabel", "font_color", p.record);
-    t->set_font_size("KeyLabel", "font_size", 32);
+    t->set_color("KeyLabel", "font_color", p.text);
+    t->set_font_size("KeyLabel", "font_size", 56);
+    t->set_style("KeyLabel", "normal", box(faded(p.panel, 0.92), p.record, 3, 6, 12));
+    // The controls screen's marks of where each action's lane lies.
+    t->set_type_variation("RemapLabel", "Label");
+    t->set_color("RemapLabel", "font_color", p.record);
+    t->set_font_size("RemapLabel", "font_size", 32);
     // The tutorial's hint, over the arena during a run.
     t->set_type_variation("HintLabel", "Label");
     t->set_font_size("HintLabel", "font_size", 26);

@@ -8,7 +8,8 @@
 
 namespace game {
 
-MissionCompletedBanner::MissionCompletedBanner(std::string name) : RichTextLabel(std::move(name)) {
+MissionCompletedBanner::MissionCompletedBanner(std::string name, std::string mission)
+    : RichTextLabel(std::move(name)), mission_(std::move(mission)) {
     set_auto_translate(false);
     set_horizontal_alignment(engine::HorizontalAlignment::Center);
     set_font_size_override(40);
@@ -16,8 +17,10 @@ MissionCompletedBanner::MissionCompletedBanner(std::string name) : RichTextLabel
 }
 
 void MissionCompletedBanner::ready() {
-    set_text("[color=#FFD65C][wave amp=40 freq=4]" +
-             tree()->system<engine::TranslationServer>().tr("mission_completed"));
+    const engine::TranslationServer& tr = tree()->system<engine::TranslationServer>();
+    std::string text = "[color=#FFD65C][wave amp=40 freq=4]" + tr.tr("mission_completed") + "[/wave][/color]";
+    if (!mission_.empty()) text += "\n" + tr.tr(mission_);
+    set_text(text);
     if (auto* screen = dynamic_cast<engine::Control*>(parent()))
         set_size({screen->size().x, combined_minimum_size().y});
     set_position({position().x, 0.0});

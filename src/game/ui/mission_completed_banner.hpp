@@ -1,5 +1,6 @@
-// MissionCompletedBanner: "mission complete" across the top of a screen; it fades in, holds,
-// slides down and fades out, and frees itself when its own timer runs out.
+// MissionCompletedBanner: "mission complete" across the top of a screen, with the mission it
+// was below; it fades in, holds, slides down and fades out, and frees itself when its own timer
+// runs out.
 #pragma once
 
 #include <memory>
@@ -22,7 +23,8 @@ public:
     // Longer than the whole show, so the timer only tidies up.
     static constexpr double LIFETIME_SECONDS = 6.0;
 
-    explicit MissionCompletedBanner(std::string name = "MissionCompleted");
+    // `mission`: the text key of the mission completed, named under the heading (none: empty).
+    explicit MissionCompletedBanner(std::string name = "MissionCompleted", std::string mission = {});
 
     void ready() override;
     void close();
@@ -30,6 +32,7 @@ public:
 
 private:
     std::shared_ptr<engine::SceneTreeTimer> timer_;
+    std::string mission_;
 };
 
 }  // namespace game

@@ -31,7 +31,7 @@ engine::PanelContainer* add_hint(engine::Node& parent, const HintPlace& place) {
     auto* panel = parent.emplace_child<engine::PanelContainer>(std::string(place.name));
     auto* text = panel->emplace_child<engine::Label>("Text", std::string(place.text_key));
     text->set_horizontal_alignment(engine::HorizontalAlignment::Center);
-    text->set_theme_type_variation("KeyLabel");
+    text->set_theme_type_variation("RemapLabel");
     panel->hide();
     return panel;
 }

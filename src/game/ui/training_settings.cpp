@@ -38,10 +38,13 @@ std::int64_t slider_number(const engine::HSlider& s) {
 TrainingSettings::TrainingSettings(Services& services) : VBoxContainer("Training"), services_(services) {
     set_separation(8.0);
     add_text(*this, "SpeedLabel", "constant_speed");
+    // The unit and the range the field takes, so a typed number is never a guess.
+    add_text(*this, "SpeedRange", "constant_speed_range", "MutedLabel");
     speed_slider_ = add_slider(*this, "SpeedSlider", 400.0, 2000.0, 100.0);
     speed_ = add_field(*this, "Speed");
     add_space(*this, "SpeedSpace", 6.0);
     add_text(*this, "SpawnrateLabel", "constant_spawnrate");
+    add_text(*this, "SpawnrateRange", "constant_spawnrate_range", "MutedLabel");
     spawn_slider_ = add_slider(*this, "SpawnSlider", 1.0, 10.0, 1.0);
     spawnrate_ = add_field(*this, "Spawnrate");
     add_space(*this, "ApplySpace", 6.0);

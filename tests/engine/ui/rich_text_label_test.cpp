@@ -5,9 +5,9 @@
 #include <tuple>
 
 #include "engine/core/scene_tree.hpp"
-#include "engine/scene2d/draw_list_builder.hpp"
 #include "engine/render/font.hpp"
 #include "engine/render/font_server.hpp"
+#include "engine/scene2d/draw_list_builder.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/rich_text_label.hpp"
 #include "engine/ui/theme.hpp"
@@ -90,7 +90,7 @@ TEST(Label, VariationLooksUpItsOwnItemsThenBase) {
     label.set_theme(std::make_shared<Theme>(theme));
     label.set_theme_type_variation("KeyLabel");
     EXPECT_EQ(label.font_color(), html_color("#FFD65C"));
-    EXPECT_EQ(label.font_size(), 20);  // from the base type
+    EXPECT_EQ(label.font_size(), 20);                   // from the base type
     label.set_theme_type_variation("NoSuchVariation");  // unknown: plain Label look
     EXPECT_EQ(label.font_color(), html_color("#FFFFFF"));
 }
@@ -104,6 +104,43 @@ TEST(Label, AutowrapBreaksAtSpacesAndSplitsLongWords) {
     EXPECT_NEAR(label.combined_minimum_size().y, 4 * 12, 1e-9);
     label.set_autowrap(false);
     EXPECT_EQ(label.lines().size(), 1u);
+}
+
+// Where the text lies in a label larger than it, as the aligned lines are drawn.
+TEST(Label, TextRectFollowsTheAlignmentInsideALargerBox) {
+    struct Case {
+        HorizontalAlignment h;
+        VerticalAlignment v;
+        Rect2 expected;
+    };
+    // "abcd" at size 10 is 24 by 12 in the stand-in metrics; two lines are 24 by 24.
+    const Case cases[] = {
+        {HorizontalAlignment::Left, VerticalAlignment::Top, {{0, 0}, {24, 12}}},
+        {HorizontalAlignment::Center, VerticalAlignment::Center, {{38, 14}, {24, 12}}},
+        {HorizontalAlignment::Right, VerticalAlignment::Bottom, {{76, 28}, {24, 12}}},
+    };
+    for (const Case& c : cases) {
+        Label label("L", "abcd");
+        label.set_font_size_override(10);
+        label.set_horizontal_alignment(c.h);
+        label.set_vertical_alignment(c.v);
+        label.set_size({100, 40});
+        EXPECT_EQ(label.text_rect(), c.expected) << int(c.h) << " " << int(c.v);
+    }
+    Label two("L", "ab\nabcd");
+    two.set_font_size_override(10);
+    two.set_horizontal_alignment(HorizontalAlignment::Center);
+    two.set_size({100, 40});
+    EXPECT_EQ(two.text_rect(), (Rect2{{38, 0}, {24, 24}})) << "the widest line sets the width";
+    Label empty("L", "");
+    empty.set_size({100, 40});
+    EXPECT_EQ(empty.text_rect().size, (Vec2{0, 0}));
+
+    RichTextLabel rich("R", "[color=#FF0000]ab[/color]cd");
+    rich.set_font_size_override(10);
+    rich.set_horizontal_alignment(HorizontalAlignment::Center);
+    rich.set_size({100, 40});
+    EXPECT_EQ(rich.text_rect(), (Rect2{{38, 0}, {24, 12}})) << "tags take no room";
 }
 
 // With the tree's face set, labels draw glyphs from its atlases.

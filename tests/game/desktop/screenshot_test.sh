@@ -3,8 +3,8 @@
 # of survival with both tutorials done and no record (so the HUD is gold): the arena's floor, the
 # avatar's robe at the centre, and the score, clock, accuracy and combo at the top, each at least
 # as tall on screen as the HUD promises; just after the 15 s tick, the speed-up badge beside the
-# clock. The results screen after the bot's run ends in a death. The gallery's review screen: a
-# rich-text label's colour tags.
+# clock. The results screen after the bot's run ends in a death. The tutorial's first lit key.
+# The gallery's review screen: a rich-text label's colour tags.
 #   screenshot_test.sh LANEKEEPER PNG_PROBE
 set -euo pipefail
 game=$1
@@ -51,7 +51,8 @@ run_shot 1095 "$tmp/speed_up.png"
 
 # The results after a death: the bot stops answering 8 s into the clock, the run ends, and the
 # session ends on the results screen, its first one. A first run is a new record; Play again has
-# the focus (its gold ring), Back is beside it, the numbers are gold and readable.
+# the focus (its gold ring), Back is beside it, the numbers are gold and readable; all of it above
+# the fallen avatar.
 rm -rf "$tmp/end" && mkdir -p "$tmp/end"
 printf '[tutorial]\ntimer_completed=true\nconstant_completed=true\n' >"$tmp/end/saves.ini"
 ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x720x24" \
@@ -62,10 +63,22 @@ grep -q "Captura: guardada" "$tmp/out.txt" || { cat "$tmp/out.txt"; echo "FAIL: 
 "$probe" "$tmp/results.png" \
   near 0 0 40 40 000000 4 \
   tall 230 240 160 30 FFD65C 40 14 \
-  tall 60 300 500 40 FFD700 40 20 \
-  near 62 376 3 56 E8B847 10 \
-  near 70 385 200 40 4A78C0 12 \
-  near 330 385 200 40 E04040 20
+  tall 60 170 500 40 FFD700 40 20 \
+  near 62 246 3 56 E8B847 10 \
+  near 70 255 200 40 4A78C0 12 \
+  near 330 255 200 40 E04040 20
+
+# The survival tutorial of a fresh folder, nobody pressing: the first hint lights the top-left
+# lane's key, S, on a gold-ringed cap, its letter over 40 rows tall (the frame falls in the
+# blink's full phase).
+rm -rf "$tmp/first" && mkdir -p "$tmp/first"
+ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x720x24" \
+  "$game" --start timer --seed 7 --fixed-delta 0.0166666667 --frames 900 \
+  --screenshot "$tmp/first.png" --data-dir "$tmp/first" >"$tmp/out.txt" 2>&1 || {
+  cat "$tmp/out.txt"; echo "FAIL: the tutorial run exited with an error"; exit 1; }
+"$probe" "$tmp/first.png" \
+  tall 196 72 72 72 F4EEDC 30 40 \
+  near 186 64 8 88 FFD65C 40
 
 shoot "" "$tmp/review.png"
 # The record label: "[color=#FFD65C]Record 01:42", "[color=#FF0000]-1125", "[color=#C0C0C0]2nd".

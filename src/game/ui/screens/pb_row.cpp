@@ -37,10 +37,19 @@ void PbRow::set_texts(const std::string& prefix, int64_t score, const std::strin
     // The first four labels are always score, accuracy, time and combo.
     const std::vector<engine::RichTextLabel*> l = labels();
     if (l.size() < 4) return;
+    l[0]->set_auto_translate(false);
     l[0]->set_text(prefix + std::to_string(score) + " pts.");
     l[1]->set_text(prefix + accuracy);
     l[2]->set_text(prefix + time);
     l[3]->set_text(prefix + "x" + std::to_string(combo));
+}
+
+void PbRow::show_no_runs() {
+    const std::vector<engine::RichTextLabel*> l = labels();
+    if (l.size() < 4) return;
+    l[0]->set_auto_translate(true);
+    l[0]->set_text("records_no_runs");
+    for (std::size_t i = 1; i < 4; ++i) l[i]->set_text("");
 }
 
 }  // namespace game

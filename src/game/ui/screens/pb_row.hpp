@@ -17,6 +17,8 @@ public:
     // Wraps every text as "[color=<colour>]text[/color]".
     void paint(std::string_view colour);
     std::vector<engine::RichTextLabel*> labels() const;
+    // An empty slot: says there are no runs yet instead of a row of zeros.
+    void show_no_runs();
 
 protected:
     explicit PbRow(std::string name);

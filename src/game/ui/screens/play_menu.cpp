@@ -177,7 +177,7 @@ void PlayMenu::refresh_pbs() {
         const RecordFields r = record_fields(*best);
         pb_survival_->fill_data(r.score, r.accuracy, r.time, r.combo, std::string(GOLD_WAVE));
     } else {
-        pb_survival_->fill_data();
+        pb_survival_->show_no_runs();
     }
 
     const EnemySettings settings = services_.config ? services_.config->load_enemy_settings() : EnemySettings{};
@@ -192,6 +192,7 @@ void PlayMenu::refresh_pbs() {
                                 std::string(GOLD_WAVE));
     } else {
         pb_training_->fill_data(current_speed, current_spawnrate);
+        pb_training_->show_no_runs();
     }
     if (is_visible_in_tree()) layout(size());
 }

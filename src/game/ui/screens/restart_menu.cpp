@@ -16,6 +16,8 @@ constexpr std::size_t CHILDREN_AFTER_ROW = 3;
 }  // namespace
 
 RestartMenu::RestartMenu(Services& services) : MenuScreen("RestartMenu"), services_(services) {
+    // Above the middle, where the fallen avatar lies.
+    column_middle_ = 0.3;
     death_label_ = column_->emplace_child<engine::RichTextLabel>("DeathLabel", "current");
     death_label_->set_horizontal_alignment(engine::HorizontalAlignment::Center);
     death_label_->set_font_size_override(40);

@@ -1,23 +1,35 @@
 #include "game/ui/screens/screen_kit.hpp"
 
+#include <algorithm>
+
 namespace game {
 
 namespace {
 
 constexpr double EDGE = 24.0;
+constexpr double SEPARATION = 14.0;
+// A column that would reach the screen's edges closes up its gaps to no less than this.
+constexpr double TIGHT_SEPARATION = 4.0;
 
 }  // namespace
 
 MenuScreen::MenuScreen(std::string name) : Control(std::move(name)) {
     column_ = emplace_child<engine::VBoxContainer>("Column");
-    column_->set_separation(14.0);
+    column_->set_separation(SEPARATION);
 }
 
 void MenuScreen::layout(engine::Vec2 visible) {
     set_position({0.0, 0.0});
     set_size(visible);
     if (!column_) return;
-    place_centred(*column_, {visible.x * column_centre_, visible.y * 0.5});
+    column_->set_separation(SEPARATION);
+    const double excess = column_->combined_minimum_size().y - (visible.y - 2.0 * EDGE);
+    int shown = 0;
+    for (const auto& child : column_->children())
+        if (const auto* c = dynamic_cast<const engine::Control*>(child.get()); c && c->visible()) ++shown;
+    if (excess > 0.0 && shown > 1)
+        column_->set_separation(std::max(TIGHT_SEPARATION, SEPARATION - excess / (shown - 1)));
+    place_centred(*column_, {visible.x * column_centre_, visible.y * column_middle_});
     // A long translation widens the column; it still starts inside the screen.
     const engine::Vec2 at = column_->position();
     if (at.x < EDGE) column_->set_position({EDGE, at.y});

@@ -28,6 +28,8 @@ protected:
     // The column's centre as a share of the visible width: left of the avatar, who stands in the
     // middle of the menus.
     double column_centre_ = 0.27;
+    // The column's centre as a share of the visible height.
+    double column_middle_ = 0.5;
 };
 
 // A focusable button showing the translation of `key`, at least `width` wide.

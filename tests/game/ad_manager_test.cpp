@@ -340,7 +340,7 @@ TEST(AdManager, PauseAsksForTheBannerEvenWhileTheAvatarLiesDead) {
         ASSERT_NE(world.avatar(), nullptr);
         if (dead) world.avatar()->die();
         f.harness.step();
-        ASSERT_EQ(world.avatar_animation() == "DEATH", dead);
+        ASSERT_EQ(world.run_lifecycle().avatar_animation() == "DEATH", dead);
         auto& sdk = dynamic_cast<ScriptableAdSdk&>(f.harness.services().ads->sdk());
         sdk.clear_requests();
         m._on_pause_pressed();

@@ -13,7 +13,9 @@ ALSOFT_DRIVERS=null "$game" --data-dir "$work/data" >"$work/game.txt" 2>&1 &
 pid=$!
 for _ in $(seq 1 600); do
   id=$(xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Lanekeeper".*/\1/p' | head -n1)
-  [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && break
+  # The icon is set just after the window maps (docks follow the property as it changes).
+  [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' &&
+    xprop -id "$id" _NET_WM_ICON 2>/dev/null | grep -q '^_NET_WM_ICON(CARDINAL) = ' && break
   id=""
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1

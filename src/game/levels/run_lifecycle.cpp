@@ -203,7 +203,7 @@ void RunLifecycle::_on_child_entered_tree(engine::Node* child) {
 
 void RunLifecycle::add_start_timer() {
     const Global* global = services_.global.get();
-    if (!global || global->playerFromOptions) return;
+    if (!global || global->playerFromOptions()) return;
     if (std::unique_ptr<StartTimer> countdown = world_.resource_cache().load_resource_as<StartTimer>(scene_paths::START_TIMER)) {
         if (clock_.get() && hud_.get()) countdown->set_targets(*clock_.get(), *hud_.get());
         world_.add_child(std::move(countdown));
@@ -214,7 +214,7 @@ void RunLifecycle::add_start_timer() {
     start_clock_wait_->timeout.connect(world_, [this] {
         start_clock_wait_.reset();
         const Global* g = services_.global.get();
-        if (g && g->playerDying) return;
+        if (g && g->playerDying()) return;
         if (clock_.get()) clock_.get()->set_process(true);
         if (Menu* menu = world_.menu()) menu->pauseButton()->show();
     });
@@ -224,7 +224,8 @@ void RunLifecycle::camera_zoom_out(engine::Node2D& who) {
     is_zooming_ = true;
     if (clock_.get()) clock_.get()->hide();
     const Global* global = services_.global.get();
-    if (global && !global->playerFromOptions && &who == world_.player()) tween_zoom_out(*engine::create_tween(world_));
+    if (global && !global->playerFromOptions() && &who == world_.player())
+        tween_zoom_out(*engine::create_tween(world_));
     // Not held during the zoom-out: only the closing zoom keeps the cancel key away.
     is_zooming_ = false;
 }
@@ -275,7 +276,7 @@ void RunLifecycle::_on_player_death() {
     if (ScoreAndCombo* hud = hud_.get()) hud->hide();
     free_tutorial_hint();
     if (LightsOverlay* lights = lights_.get()) lights->reset_lights();
-    if (services_.global) services_.global->playerFromOptions = true;
+    if (services_.global) services_.global->run_phase().leave_field();
     if (services_.missions) services_.missions->load_progress();
     commit_run();
     // Again after the avatar's own call: enemies already turned back are left alone.
@@ -292,8 +293,8 @@ void RunLifecycle::_on_menu_to_menu() {
     if (ScoreAndCombo* hud = hud_.get()) hud->hide();
     free_tutorial_hint();
     if (global) {
-        global->playerDying = true;
-        global->playerFromOptions = true;
+        global->run_phase().end_run();
+        global->run_phase().leave_field();
     }
     if (LightsOverlay* lights = lights_.get()) lights->reset_lights();
     judge_.reset_counts();

@@ -42,7 +42,7 @@ bool Tutorial::survival_due() const {
 bool Tutorial::add_hint_if_missing() {
     Inputs* layer = world_.inputs();
     const Global* global = services_.global.get();
-    if (!layer || !global || global->playerFromOptions || layer->find_child("Tutorial")) return false;
+    if (!layer || !global || global->playerFromOptions() || layer->find_child("Tutorial")) return false;
     std::unique_ptr<engine::Node> made = world_.resource_cache().load_resource(scene_paths::TUTORIAL);
     if (!made) return false;
     layer->add_child(std::move(made));

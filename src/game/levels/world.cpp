@@ -85,7 +85,7 @@ void World::process(double delta) {
     shot_judge_._process_power_up(input, who && who->canPowerUp);
 
     const Global* global = services().global.get();
-    if (!who || (global && global->playerDying) || run_lifecycle_.is_paused()) return;
+    if (!who || (global && global->playerDying()) || run_lifecycle_.is_paused()) return;
 
     spawner_._spawn_stage(delta);
 

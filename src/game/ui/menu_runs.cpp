@@ -53,11 +53,11 @@ void Menu::start_game(std::string_view mode) {
     if (services_.score) services_.score->reset_all();
     play_music("Game");
     if (const auto chosen = mode_of(mode)) global->mode = *chosen;
-    global->playerFromOptions = false;
+    global->run_phase().enter_field();
     world_->reset_timer();
     world_->set_all_patterns();
     world_->choose_arena();
-    if (global->playerDying) {
+    if (global->playerDying()) {
         _on_restart_pressed();
         _disable_all_buttons(play_.get());
         return;
@@ -79,7 +79,7 @@ void Menu::_on_restart_pressed() {
     Global* global = services_.global.get();
     if (!world_ || !global) return;
     if (auto* focus = tree()->system<engine::FocusManager>().focused()) focus->release_focus();
-    global->playerFromOptions = false;
+    global->run_phase().enter_field();
     reset_music_pitch();
     global->enemySpeed = SURVIVAL_BASE_SPEED;
     global->spawnSpeed = SURVIVAL_BASE_INTERVAL;
@@ -100,7 +100,7 @@ void Menu::_on_restart_pressed() {
 void Menu::respawn() {
     Global* global = services_.global.get();
     if (!world_ || !global) return;
-    global->playerFromOptions = false;
+    global->run_phase().enter_field();
     reset_music_pitch();
     world_->clear_current_pattern();
     play_music("Game");
@@ -118,7 +118,7 @@ void Menu::back_into_field() {
     engine::kill_all_tweens(*tree());
     world_->revive_avatar();
     world_->take_avatar_into_field();
-    if (services_.global) services_.global->playerDying = false;
+    if (services_.global) services_.global->run_phase().revive();
     world_->free_enemies();
 }
 

@@ -283,7 +283,7 @@ void Player::_on_area_entered(engine::Area2D* area) {
 }
 
 void Player::die() {
-    if (services_.global) services_.global->playerDying = true;
+    if (services_.global) services_.global->run_phase().end_run();
     if (particles_tween) {
         particles_tween->kill();
         particles_tween.reset();
@@ -312,11 +312,11 @@ double Player::random_range(double from, double to) const {
 }
 
 bool Player::dying() const {
-    return services_.global && services_.global->playerDying;
+    return services_.global && services_.global->playerDying();
 }
 
 bool Player::from_options() const {
-    return !services_.global || services_.global->playerFromOptions;
+    return !services_.global || services_.global->playerFromOptions();
 }
 
 // --- template

@@ -23,7 +23,7 @@ void PlayerCamera::enter_tree() {
 bool PlayerCamera::shake_allowed() const {
     // Reduced motion means no shake at all, the death's included.
     if (reduced_motion(services_)) return false;
-    if (services_.global && services_.global->playerDying) return true;
+    if (services_.global && services_.global->playerDying()) return true;
     // The stored default is on, so a missing store shakes like a fresh install. One key is read,
     // not the whole section: a burst of kills asks at every shot.
     if (!services_.config) return true;

@@ -17,7 +17,7 @@ namespace game {
 
 namespace {}  // namespace
 
-Menu::Menu(Services& services) : CanvasLayer("Menu"), services_(services) {
+Menu::Menu(Services& services, Global& global) : CanvasLayer("Menu"), services_(services), global_(global) {
     add_to_group("menu");
     set_process_mode(engine::ProcessMode::Always);
     set_layer(10);

@@ -363,7 +363,7 @@ void run_game(long frames, double floor) {
         for (long f = 0; f < frames; ++f) {
             const uint64_t allocs_before = bench::allocations();
             const long spawned_before = counts.spawned;
-            if (g.services().global->playerDying && !world->run_lifecycle().is_zooming()) {
+            if (g.services().global->playerDying() && !world->run_lifecycle().is_zooming()) {
                 ++counts.leaks;
                 start_at_top_pace();
             }

@@ -86,7 +86,7 @@ StartFrames find_start_frames(const std::filesystem::path& data) {
         const game::Menu* menu = world ? world->menu() : nullptr;
         if (!found.menu && menu && shown(menu->main())) found.menu = frame;
         const game::Global* global = g.services().global.get();
-        if (global && !global->playerFromOptions) found.play = frame;
+        if (global && !global->playerFromOptions()) found.play = frame;
     }
     std::filesystem::remove_all(data);
     return found;

@@ -8,6 +8,7 @@
 #include "game/common/cancel_key.hpp"
 #include "game/common/gamepad_layout.hpp"
 #include "game/common/lanes.hpp"
+#include "game/global/global.hpp"
 #include "game/levels/arena.hpp"
 #include "game/levels/start_timer.hpp"
 #include "game/levels/world.hpp"
@@ -54,7 +55,11 @@ void register_templates(engine::ResourceRegistry& registry, Services& services) 
     // The arenas' backdrops are painted once per process, when an arena is first drawn.
     registry.register_factory(std::string(scene_paths::TILESET_CASTLE), [] { return make_castle_arena(castle_floor); });
     registry.register_factory(std::string(scene_paths::TILESET_DARK), [] { return make_dark_arena(dark_floor); });
-    registry.register_factory(std::string(scene_paths::MENU), [s] { return std::make_unique<Menu>(*s); });
+    registry.register_factory(std::string(scene_paths::MENU), [s]() -> std::unique_ptr<engine::Node> {
+        // Made only once the game state is there.
+        if (!s->global) return nullptr;
+        return std::make_unique<Menu>(*s, *s->global);
+    });
     registry.register_factory(std::string(AppliedNotice::SCENE), [] { return std::make_unique<AppliedNotice>(); });
     registry.register_factory(std::string(MissionCompletedBanner::SCENE),
                               [] { return std::make_unique<MissionCompletedBanner>(); });

@@ -55,11 +55,11 @@ TEST(AndroidRespawn, ARewardedAdvertisementContinuesTheEndedRun) {
     f.harness.step(frames(ScriptableAdSdk::SHOW_SECONDS + 0.1));
     EXPECT_TRUE(f.harness.console().contains("Anuncio rewarded cerrado"));
     EXPECT_FALSE(m.restart()->visible());
-    EXPECT_TRUE(s.global->playerDying) << "the run waits a second before it goes on";
+    EXPECT_TRUE(s.global->playerDying()) << "the run waits a second before it goes on";
 
     f.harness.step(frames(1.0));
-    EXPECT_FALSE(s.global->playerDying);
-    EXPECT_FALSE(s.global->playerFromOptions);
+    EXPECT_FALSE(s.global->playerDying());
+    EXPECT_FALSE(s.global->playerFromOptions());
     EXPECT_EQ(w->avatar()->parent(), w);
     f.harness.skip_countdown();
     EXPECT_TRUE(w->run_lifecycle().run_clock_running());
@@ -81,7 +81,7 @@ TEST(AndroidRespawn, WithoutAReadyAdvertisementRespawnLeavesTheResultsShown) {
     f.click(m.restart()->respawn());
     f.harness.step(frames(3.0));
     EXPECT_TRUE(m.restart()->visible());
-    EXPECT_TRUE(f.harness.services().global->playerDying);
+    EXPECT_TRUE(f.harness.services().global->playerDying());
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ struct BotRun {
 TEST(Bot, PlaysSurvivalToTheTopPace) {
     BotRun run(BotOptions{});
     run.play(40000);
-    EXPECT_FALSE(run.h.services().global->playerDying);
+    EXPECT_FALSE(run.h.services().global->playerDying());
     EXPECT_EQ(run.world->shot_judge().shots(), run.world->shot_judge().hits());
     EXPECT_GT(run.bot->stats().power_ups, 0);
     bool top = false;
@@ -95,7 +95,7 @@ TEST(Bot, TrainingWaitsForTheSurvivalTutorial) {
     testing::BotSession session(options);
     ASSERT_TRUE(session.bot->finished());
     EXPECT_NE(session.bot->trouble().find("waits for the survival tutorial"), std::string::npos);
-    EXPECT_TRUE(session.h.services().global->playerFromOptions);
+    EXPECT_TRUE(session.h.services().global->playerFromOptions());
     EXPECT_TRUE(session.h.world()->menu()->play()->visible());
 }
 

@@ -161,8 +161,8 @@ TEST(RunEnd, DeathStoresTheRecordAndTurnsTheEnemiesBackOnce) {
     Enemy* waiting = f.place("MID_RIGHT");
     f.world->avatar()->immortal = false;
     f.world->avatar()->die();
-    EXPECT_TRUE(f.h.services().global->playerDying);
-    EXPECT_TRUE(f.h.services().global->playerFromOptions);
+    EXPECT_TRUE(f.h.services().global->playerDying());
+    EXPECT_TRUE(f.h.services().global->playerFromOptions());
     EXPECT_EQ(waiting->speed, Enemy::RETREAT_SPEED);
     const double turned = waiting->scale().x;
     f.world->run_lifecycle().mirror_enemies();
@@ -183,7 +183,7 @@ TEST(RunEnd, RestartAfterDeathStartsAFreshRun) {
     f.world->avatar()->die();
     f.h.step(200);
     ASSERT_TRUE(f.h.start_run("timer"));
-    EXPECT_FALSE(f.h.services().global->playerDying);
+    EXPECT_FALSE(f.h.services().global->playerDying());
     EXPECT_EQ(f.world->shot_judge().shots(), 0);
     EXPECT_EQ(f.h.services().score->score(), 0);
     EXPECT_EQ(f.world->player()->parent(), f.world);

@@ -59,7 +59,7 @@ TEST(GamepadRun, ASurvivalRunIsPlayedWithThePadAlone) {
     }
     EXPECT_GT(world->shot_judge().hits(), 20);
     EXPECT_EQ(world->shot_judge().hits(), world->shot_judge().shots()) << "every press met its target";
-    EXPECT_FALSE(h.services().global->playerDying) << "the pad kept every lane clear";
+    EXPECT_FALSE(h.services().global->playerDying()) << "the pad kept every lane clear";
 
     // The right shoulder releases a charged power-up.
     Player* avatar = world->avatar();

@@ -88,5 +88,53 @@ TEST(Global, ModesKeepTheirIds) {
     for (const char* other : {"", "Timer", "training", "timer "}) EXPECT_FALSE(mode_of(other)) << other;
 }
 
+// Each step moves one of the two phase flags and keeps the other, from every phase: a death in
+// the menus (a quit) ends the run without taking the avatar into the field, and a start after an
+// ended run is still dying until the restart revives the avatar.
+TEST(Global, RunPhaseSteps) {
+    Harness h;
+    h.boot_services();
+    const Global& global = *h.services().global;
+    EXPECT_EQ(global.run_phase().phase(), RunPhase::Menu) << "a program starts in the menus";
+    EXPECT_FALSE(global.playerDying());
+    EXPECT_TRUE(global.playerFromOptions());
+
+    using Step = void (RunPhaseState::*)();
+    struct Case {
+        RunPhase from;
+        Step step;
+        RunPhase to;
+    };
+    const Case cases[] = {
+        {RunPhase::Menu, &RunPhaseState::enter_field, RunPhase::Running},
+        {RunPhase::Menu, &RunPhaseState::end_run, RunPhase::Ended},
+        {RunPhase::Menu, &RunPhaseState::leave_field, RunPhase::Menu},
+        {RunPhase::Menu, &RunPhaseState::revive, RunPhase::Menu},
+        {RunPhase::Running, &RunPhaseState::end_run, RunPhase::Dying},
+        {RunPhase::Running, &RunPhaseState::leave_field, RunPhase::Menu},
+        {RunPhase::Running, &RunPhaseState::enter_field, RunPhase::Running},
+        {RunPhase::Dying, &RunPhaseState::leave_field, RunPhase::Ended},
+        {RunPhase::Dying, &RunPhaseState::revive, RunPhase::Running},
+        {RunPhase::Ended, &RunPhaseState::enter_field, RunPhase::Dying},
+        {RunPhase::Ended, &RunPhaseState::revive, RunPhase::Menu},
+        {RunPhase::Ended, &RunPhaseState::end_run, RunPhase::Ended},
+    };
+    // The steps that reach each phase from the menus.
+    const auto reach = [](RunPhase phase) {
+        RunPhaseState state;
+        if (phase == RunPhase::Running || phase == RunPhase::Dying) state.enter_field();
+        if (phase == RunPhase::Dying || phase == RunPhase::Ended) state.end_run();
+        return state;
+    };
+    for (const Case& c : cases) {
+        RunPhaseState state = reach(c.from);
+        ASSERT_EQ(state.phase(), c.from);
+        (state.*c.step)();
+        EXPECT_EQ(state.phase(), c.to) << static_cast<int>(c.from);
+        EXPECT_EQ(state.playerDying(), c.to == RunPhase::Dying || c.to == RunPhase::Ended);
+        EXPECT_EQ(state.playerFromOptions(), c.to == RunPhase::Menu || c.to == RunPhase::Ended);
+    }
+}
+
 }  // namespace
 }  // namespace game

@@ -16,7 +16,7 @@ bool Harness::start_run(std::string_view mode) {
         menu->_on_timer_mode_pressed();
     else
         menu->_on_constant_mode_pressed();
-    return world()->player() && services().global && !services().global->playerFromOptions;
+    return world()->player() && services().global && !services().global->playerFromOptions();
 }
 
 Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
@@ -56,7 +56,7 @@ void Harness::step(int frames, double delta) {
         loop_.fixed_delta = options_.frame_time ? options_.frame_time(frame_) : delta;
         if (replays_)
             replays_->before_frame(loop_, game_->splash_loads_done(),
-                                   services().global && !services().global->playerFromOptions);
+                                   services().global && !services().global->playerFromOptions());
         engine::run_frame(game_->tree(), backend_, loop_, frame_++);
     }
 }

@@ -266,7 +266,7 @@ TEST(MenuPause, LeavingAPausedRunEndsOnTheMainMenu) {
     f.harness.tap(engine::Key::Escape);
     f.click(f.menu->pause()->back());
     EXPECT_FALSE(f.harness.tree().paused());
-    EXPECT_TRUE(f.harness.services().global->playerDying);
+    EXPECT_TRUE(f.harness.services().global->playerDying());
     f.harness.step(150);
     EXPECT_EQ(f.shown(), Names{"MainMenu"});
     EXPECT_DOUBLE_EQ(f.menu->background()->opacity(), 1.0);

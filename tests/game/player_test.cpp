@@ -50,8 +50,8 @@ protected:
     // As a run has it: the dying flag clear, the avatar in a run and known to the play field.
     void in_run() {
         world->set_player(player);
-        global().playerDying = false;
-        global().playerFromOptions = false;
+        global().run_phase().revive();
+        global().run_phase().enter_field();
     }
 
     // An enemy as the spawner makes one, standing still at `at`.
@@ -158,7 +158,7 @@ TEST_F(PlayerTest, ShotFiresABulletFromTheAvatarAlongTheAim) {
 
 TEST_F(PlayerTest, ShotWhileDyingOnlyPlaysItsSound) {
     in_run();
-    global().playerDying = true;
+    global().run_phase().end_run();
     player->full_body()->play("DEATH");
     player->shootDirection = {1.0, 0.0};
     player->shoot();
@@ -269,7 +269,7 @@ TEST_F(PlayerTest, PowerUpRunsItsTimelineMomentByMoment) {
 
 TEST_F(PlayerTest, PowerUpIsRefusedWhileDyingAndWhileOneIsFiring) {
     in_run();
-    global().playerDying = true;
+    global().run_phase().end_run();
     player->canPowerUp = true;
     player->shoot_power_up();
     EXPECT_FALSE(player->immortal);
@@ -278,7 +278,7 @@ TEST_F(PlayerTest, PowerUpIsRefusedWhileDyingAndWhileOneIsFiring) {
     EXPECT_EQ(shockwaves(), 0);
 
     // A second release during the first must not take the zoomed-in view as the zoom to return to.
-    global().playerDying = false;
+    global().run_phase().revive();
     const engine::Vec2 z0 = camera().zoom();
     player->shoot_power_up();
     h.step(10);
@@ -298,7 +298,7 @@ TEST_F(PlayerTest, EnemyTouchingTheAvatarDuringThePowerUpDoesNotKillIt) {
     ASSERT_NE(enemy, nullptr);
     h.step(10);  // inside the first 0.25 s, before the shockwave could have taken it
     EXPECT_EQ(deaths, 0);
-    EXPECT_FALSE(global().playerDying);
+    EXPECT_FALSE(global().playerDying());
 }
 
 // --- charge states
@@ -350,7 +350,7 @@ const ChargeCase CHARGE_CASES[] = {
      [](Player& p, Global& g, Harness& h) {
          start_charge(p);
          h.step(29 * 60);
-         g.playerDying = true;
+         g.run_phase().end_run();
          h.step(2 * 60);
      },
      CHARGING},
@@ -359,7 +359,7 @@ const ChargeCase CHARGE_CASES[] = {
      [](Player& p, Global& g, Harness& h) {
          start_charge(p);
          h.step(60);
-         g.playerDying = true;
+         g.run_phase().end_run();
          p.restart_particles();
          p.stop_emitting_particles();
          h.step(30 * 60);
@@ -392,7 +392,7 @@ class ChargeStates : public PlayerTest, public ::testing::WithParamInterface<Cha
 TEST_P(ChargeStates, EndsInTheExpectedState) {
     const ChargeCase& c = GetParam();
     in_run();
-    global().playerFromOptions = c.from_options;
+    c.from_options ? global().run_phase().leave_field() : global().run_phase().enter_field();
     c.act(*player, global(), h);
     EXPECT_EQ(start_on(), c.expected.start);
     EXPECT_EQ(ready_on(), c.expected.ready);
@@ -439,7 +439,7 @@ TEST_F(PlayerTest, DeathTurnsEnemiesBackAndSlowsTimeBeforeAnnouncingIt) {
     } seen;
     player->death.connect(*world, [&] {
         ++seen.calls;
-        seen.dying = global().playerDying;
+        seen.dying = global().playerDying();
         seen.time_scale = h.tree().time_scale();
         seen.far_speed = far->speed;
         seen.near_speed = near->speed;
@@ -479,7 +479,7 @@ TEST_F(PlayerTest, EnemyReachingTheAvatarKillsItOnceEvenWhenTwoArriveTogether) {
     spawn(AVATAR_AT + engine::Vec2{30.0, 0.0});
     h.step();
     EXPECT_EQ(deaths, 1);
-    EXPECT_TRUE(global().playerDying);
+    EXPECT_TRUE(global().playerDying());
     h.step(30);
     EXPECT_EQ(deaths, 1);
 }
@@ -498,7 +498,7 @@ TEST_F(PlayerTest, OnlyLiveEnemiesKillTheAvatar) {
     other->set_position(AVATAR_AT);
     h.step(3);
     EXPECT_EQ(deaths, 0);
-    EXPECT_FALSE(global().playerDying);
+    EXPECT_FALSE(global().playerDying());
 
     // An answered enemy (no longer the target) is still dangerous.
     Enemy* answered = spawn(AVATAR_AT + engine::Vec2{-40.0, 0.0});

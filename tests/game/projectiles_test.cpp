@@ -255,8 +255,8 @@ protected:
         player = world->add(std::move(made));
         camera = player->camera.get();
         ASSERT_NE(camera, nullptr);
-        global().playerDying = false;
-        global().playerFromOptions = false;
+        global().run_phase().revive();
+        global().run_phase().enter_field();
     }
     Global& global() { return *h.services().global; }
     void screen_shake(bool on) { h.services().config->save_video_settings("screenShake", engine::Value(on)); }
@@ -329,7 +329,7 @@ TEST_F(ShakeTest, ScreenShakeSettingGatesShotsAndPowerUpButNotDeath) {
     const Case cases[] = {{true, false, true}, {false, false, false}, {false, true, true}, {true, true, true}};
     for (const Case& c : cases) {
         screen_shake(c.setting);
-        global().playerDying = c.dying;
+        c.dying ? global().run_phase().end_run() : global().run_phase().revive();
         camera->shakeStrength = 0.0;
         camera->trigger_shake();
         EXPECT_EQ(camera->shakeStrength > 0.0, c.shakes) << c.setting << c.dying;
@@ -337,7 +337,7 @@ TEST_F(ShakeTest, ScreenShakeSettingGatesShotsAndPowerUpButNotDeath) {
 
     // With the setting off, neither a shot nor the power-up moves the camera.
     screen_shake(false);
-    global().playerDying = false;
+    global().run_phase().revive();
     camera->shakeStrength = 0.0;
     player->shootDirection = {1.0, 0.0};
     player->shoot();

@@ -224,7 +224,7 @@ TEST(RecordsBrowser, SummaryRefreshesOnceForEachDeath) {
     Global& global = *f.harness.services().global;
     EXPECT_EQ(play->pb_survival()->labels()[0]->text(), "records_no_runs");
     store.set_timer_pb("01:00", "50.00%", 120, 3);
-    global.playerDying = true;
+    global.run_phase().end_run();
     f.harness.step();
     EXPECT_TRUE(play->updated_after_death);
     EXPECT_EQ(play->pb_survival()->labels()[0]->parsed_text(), "120 pts.");
@@ -232,10 +232,10 @@ TEST(RecordsBrowser, SummaryRefreshesOnceForEachDeath) {
     store.set_timer_pb("02:00", "60.00%", 240, 4);
     f.harness.step();
     EXPECT_EQ(play->pb_survival()->labels()[0]->parsed_text(), "120 pts.");
-    global.playerDying = false;
+    global.run_phase().revive();
     f.harness.step();
     EXPECT_FALSE(play->updated_after_death);
-    global.playerDying = true;
+    global.run_phase().end_run();
     f.harness.step();
     EXPECT_EQ(play->pb_survival()->labels()[0]->parsed_text(), "240 pts.");
 }

@@ -92,7 +92,7 @@ TEST(ReducedMotion, NoCameraShakeAtAllNotEvenOnDeath) {
         h.boot();
         h.services().config->save_reduced_motion(c.reduced);
         h.services().config->save_video_settings("screenShake", engine::Value(c.screen_shake));
-        h.services().global->playerDying = c.dying;
+        c.dying ? h.services().global->run_phase().end_run() : h.services().global->run_phase().revive();
         auto* camera = dynamic_cast<PlayerCamera*>(h.tree().get_first_node_in_group("camera"));
         ASSERT_NE(camera, nullptr);
         camera->set_shake_values(20.0, 1.0);

@@ -121,7 +121,7 @@ TEST(Results, RespawnOnlyOnPhonesAndEnterReplaysAtOnce) {
         EXPECT_TRUE(f.shown().empty()) << os;
         f.harness.skip_countdown();
         EXPECT_TRUE(f.harness.world()->run_lifecycle().run_clock_running()) << os;
-        EXPECT_FALSE(f.harness.services().global->playerDying) << os;
+        EXPECT_FALSE(f.harness.services().global->playerDying()) << os;
     }
 }
 

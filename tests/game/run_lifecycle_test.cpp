@@ -43,7 +43,7 @@ RunState state_of(MenuFixture& f) {
     World* w = f.harness.world();
     const Global& g = *f.harness.services().global;
     return {
-        g.playerDying,         g.playerFromOptions,      f.menu->player()->parent() == w, w->timer()->is_processing(),
+        g.playerDying(),       g.playerFromOptions(),    f.menu->player()->parent() == w, w->timer()->is_processing(),
         w->timer()->visible(), f.harness.tree().paused()};
 }
 
@@ -277,8 +277,8 @@ TEST(RunContinuation, RestartStartsAfreshRespawnGoesOnWithTheSameRun) {
         s.save_load->add_unlocked_pattern(0);
 
         c.go(m);
-        EXPECT_FALSE(s.global->playerDying) << c.what;
-        EXPECT_FALSE(s.global->playerFromOptions) << c.what;
+        EXPECT_FALSE(s.global->playerDying()) << c.what;
+        EXPECT_FALSE(s.global->playerFromOptions()) << c.what;
         f.harness.step();
         EXPECT_EQ(w->enemies()->child_count(), 0u) << c.what << ": the turned-back enemies are freed";
         EXPECT_EQ(m.restart()->visible(), c.keeps_run) << c.what << ": the advertisement hides the results";

@@ -556,11 +556,11 @@ TEST(KeyRemapping, AfterARunItFreesTheEnemiesClearsTheDyingFlagAndTheNextRunStar
     w->avatar()->die();
     f.harness.step(frames_of(4.0));
     ASSERT_TRUE(m->restart()->visible());
-    ASSERT_TRUE(g.playerDying);
+    ASSERT_TRUE(g.playerDying());
     f.click(m->restart()->back());
     f.click(m->main()->options());
     f.click(m->options()->controls_options());
-    EXPECT_FALSE(g.playerDying);
+    EXPECT_FALSE(g.playerDying());
     f.harness.step();
     EXPECT_EQ(count<Enemy>(w->enemies()), 0) << "the turned-back enemies are gone";
     EXPECT_NE(w->avatar()->full_body()->animation(), "DEATH");
@@ -578,7 +578,7 @@ TEST(KeyRemapping, AfterARunItFreesTheEnemiesClearsTheDyingFlagAndTheNextRunStar
     EXPECT_FALSE(spawner.current_pattern().empty());
     f.harness.step(CLOSING_ZOOM_FRAMES);
     ASSERT_EQ(f.shown(), Names{"OptionsMenu"});
-    EXPECT_FALSE(g.playerDying) << "so the next run takes the first start";
+    EXPECT_FALSE(g.playerDying()) << "so the next run takes the first start";
     f.click(m->options()->back_options());
     f.start_from_play_screen(m->play()->timer_mode());
     EXPECT_TRUE(w->run_lifecycle().run_clock_running());

@@ -19,10 +19,7 @@ using testing::Harness;
 // The spawner on its own: the game's services and templates (not booted), a field with its enemy
 // container and an avatar standing in it, the lanes' points and a counting clock.
 struct SpawnField {
-    explicit SpawnField(std::string_view mode, std::string settings = {}) {
-        h.data().write("saves.ini", std::string(testing::TUTORIALS_DONE));
-        if (!settings.empty()) h.data().write("settings.ini", settings);
-        h.boot_services();
+    explicit SpawnField(std::string_view mode, std::string settings = {}) : booted(boot(h, settings)) {
         h.services().global->mode = mode_of(mode).value();
         avatar->set_position({576.0, 324.0});
         spawner.set_field(field, *enemies_node, clock, avatar_handle);
@@ -40,7 +37,15 @@ struct SpawnField {
         }
         return 0;
     }
+    // The spawner is made with the booted game state, as the play field makes it.
+    static bool boot(Harness& h, const std::string& settings) {
+        h.data().write("saves.ini", std::string(testing::TUTORIALS_DONE));
+        if (!settings.empty()) h.data().write("settings.ini", settings);
+        h.boot_services();
+        return true;
+    }
     Harness h;
+    bool booted;
     ResourceCache templates{h.services().resources};
     PerLane<engine::Vec2> points = default_spawn_points();
     TutorialSlot tutorials;
@@ -49,7 +54,7 @@ struct SpawnField {
     engine::Node2D* avatar = field.emplace_child<engine::Node2D>("Avatar");
     engine::Handle<engine::Node2D> avatar_handle{avatar};
     RunClock clock;
-    Spawner spawner{h.services(), templates, points, tutorials};
+    Spawner spawner{h.services(), *h.services().global, templates, points, tutorials};
 };
 
 TEST(Spawner, IntervalOfEachModeInWholeFrames) {

@@ -44,7 +44,7 @@ struct TutorialRun {
             if (key) f.harness.key(*key, true);
             f.harness.step();
             if (key) f.harness.key(*key, false);
-            ASSERT_FALSE(services().global->playerDying) << "the player died at clock " << w->timer()->elapsedTime;
+            ASSERT_FALSE(services().global->playerDying()) << "the player died at clock " << w->timer()->elapsedTime;
         }
     }
     void play_to_clock(double seconds) {

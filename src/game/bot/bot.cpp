@@ -76,7 +76,7 @@ const std::vector<engine::InputEvent>& Bot::frame_events() {
         return out;
     }
     const Global* global = game_.services().global.get();
-    if (global && !global->playerFromOptions) {
+    if (global && !global->playerFromOptions()) {
         started_ = true;
         for (const engine::InputEvent& e : pilot_.release()) out.push_back(e);
         play_run(out);
@@ -120,7 +120,7 @@ void Bot::play_run(std::vector<engine::InputEvent>& out) {
     const World* world = game_.world();
     const Global* global = game_.services().global.get();
     const Player* who = world ? world->avatar() : nullptr;
-    if (!world || !who || !global || global->playerDying || world->run_lifecycle().is_paused()) return;
+    if (!world || !who || !global || global->playerDying() || world->run_lifecycle().is_paused()) return;
     // Past its lapse it stops answering, as a player who looks away.
     if (options_.lapse && world->timer() && world->timer()->elapsedTime >= *options_.lapse) return;
 

@@ -32,7 +32,7 @@ std::vector<engine::InputEvent> MenuPilot::release() {
 
 bool MenuPilot::in_run() const {
     const Global* global = game_.services().global.get();
-    return global && !global->playerFromOptions;
+    return global && !global->playerFromOptions();
 }
 
 bool MenuPilot::press(const engine::Control* target, std::vector<engine::InputEvent>& out, Outcome& outcome) {

@@ -1,5 +1,5 @@
 // Global: the game state every part of the play field reads: mode, lane layout, survival pace,
-// the run-phase flags, the camera zoom step of this system, and the frame freeze.
+// the run phase, the camera zoom step of this system, and the frame freeze.
 #pragma once
 
 #include <string>
@@ -8,6 +8,7 @@
 #include "engine/core/scene_tree_timer.hpp"
 #include "engine/platform/system_info.hpp"
 #include "game/common/run_mode.hpp"
+#include "game/common/run_phase.hpp"
 #include "game/common/survival_pace.hpp"
 #include "game/global/whole_number.hpp"
 
@@ -30,14 +31,18 @@ public:
     int keys = 3;
     double spawnSpeed = SURVIVAL_BASE_INTERVAL;
     WholeNumber enemySpeed = SURVIVAL_BASE_SPEED;
-    bool playerDying = false;
-    bool playerFromOptions = true;
+    // The phase flags the play field reads; the steps between phases are the run phase's own.
+    bool playerDying() const { return run_phase_.playerDying(); }
+    bool playerFromOptions() const { return run_phase_.playerFromOptions(); }
+    RunPhaseState& run_phase() { return run_phase_; }
+    const RunPhaseState& run_phase() const { return run_phase_; }
     RunMode mode = RunMode::Timer;
     engine::Vec2 OS_camera_zoom{0.6, 0.6};
 
 private:
     ConfigFileManager& config_;
     engine::SystemInfo system_;
+    RunPhaseState run_phase_;
     std::shared_ptr<engine::SceneTreeTimer> freeze_timer_;
 };
 

@@ -31,7 +31,7 @@ int run_play(const LaunchPlan& plan) {
     return session->run([&](engine::MainLoopOptions& loop) {
         if (!replays) return;
         const Global* global = game.services().global.get();
-        replays->before_frame(loop, game.splash_loads_done(), global && !global->playerFromOptions);
+        replays->before_frame(loop, game.splash_loads_done(), global && !global->playerFromOptions());
     });
 }
 

@@ -202,8 +202,7 @@ void RunLifecycle::_on_child_entered_tree(engine::Node* child) {
 }
 
 void RunLifecycle::add_start_timer() {
-    const Global* global = services_.global.get();
-    if (!global || global->playerFromOptions) return;
+    if (global_.playerFromOptions()) return;
     if (std::unique_ptr<StartTimer> countdown =
             world_.resource_cache().load_resource_as<StartTimer>(scene_paths::START_TIMER)) {
         if (clock_.get() && hud_.get()) countdown->set_targets(*clock_.get(), *hud_.get());
@@ -214,8 +213,7 @@ void RunLifecycle::add_start_timer() {
     start_clock_wait_ = world_.tree()->create_timer(COUNTDOWN_SECONDS);
     start_clock_wait_->timeout.connect(world_, [this] {
         start_clock_wait_.reset();
-        const Global* g = services_.global.get();
-        if (g && g->playerDying) return;
+        if (global_.playerDying()) return;
         if (clock_.get()) clock_.get()->set_process(true);
         if (Menu* menu = world_.menu()) menu->pauseButton()->show();
     });
@@ -224,8 +222,7 @@ void RunLifecycle::add_start_timer() {
 void RunLifecycle::camera_zoom_out(engine::Node2D& who) {
     is_zooming_ = true;
     if (clock_.get()) clock_.get()->hide();
-    const Global* global = services_.global.get();
-    if (global && !global->playerFromOptions && &who == world_.player()) tween_zoom_out(*engine::create_tween(world_));
+    if (!global_.playerFromOptions() && &who == world_.player()) tween_zoom_out(*engine::create_tween(world_));
     // Not held during the zoom-out: only the closing zoom keeps the cancel key away.
     is_zooming_ = false;
 }
@@ -235,11 +232,10 @@ void RunLifecycle::tween_zoom_out(engine::Tween& tween) {
 }
 
 void RunLifecycle::tween_zoom_out(Player* who, engine::Tween& tween) {
-    const Global* global = services_.global.get();
     engine::Camera2D* camera = who ? who->camera.get() : nullptr;
-    if (!global || !camera) return;
+    if (!camera) return;
     tween
-        .tween_property(camera_zoom(camera), camera->zoom() - global->OS_camera_zoom,
+        .tween_property(camera_zoom(camera), camera->zoom() - global_.OS_camera_zoom,
                         zoom_duration(services_, ZOOM_OUT_SECONDS))
         .set_trans(engine::Trans::Quint)
         .set_ease(engine::Ease::Out);
@@ -276,7 +272,7 @@ void RunLifecycle::_on_player_death() {
     if (ScoreAndCombo* hud = hud_.get()) hud->hide();
     free_tutorial_hint();
     if (LightsOverlay* lights = lights_.get()) lights->reset_lights();
-    if (services_.global) services_.global->playerFromOptions = true;
+    global_.run_phase().leave_field();
     if (services_.missions) services_.missions->load_progress();
     commit_run();
     // Again after the avatar's own call: enemies already turned back are left alone.
@@ -289,16 +285,13 @@ void RunLifecycle::_on_player_death() {
 }
 
 void RunLifecycle::_on_menu_to_menu() {
-    Global* global = services_.global.get();
     if (ScoreAndCombo* hud = hud_.get()) hud->hide();
     free_tutorial_hint();
-    if (global) {
-        global->playerDying = true;
-        global->playerFromOptions = true;
-    }
+    global_.run_phase().end_run();
+    global_.run_phase().leave_field();
     if (LightsOverlay* lights = lights_.get()) lights->reset_lights();
     judge_.reset_counts();
-    if (global) global->enemySpeed = SURVIVAL_BASE_SPEED;
+    global_.enemySpeed = SURVIVAL_BASE_SPEED;
     if (services_.missions) services_.missions->load_progress();
     // Committed like a death; the results are filled though the main menu is what is shown.
     commit_run();
@@ -324,7 +317,7 @@ void RunLifecycle::commit_run() {
 
     bool is_record = false;
     SaveLoad* saves = s.save_load.get();
-    const bool survival = !s.global || s.global->mode == RunMode::Timer;
+    const bool survival = global_.mode == RunMode::Timer;
     if (saves && survival && !saves->needs_tutorial("timer")) {
         is_record = saves->set_timer_pb(T, A, S, C);
         if (!saves->needs_tutorial("timer") && !saves->needs_tutorial("constant") && s.missions)

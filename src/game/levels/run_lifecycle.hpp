@@ -19,6 +19,7 @@
 
 namespace game {
 
+class Global;
 class Inputs;
 class LaneWidgets;
 class LightsOverlay;
@@ -42,8 +43,9 @@ struct EndedRun {
 class RunLifecycle : public RunControl, public PlayFieldHooks {
 public:
     // The parts whose steps a start, a restart and a respawn take besides its own.
-    RunLifecycle(World& world, Services& services, Spawner& spawner, ShotJudge& judge, LaneWidgets& widgets)
-        : world_(world), services_(services), spawner_(spawner), judge_(judge), widgets_(widgets) {}
+    RunLifecycle(World& world, Services& services, Global& global, Spawner& spawner, ShotJudge& judge,
+                 LaneWidgets& widgets)
+        : world_(world), services_(services), global_(global), spawner_(spawner), judge_(judge), widgets_(widgets) {}
 
     // The field's fixed children that a run's start and end show, hide, reset and free.
     void set_field(RunClock& clock, ScoreAndCombo& hud, LightsOverlay* lights, Inputs& layer, engine::Node2D& enemies);
@@ -108,6 +110,7 @@ private:
 
     World& world_;
     Services& services_;
+    Global& global_;
     Spawner& spawner_;
     ShotJudge& judge_;
     LaneWidgets& widgets_;

@@ -50,12 +50,11 @@ std::vector<int> unlocked_list(const Services& services) {
 
 void Spawner::_spawn_stage(double delta) {
     const Services& services = services_;
-    const Global* global = services.global.get();
-    const bool survival = !global || global->mode == RunMode::Timer;
+    const bool survival = global_.mode == RunMode::Timer;
     if (survival) {
         const bool tutorial = tutorial_pending(services, "timer");
         spawn_timer_ += delta;
-        if (spawn_timer_ >= (global ? global->spawnSpeed : SURVIVAL_BASE_INTERVAL)) {
+        if (spawn_timer_ >= global_.spawnSpeed) {
             spawn_timer_ = 0.0;
             if (!tutorial)
                 spawn_next_enemy();
@@ -78,10 +77,9 @@ void Spawner::_spawn_stage(double delta) {
 void Spawner::spawn_next_enemy() {
     renew_used_up_pattern();
     if (!clock_ || !clock_->is_processing()) return;
-    const Global* global = services_.global.get();
     double speed = DEFAULT_TRAINING_SPEED;
-    if (!global || global->mode == RunMode::Timer)
-        speed = global ? static_cast<double>(global->enemySpeed) : DEFAULT_TRAINING_SPEED;
+    if (global_.mode == RunMode::Timer)
+        speed = static_cast<double>(global_.enemySpeed);
     else
         speed = static_cast<double>(
             stored_enemy_settings(services_).get("speed").as_int(static_cast<int64_t>(DEFAULT_TRAINING_SPEED)));
@@ -135,7 +133,7 @@ void Spawner::set_all_patterns() {
 
 void Spawner::generate_new_pattern() {
     const Services& services = services_;
-    const int layout = services.global ? services.global->keys : POOL_LAYOUT;
+    const int layout = global_.keys;
     const auto pool = totalPatterns_.find(layout);
     if (pool == totalPatterns_.end()) return;
     engine::Random& random = field_ && field_->tree() ? field_->tree()->random() : services.tree.random();

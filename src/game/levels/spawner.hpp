@@ -16,14 +16,19 @@ namespace game {
 class ResourceCache;
 class RunClock;
 class TutorialSlot;
+class Global;
 struct Services;
 
 class Spawner {
 public:
     // The lanes' spawn points are read at every spawn, so an arena's new points count.
-    Spawner(Services& services, ResourceCache& templates, const PerLane<engine::Vec2>& spawn_points,
+    Spawner(Services& services, Global& global, ResourceCache& templates, const PerLane<engine::Vec2>& spawn_points,
             TutorialSlot& tutorials)
-        : services_(services), templates_(templates), spawn_points_(spawn_points), tutorials_(tutorials) {}
+        : services_(services),
+          global_(global),
+          templates_(templates),
+          spawn_points_(spawn_points),
+          tutorials_(tutorials) {}
 
     // Where the enemies go: `enemies` inside `field` (whose coordinates the spawn points are in),
     // spawned only while `clock` counts, walking at the point where `avatar` stands (none: the origin).
@@ -63,6 +68,7 @@ public:
 
 private:
     Services& services_;
+    Global& global_;
     ResourceCache& templates_;
     const PerLane<engine::Vec2>& spawn_points_;
     TutorialSlot& tutorials_;

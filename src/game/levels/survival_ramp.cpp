@@ -60,9 +60,8 @@ void place_notice(engine::Sprite2D& notice, const RunClock* clock) {
 }  // namespace
 
 void SurvivalRamp::_on_timer_time_elapsed(double totalSeconds) {
-    Global* global = services_.global.get();
-    if (!global || global->mode != RunMode::Timer) return;
-    if (global->enemySpeed >= static_cast<int>(TOP_SPEED)) return;
+    if (global_.mode != RunMode::Timer) return;
+    if (global_.enemySpeed >= static_cast<int>(TOP_SPEED)) return;
 
     if (std::unique_ptr<engine::Node> notice = templates_.load_resource(scene_paths::SPEED_UP_NOTICE)) {
         if (auto* placed = dynamic_cast<engine::Sprite2D*>(notice.get())) place_notice(*placed, clock_);
@@ -76,13 +75,13 @@ void SurvivalRamp::_on_timer_time_elapsed(double totalSeconds) {
 
     engine::print(totalSeconds);
     const double speed = survival_speed_at(totalSeconds);
-    global->enemySpeed = speed;
+    global_.enemySpeed = speed;
     if (engine::Node* enemies = enemies_.get()) {
         for (const auto& child : enemies->children())
-            if (auto* follower = dynamic_cast<SpeedFollower*>(child.get())) follower->set_speed(global->enemySpeed);
+            if (auto* follower = dynamic_cast<SpeedFollower*>(child.get())) follower->set_speed(global_.enemySpeed);
     }
-    const double interval = survival_interval_for(global->enemySpeed);
-    global->spawnSpeed = interval;
+    const double interval = survival_interval_for(global_.enemySpeed);
+    global_.spawnSpeed = interval;
     engine::print("Velocidad: ", speed, " | Spawn rate: ", interval,
                   " | Enemigos/seg: ", static_cast<int64_t>(std::llround(1.0 / interval)),
                   " | Total Seconds: ", totalSeconds);

@@ -11,12 +11,13 @@ namespace game {
 class ResourceCache;
 class RunClock;
 class TutorialSlot;
+class Global;
 struct Services;
 
 class SurvivalRamp {
 public:
-    SurvivalRamp(Services& services, ResourceCache& templates, TutorialSlot& tutorials)
-        : services_(services), templates_(templates), tutorials_(tutorials) {}
+    SurvivalRamp(Services& services, Global& global, ResourceCache& templates, TutorialSlot& tutorials)
+        : services_(services), global_(global), templates_(templates), tutorials_(tutorials) {}
 
     // The notice goes into `field` beside `clock`; the enemies walking in `enemies` take the new speed.
     void set_field(engine::Node2D& field, engine::Node2D& enemies, const RunClock& clock) {
@@ -30,6 +31,7 @@ public:
 
 private:
     Services& services_;
+    Global& global_;
     ResourceCache& templates_;
     TutorialSlot& tutorials_;
     engine::Handle<engine::Node2D> field_;

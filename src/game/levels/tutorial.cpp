@@ -41,8 +41,7 @@ bool Tutorial::survival_due() const {
 
 bool Tutorial::add_hint_if_missing() {
     Inputs* layer = world_.inputs();
-    const Global* global = services_.global.get();
-    if (!layer || !global || global->playerFromOptions || layer->find_child("Tutorial")) return false;
+    if (!layer || global_.playerFromOptions() || layer->find_child("Tutorial")) return false;
     std::unique_ptr<engine::Node> made = world_.resource_cache().load_resource(scene_paths::TUTORIAL);
     if (!made) return false;
     layer->add_child(std::move(made));
@@ -60,10 +59,9 @@ void Tutorial::for_each_lane_widget(Fn fn) const {
 }
 
 void Tutorial::tutorial_timer_mode() {
-    Global* global = services_.global.get();
-    if (add_hint_if_missing() && global) {
-        global->enemySpeed = TUTORIAL_SPEED;
-        global->spawnSpeed = TUTORIAL_INTERVAL;
+    if (add_hint_if_missing()) {
+        global_.enemySpeed = TUTORIAL_SPEED;
+        global_.spawnSpeed = TUTORIAL_INTERVAL;
     }
     const RunClock* clock = world_.timer();
     if (survival_due() && clock && clock->elapsedTime >= TIMER_COMPLETION_SECONDS && power_up_tutorial_pressed) {
@@ -82,10 +80,8 @@ void Tutorial::tutorial_timer_mode() {
 void Tutorial::complete_timer_tutorial() {
     const Services& s = services_;
     if (s.save_load) s.save_load->set_tutorial_completed("timer", true);
-    if (s.global) {
-        s.global->enemySpeed = SURVIVAL_BASE_SPEED;
-        s.global->spawnSpeed = SURVIVAL_BASE_INTERVAL;
-    }
+    global_.enemySpeed = SURVIVAL_BASE_SPEED;
+    global_.spawnSpeed = SURVIVAL_BASE_INTERVAL;
     world_.shot_judge().reset_counts();
     if (s.score) s.score->reset_all();
     if (world_.timer()) world_.timer()->reset_timer();
@@ -125,13 +121,11 @@ void Tutorial::complete_constant_tutorial() {
 
 void Tutorial::tutorial_timer_ramp(double totalSeconds) {
     if (!survival_due()) return;
-    Global* global = services_.global.get();
-    if (!global) return;
     engine::print(totalSeconds);
     const double p = std::min(totalSeconds / RAMP_SECONDS, 1.0);
-    global->enemySpeed = TUTORIAL_SPEED + (SURVIVAL_BASE_SPEED - TUTORIAL_SPEED) * p;
-    global->spawnSpeed = TUTORIAL_INTERVAL - (TUTORIAL_INTERVAL - SURVIVAL_BASE_INTERVAL) * p;
-    set_every_enemy_speed(world_, static_cast<double>(global->enemySpeed));
+    global_.enemySpeed = TUTORIAL_SPEED + (SURVIVAL_BASE_SPEED - TUTORIAL_SPEED) * p;
+    global_.spawnSpeed = TUTORIAL_INTERVAL - (TUTORIAL_INTERVAL - SURVIVAL_BASE_INTERVAL) * p;
+    set_every_enemy_speed(world_, static_cast<double>(global_.enemySpeed));
 }
 
 void Tutorial::tilt_in_tutorial() {

@@ -10,6 +10,7 @@
 
 namespace game {
 
+class Global;
 class World;
 struct Services;
 class TutorialHint;
@@ -24,7 +25,7 @@ public:
     static constexpr double HINT_POWER_UP_MARK = 30.0;
     static constexpr double RAMP_SECONDS = 30.0;
 
-    Tutorial(World& world, Services& services) : world_(world), services_(services) {}
+    Tutorial(World& world, Services& services, Global& global) : world_(world), services_(services), global_(global) {}
 
     void tutorial_timer_mode() override;
     void tutorial_constant_mode() override;
@@ -54,6 +55,7 @@ private:
 
     World& world_;
     Services& services_;
+    Global& global_;
 };
 
 }  // namespace game

@@ -21,7 +21,8 @@
 
 namespace game {
 
-World::World(Services& services) : Node2D("World"), services_(services), resource_cache_(services.resources) {
+World::World(Services& services)
+    : Node2D("World"), services_(services), global_(*services.global), resource_cache_(services.resources) {
     tutorials_.register_tutorial(own_tutorial_);
     lane_widgets_.set_field(run_lifecycle_);
     add_fixed_children();
@@ -85,8 +86,7 @@ void World::process(double delta) {
     engine::InputState& input = tree()->input();
     shot_judge_._process_power_up(input, who && who->canPowerUp);
 
-    const Global* global = services().global.get();
-    if (!who || (global && global->playerDying) || run_lifecycle_.is_paused()) return;
+    if (!who || global_.playerDying() || run_lifecycle_.is_paused()) return;
 
     spawner_._spawn_stage(delta);
 
@@ -204,6 +204,8 @@ void World::_add_tilesets_menu_to_scene() {
 }
 
 std::unique_ptr<World> make_world(Services& services) {
+    // The parts hold the game state from here on; the field is made only once it is there.
+    if (!services.global) return nullptr;
     return std::make_unique<World>(services);
 }
 

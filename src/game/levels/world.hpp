@@ -85,17 +85,18 @@ private:
     void _add_tilesets_menu_to_scene();
 
     Services& services_;
+    Global& global_;
     // Before the parts: the judgement holds it.
     PerLane<engine::Vec2> spawnPositions_ = default_spawn_points();
     ResourceCache resource_cache_;
     TutorialSlot tutorials_;
-    Spawner spawner_{services_, resource_cache_, spawnPositions_, tutorials_};
-    SurvivalRamp survival_ramp_{services_, resource_cache_, tutorials_};
+    Spawner spawner_{services_, global_, resource_cache_, spawnPositions_, tutorials_};
+    SurvivalRamp survival_ramp_{services_, global_, resource_cache_, tutorials_};
     LaneWidgets lane_widgets_{services_, resource_cache_};
     ShotJudge shot_judge_{lane_widgets_.current_keys(), spawnPositions_};
-    RunLifecycle run_lifecycle_{*this, services_, spawner_, shot_judge_, lane_widgets_};
+    RunLifecycle run_lifecycle_{*this, services_, global_, spawner_, shot_judge_, lane_widgets_};
     ClockHooks clock_hooks_{services_};
-    Tutorial own_tutorial_{*this, services_};
+    Tutorial own_tutorial_{*this, services_, global_};
 
     engine::Handle<RunClock> timer_;
     engine::Handle<LightsOverlay> lights_;

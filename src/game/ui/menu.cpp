@@ -24,7 +24,7 @@ constexpr double AUDIO_SLIDER_WIDTH = 260.0;
 
 }  // namespace
 
-Menu::Menu(Services& services) : CanvasLayer("Menu"), services_(services) {
+Menu::Menu(Services& services, Global& global) : CanvasLayer("Menu"), services_(services), global_(global) {
     add_to_group("menu");
     set_process_mode(engine::ProcessMode::Always);
     set_layer(10);

@@ -34,7 +34,7 @@ public:
     static constexpr std::string_view playerScene = scene_paths::PLAYER;
     static constexpr std::string_view appliedScene = "scenes/ui/applied";
 
-    explicit Menu(Services& services);
+    Menu(Services& services, Global& global);
 
     engine::Signal<> toMenu;
 
@@ -144,6 +144,7 @@ private:
     void keep_controls_clear_of(std::size_t index);
 
     Services& services_;
+    Global& global_;
     RunControl* world_ = nullptr;
     engine::Handle<engine::ColorRect> background_;
     engine::Handle<engine::Control> margin_;

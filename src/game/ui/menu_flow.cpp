@@ -122,7 +122,7 @@ void Menu::_on_constant_mode_config_pressed() {
 void Menu::_on_controls_options_pressed() {
     if (world_) world_->free_enemies();
     // The avatar shoots only while nobody is dying.
-    if (services_.global) services_.global->playerDying = false;
+    global_.run_phase().revive();
     keep_controls_clear_of(0);
     enable_buttons_in_node(controls_.get());
     // No control keeps the focus, or the key that is being bound would also press it.

@@ -22,7 +22,7 @@ constexpr double AVATAR_FADE_IN_SECONDS = 0.2;
 }  // namespace
 
 void Menu::_on_timer_mode_pressed() {
-    if (services_.global) services_.global->spawnSpeed = SURVIVAL_BASE_INTERVAL;
+    global_.spawnSpeed = SURVIVAL_BASE_INTERVAL;
     start_game("timer");
 }
 
@@ -45,25 +45,24 @@ void Menu::begin_run(std::string_view mode) {
 }
 
 void Menu::start_game(std::string_view mode) {
-    Global* global = services_.global.get();
-    if (!world_ || !global) return;
+    if (!world_) return;
     // The focused button of the screen that goes would still take Enter.
     if (auto* focus = tree()->system<engine::FocusManager>().focused()) focus->release_focus();
     // The HUD hears the reset.
     if (services_.score) services_.score->reset_all();
     play_music("Game");
-    if (const auto chosen = mode_of(mode)) global->mode = *chosen;
-    global->playerFromOptions = false;
+    if (const auto chosen = mode_of(mode)) global_.mode = *chosen;
+    global_.run_phase().enter_field();
     world_->reset_timer();
     world_->set_all_patterns();
     world_->choose_arena();
-    if (global->playerDying) {
+    if (global_.playerDying()) {
         _on_restart_pressed();
         _disable_all_buttons(play_.get());
         return;
     }
     world_->reset_counts();
-    global->enemySpeed = SURVIVAL_BASE_SPEED;
+    global_.enemySpeed = SURVIVAL_BASE_SPEED;
     _disable_all_buttons(play_.get());
     if (!player_) return;
     world_->take_player(*player_);
@@ -76,13 +75,12 @@ void Menu::start_game(std::string_view mode) {
 }
 
 void Menu::_on_restart_pressed() {
-    Global* global = services_.global.get();
-    if (!world_ || !global) return;
+    if (!world_) return;
     if (auto* focus = tree()->system<engine::FocusManager>().focused()) focus->release_focus();
-    global->playerFromOptions = false;
+    global_.run_phase().enter_field();
     reset_music_pitch();
-    global->enemySpeed = SURVIVAL_BASE_SPEED;
-    global->spawnSpeed = SURVIVAL_BASE_INTERVAL;
+    global_.enemySpeed = SURVIVAL_BASE_SPEED;
+    global_.spawnSpeed = SURVIVAL_BASE_INTERVAL;
     world_->clear_current_pattern();
     world_->reset_counts();
     if (services_.score) services_.score->reset_all();
@@ -98,9 +96,8 @@ void Menu::_on_restart_pressed() {
 }
 
 void Menu::respawn() {
-    Global* global = services_.global.get();
-    if (!world_ || !global) return;
-    global->playerFromOptions = false;
+    if (!world_) return;
+    global_.run_phase().enter_field();
     reset_music_pitch();
     world_->clear_current_pattern();
     play_music("Game");
@@ -118,7 +115,7 @@ void Menu::back_into_field() {
     engine::kill_all_tweens(*tree());
     world_->revive_avatar();
     world_->take_avatar_into_field();
-    if (services_.global) services_.global->playerDying = false;
+    global_.run_phase().revive();
     world_->free_enemies();
 }
 

@@ -29,12 +29,13 @@ engine::AudioPlayer* add_sound(engine::Node& owner, std::string name,
 
 }  // namespace
 
-Player::Player(Services& services, PlayerAssets assets)
+Player::Player(Services& services, Global& global, PlayerAssets assets)
     : Area2D("Player"),
       bulletScene(std::move(assets.bullet)),
       powerUpScene(std::move(assets.shockwave)),
       scorePopupScene(std::move(assets.score_popup)),
-      services_(services) {
+      services_(services),
+      global_(global) {
     add_to_group("player");
     set_collision_layer(PLAYER_LAYER);
     set_collision_mask(ENEMY_LAYER);
@@ -85,7 +86,7 @@ Player::Player(Services& services, PlayerAssets assets)
     ready_fx->set_texture(assets.spark);
     ready_ = ready_fx;
 
-    own_camera_ = emplace_child<PlayerCamera>(services_);
+    own_camera_ = emplace_child<PlayerCamera>(services_, global_);
 
     shot_ = add_sound(*this, "Shot", std::move(assets.shot));
     power_up_ = add_sound(*this, "PowerUp", std::move(assets.power_up));
@@ -283,7 +284,7 @@ void Player::_on_area_entered(engine::Area2D* area) {
 }
 
 void Player::die() {
-    if (services_.global) services_.global->playerDying = true;
+    global_.run_phase().end_run();
     if (particles_tween) {
         particles_tween->kill();
         particles_tween.reset();
@@ -296,7 +297,7 @@ void Player::die() {
         camera->set_shake_values(8.0, 5.0);
     }
     if (field_) field_->mirror_enemies();
-    if (services_.global) services_.global->frame_freeze(0.1, 1.0);
+    global_.frame_freeze(0.1, 1.0);
     death.emit();
 }
 
@@ -312,11 +313,11 @@ double Player::random_range(double from, double to) const {
 }
 
 bool Player::dying() const {
-    return services_.global && services_.global->playerDying;
+    return global_.playerDying();
 }
 
 bool Player::from_options() const {
-    return !services_.global || services_.global->playerFromOptions;
+    return global_.playerFromOptions();
 }
 
 // --- template
@@ -341,7 +342,11 @@ engine::TemplatePtr load_player_template(Services& services) {
     assets.score_popup = load_score_popup_template(services.resources);
     Services* s = &services;
     return std::make_shared<const engine::Template>(std::string(Player::SCENE),
-                                                    [s, assets] { return std::make_unique<Player>(*s, assets); });
+                                                    [s, assets]() -> std::unique_ptr<engine::Node> {
+                                                        // Made only once the game state is there.
+                                                        if (!s->global) return nullptr;
+                                                        return std::make_unique<Player>(*s, *s->global, assets);
+                                                    });
 }
 
 }  // namespace game

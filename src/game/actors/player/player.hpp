@@ -65,7 +65,7 @@ public:
     // An enemy this close to the centre has reached the avatar.
     static constexpr double BODY_RADIUS = 70.0;
 
-    explicit Player(Services& services, PlayerAssets assets = {});
+    Player(Services& services, Global& global, PlayerAssets assets = {});
     ~Player() override;
 
     // --- operations
@@ -118,6 +118,7 @@ private:
     bool from_options() const;
 
     Services& services_;
+    Global& global_;
     PlayFieldHooks* field_ = nullptr;
     engine::Handle<engine::AnimatedSprite2D> full_body_;
     engine::Handle<engine::Particles2D> start_;

@@ -7,7 +7,8 @@
 
 namespace game {
 
-PlayerCamera::PlayerCamera(Services& services) : Camera2D("Camera2D"), services_(services) {
+PlayerCamera::PlayerCamera(Services& services, Global& global)
+    : Camera2D("Camera2D"), services_(services), global_(global) {
     add_to_group("camera");
 }
 
@@ -23,7 +24,7 @@ void PlayerCamera::enter_tree() {
 bool PlayerCamera::shake_allowed() const {
     // Reduced motion means no shake at all, the death's included.
     if (reduced_motion(services_)) return false;
-    if (services_.global && services_.global->playerDying) return true;
+    if (global_.playerDying()) return true;
     // The stored default is on, so a missing store shakes like a fresh install. One key is read,
     // not the whole section: a burst of kills asks at every shot.
     if (!services_.config) return true;

@@ -15,7 +15,7 @@ public:
     static constexpr double DEFAULT_MAX_SHAKE = 5.0;
     static constexpr double DEFAULT_SHAKE_FADE = 5.0;
 
-    explicit PlayerCamera(Services& services);
+    PlayerCamera(Services& services, Global& global);
 
     // Starts a shake at full strength when the screen-shake setting is on or the avatar is dying,
     // and never with reduced motion.
@@ -34,6 +34,7 @@ public:
 
 private:
     Services& services_;
+    Global& global_;
     bool set_up_ = false;
 };
 

@@ -160,7 +160,7 @@ void PlayMenu::process(double) {
     fade_rows_outside(*scroll_survival_, *scores_survival_);
     fade_rows_outside(*scroll_training_, *scores_training_);
     const Global* global = services_.global.get();
-    if (!global || !global->playerDying) {
+    if (!global || !global->playerDying()) {
         updated_after_death = false;
         return;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "game/global/config_file_manager.hpp"
 #include "game/global/global.hpp"
@@ -10,6 +11,7 @@
 #include "game/levels/lane_widgets.hpp"
 #include "game/levels/world.hpp"
 #include "game/ui/key_label.hpp"
+#include "game/ui/menu.hpp"
 #include "tests/game/harness.hpp"
 
 namespace game {
@@ -78,6 +80,17 @@ TEST(LaneKeysOnTheLanes, AChangeDuringARunIsFollowedAtTheNextFrame) {
     f.h.services().config->save_lane_keys(LaneKeysChoice::Learning);
     f.h.step(1);
     EXPECT_DOUBLE_EQ(label.opacity(), 0.0);
+}
+
+TEST(LaneKeysOnTheLanes, TheOptionIsOfferedOnlyWhereTheLanesHaveKeys) {
+    for (const auto& [os, offered] :
+         {std::pair{"Linux", true}, std::pair{"Windows", true}, std::pair{"Web", true}, std::pair{"Android", false}}) {
+        Harness h(testing::HarnessOptions{os, 1});
+        h.boot();
+        Menu& menu = *h.world()->menu();
+        h.click(*menu.main()->options());
+        EXPECT_EQ(menu.options()->lane_keys()->is_visible_in_tree(), offered) << os;
+    }
 }
 
 }  // namespace

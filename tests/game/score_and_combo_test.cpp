@@ -95,6 +95,24 @@ TEST(ScoreAndComboCountUp, ASecondChangeContinuesFromTheValueReached) {
     EXPECT_EQ(f.hud.current_display_score(), 500);
 }
 
+// A reset mid-count (the end of a tutorial during a run) leaves nothing to finish: the display
+// stays at "0" for a run whose score is 0.
+TEST(ScoreAndComboCountUp, AResetStopsARunningCount) {
+    Hud f;
+    f.score.update_score.emit(5000);  // 0.5 s, above the best: gold
+    f.seconds(0.1);
+    ASSERT_GT(f.hud.current_display_score(), 0);
+    f.score.reset_all();
+    EXPECT_EQ(f.score_text(), "0");
+    f.seconds(0.6);
+    EXPECT_EQ(f.score_text(), "0");
+    EXPECT_EQ(f.hud.current_display_score(), 0);
+    // The next change counts from 0.
+    f.score.update_score.emit(50);
+    f.seconds(0.2);
+    EXPECT_EQ(f.score_text(), "50");
+}
+
 TEST(ScoreAndComboGold, TheScoreIsGoldOnlyWhileAboveTheBest) {
     Hud f;
     f.score.update_score.emit(100);  // equal to the best

@@ -115,14 +115,27 @@ void ConfigFileManager::repair_stored_settings() {
                       fallback ? "true" : "false");
         fixes.push_back({section, std::string(key), Value(fallback)});
     }
-    if (config_.has_section_key(DISPLAY_SECTION, FRAME_RATE_KEY)) {
-        const Value value = config_.get_value(DISPLAY_SECTION, FRAME_RATE_KEY);
-        if (!value.is_text() || !frame_rate_from_name(value.as_text())) {
-            const std::string_view fallback = frame_rate_name(FrameRateChoice::Display);
-            engine::print("ConfigFileManager: valor no válido \"", shown(value), "\" para ", DISPLAY_SECTION, "/",
-                          FRAME_RATE_KEY, "; se usa ", fallback);
-            fixes.push_back({DISPLAY_SECTION, std::string(FRAME_RATE_KEY), Value(std::string(fallback))});
-        }
+    // Choices stored by name: a name no choice has is named and replaced by the default's.
+    struct Named {
+        std::string_view section;
+        std::string_view key;
+        bool (*known)(std::string_view);
+        std::string_view fallback;
+    };
+    const Named named[] = {
+        {DISPLAY_SECTION, FRAME_RATE_KEY, [](std::string_view n) { return choice_named(FRAME_RATE, n).has_value(); },
+         named_choice(FRAME_RATE, FrameRateChoice::Display).name},
+        {ACCESSIBILITY_SECTION, LANE_KEYS_KEY,
+         [](std::string_view n) { return choice_named(LANE_KEYS, n).has_value(); },
+         named_choice(LANE_KEYS, LaneKeysChoice::Learning).name},
+    };
+    for (const Named& n : named) {
+        if (!config_.has_section_key(n.section, n.key)) continue;
+        const Value value = config_.get_value(n.section, n.key);
+        if (value.is_text() && n.known(value.as_text())) continue;
+        engine::print("ConfigFileManager: valor no válido \"", shown(value), "\" para ", n.section, "/", n.key,
+                      "; se usa ", n.fallback);
+        fixes.push_back({n.section, std::string(n.key), Value(std::string(n.fallback))});
     }
     say_corrected_values();
     if (fixes.empty()) return;
@@ -248,10 +261,18 @@ bool ConfigFileManager::load_reduced_motion() const {
     return value.is_bool() && value.as_bool(false);
 }
 
+LaneKeysChoice ConfigFileManager::load_lane_keys() const {
+    if (!config_.has_section_key(ACCESSIBILITY_SECTION, LANE_KEYS_KEY)) return LaneKeysChoice::Learning;
+    const Value value = config_.get_value(ACCESSIBILITY_SECTION, LANE_KEYS_KEY);
+    return (value.is_text() ? choice_named(LANE_KEYS, value.as_text()) : std::nullopt)
+        .value_or(LaneKeysChoice::Learning);
+}
+
 FrameRateChoice ConfigFileManager::load_frame_rate() const {
     if (!config_.has_section_key(DISPLAY_SECTION, FRAME_RATE_KEY)) return FrameRateChoice::Display;
     const Value value = config_.get_value(DISPLAY_SECTION, FRAME_RATE_KEY);
-    return (value.is_text() ? frame_rate_from_name(value.as_text()) : std::nullopt).value_or(FrameRateChoice::Display);
+    return (value.is_text() ? choice_named(FRAME_RATE, value.as_text()) : std::nullopt)
+        .value_or(FrameRateChoice::Display);
 }
 
 bool ConfigFileManager::load_low_latency() const {
@@ -270,8 +291,12 @@ void ConfigFileManager::save_reduced_motion(bool on) {
     save(ACCESSIBILITY_SECTION, REDUCED_MOTION_KEY, Value(on));
 }
 
+void ConfigFileManager::save_lane_keys(LaneKeysChoice choice) {
+    save(ACCESSIBILITY_SECTION, LANE_KEYS_KEY, Value(std::string(named_choice(LANE_KEYS, choice).name)));
+}
+
 void ConfigFileManager::save_frame_rate(FrameRateChoice choice) {
-    save(DISPLAY_SECTION, FRAME_RATE_KEY, Value(std::string(frame_rate_name(choice))));
+    save(DISPLAY_SECTION, FRAME_RATE_KEY, Value(std::string(named_choice(FRAME_RATE, choice).name)));
 }
 
 void ConfigFileManager::save_low_latency(bool on) {

@@ -16,6 +16,7 @@
 #include "engine/io/config_file.hpp"
 #include "engine/io/value.hpp"
 #include "game/global/frame_rate_setting.hpp"
+#include "game/global/lane_keys_setting.hpp"
 #include "game/global/stored_file.hpp"
 
 namespace game {
@@ -41,6 +42,7 @@ public:
     static constexpr std::string_view GAMEPAD_SECTION = "gamepad";
     static constexpr std::string_view ACCESSIBILITY_SECTION = "accessibility";
     static constexpr std::string_view REDUCED_MOTION_KEY = "reduced_motion";
+    static constexpr std::string_view LANE_KEYS_KEY = "lane_keys";
     static constexpr std::string_view DISPLAY_SECTION = "display";
     static constexpr std::string_view FRAME_RATE_KEY = "frame_rate";
     static constexpr std::string_view LOW_LATENCY_KEY = "low_latency";
@@ -69,6 +71,8 @@ public:
     GamepadBindings load_gamepad_bindings() const;
     // Off unless the player turned it on.
     bool load_reduced_motion() const;
+    // While learning unless the player chose another.
+    LaneKeysChoice load_lane_keys() const;
     // The display's rate unless the player chose another.
     FrameRateChoice load_frame_rate() const;
     // On unless the player turned it off.
@@ -80,6 +84,7 @@ public:
     void save_keybinding(std::string_view action, const engine::InputEvent& event);
     void save_gamepad_binding(std::string_view action, engine::GamepadButton button);
     void save_reduced_motion(bool on);
+    void save_lane_keys(LaneKeysChoice choice);
     void save_frame_rate(FrameRateChoice choice);
     void save_low_latency(bool on);
 

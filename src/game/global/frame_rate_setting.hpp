@@ -2,24 +2,21 @@
 // in settings.ini; the options screen steps through the choices in this order.
 #pragma once
 
-#include <array>
-#include <optional>
-#include <string_view>
+#include <span>
+
+#include "game/global/named_choices.hpp"
 
 namespace game {
 
 enum class FrameRateChoice { Display, Fps120, Fps240, Unlimited };
 
-inline constexpr std::array<FrameRateChoice, 4> FRAME_RATE_CHOICES{FrameRateChoice::Display, FrameRateChoice::Fps120,
-                                                                   FrameRateChoice::Fps240, FrameRateChoice::Unlimited};
-
-// "display", "120", "240", "unlimited".
-std::string_view frame_rate_name(FrameRateChoice choice);
-std::optional<FrameRateChoice> frame_rate_from_name(std::string_view name);
-// The text key of the options screen's caption for the choice.
-std::string_view frame_rate_caption_key(FrameRateChoice choice);
-// The next choice on the options screen, back to the first after the last.
-FrameRateChoice next_frame_rate(FrameRateChoice choice);
+inline constexpr NamedChoice<FrameRateChoice> FRAME_RATE_TABLE[] = {
+    {FrameRateChoice::Display, "display", "options_frame_rate_display"},
+    {FrameRateChoice::Fps120, "120", "options_frame_rate_120"},
+    {FrameRateChoice::Fps240, "240", "options_frame_rate_240"},
+    {FrameRateChoice::Unlimited, "unlimited", "options_frame_rate_unlimited"},
+};
+inline constexpr std::span<const NamedChoice<FrameRateChoice>> FRAME_RATE{FRAME_RATE_TABLE};
 
 // Frames a second to hold; 0 is no limit. `display_rate` is the monitor's, 0 when unknown.
 double held_frame_rate(FrameRateChoice choice, double display_rate);

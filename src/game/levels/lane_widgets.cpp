@@ -135,6 +135,7 @@ void LaneWidgets::create_power_up_input() {
     }
     auto label = std::make_unique<KeyLabel>("PowerUp", binding_text(POWERUP_ACTION));
     label->field = field_;
+    label->at_lane_slot = false;
     label->set_position(centre - HALF_LABEL);
     layer->add_child(std::move(label));
 }

@@ -5,6 +5,7 @@
 #include "engine/anim/tween_runner.hpp"
 #include "engine/scene2d/properties.hpp"
 #include "engine/ui/theme.hpp"
+#include "game/global/config_file_manager.hpp"
 
 namespace game {
 
@@ -19,7 +20,32 @@ KeyLabel::KeyLabel(std::string name, std::string text) : Label(std::move(name)) 
     set_opacity(0.0);
 }
 
+void KeyLabel::ready() {
+    Label::ready();
+    follow_setting();
+}
+
+void KeyLabel::process(double) {
+    follow_setting();
+}
+
+void KeyLabel::follow_setting() {
+    const ConfigFileManager* config = ConfigFileManager::of(*this);
+    if (!config || settings_revision_ == config->config().revision()) return;
+    settings_revision_ = config->config().revision();
+    const LaneKeysChoice was = lane_keys_;
+    lane_keys_ = config->load_lane_keys();
+    if (lane_keys_ == was) return;
+    if (lane_keys_ == LaneKeysChoice::Never) stop_tilt();
+    if (!is_tilting) set_opacity(rest_opacity());
+}
+
+double KeyLabel::rest_opacity() const {
+    return at_lane_slot && lane_keys_ == LaneKeysChoice::Always ? QUIET : 0.0;
+}
+
 void KeyLabel::tilt() {
+    if (lane_keys_ == LaneKeysChoice::Never) return;
     if (!field_allows_tilt()) return;
     if (is_tilting) return;
     is_tilting = true;
@@ -31,7 +57,7 @@ void KeyLabel::stop_tilt() {
     if (!is_tilting) return;
     is_tilting = false;
     drop_tilt_tween();
-    set_opacity(0.0);
+    set_opacity(rest_opacity());
 }
 
 engine::Rect2 KeyLabel::cap_rect() const {

@@ -1,11 +1,15 @@
 // KeyLabel: the desktop lane widget, a label showing the key bound to its action on a key cap.
 // It stays invisible unless a hint makes it blink, between dim and full so the key can be read
-// in every phase.
+// in every phase. The "Show lane keys" setting can keep a lane's label quietly shown, or hidden
+// even for a hint.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/ui/label.hpp"
+#include "game/global/lane_keys_setting.hpp"
 #include "game/ui/lane_widget.hpp"
 
 namespace game {
@@ -18,15 +22,31 @@ public:
     static constexpr double CAP_PADDING = 14.0;
     // The blink's low phase.
     static constexpr double DIM = 0.35;
+    // Shown at rest when the player keeps the lane keys shown.
+    static constexpr double QUIET = 0.6;
+
+    // False for a label away from a lane's slot (the power-up's), which never shows at rest.
+    bool at_lane_slot = true;
 
     // Centred text, 100 by 100 at least, the "KeyLabel" look, fully transparent.
     explicit KeyLabel(std::string name = "KeyLabel", std::string text = {});
 
     void tilt() override;
     void stop_tilt() override;
+    void ready() override;
+    // Follows a change of the setting, made in the options at any time.
+    void process(double delta) override;
+    LaneKeysChoice lane_keys() const { return lane_keys_; }
     void draw(engine::Canvas& canvas) const override;
     // Where the cap is drawn, centred on the label.
     engine::Rect2 cap_rect() const;
+
+private:
+    void follow_setting();
+    double rest_opacity() const;
+
+    LaneKeysChoice lane_keys_ = LaneKeysChoice::Learning;
+    std::optional<uint64_t> settings_revision_;
 };
 
 }  // namespace game

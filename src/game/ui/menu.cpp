@@ -51,6 +51,8 @@ void Menu::build_screens() {
         options_->frame_rate()->hide();
         options_->low_latency_box()->hide();
     }
+    // Touch lanes carry no key labels.
+    if (services_.system.os_name == "Android") options_->lane_keys()->hide();
     play_ = margin_->emplace_child<PlayMenu>(services_);
     constant_ = margin_->emplace_child<SubScreen>("ConstantMenu", "constant_title", "BackConstant");
     restart_ = margin_->emplace_child<RestartMenu>(services_);

@@ -153,6 +153,9 @@ void ScoreAndCombo::add_combo_to_label() {
 }
 
 void ScoreAndCombo::reset_score_and_combo() {
+    // A count still running would go on writing the old run's numbers over the "0".
+    if (count_up_) count_up_->kill();
+    count_up_.reset();
     already_record_combo_ = false;
     current_display_score_ = 0;
     target_score_ = 0;

@@ -39,7 +39,7 @@ public:
     // The scoring service's combo changed.
     void add_combo_to_label();
     // The scoring service's reset (run start, restart, the end of a tutorial): the display back
-    // to "0" and "x0"; a running count-up is left to finish.
+    // to "0" and "x0"; a running count-up stops there.
     void reset_score_and_combo();
 
     // The count-up's length for a difference of `points`: 1 ms a point, from 0.1 s to 0.5 s.

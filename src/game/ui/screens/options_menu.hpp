@@ -1,12 +1,13 @@
 // OptionsMenu: the options screen. Its entries: training settings, key remapping with its spacer,
-// audio, screen shake, reduced motion, the frame rate, low latency and Back; which of them show
-// depends on where it was opened from. The reduced-motion and low-latency boxes and the frame-rate
-// button store themselves through the settings service; the button steps to the next rate at each
-// press and names the one in effect.
+// audio, screen shake, reduced motion, the lane keys, the frame rate, low latency and Back; which of them show
+// depends on where it was opened from. The reduced-motion and low-latency boxes and the lane-keys
+// and frame-rate buttons store themselves through the settings service; each button steps to the
+// next choice at each press and names the one in effect.
 #pragma once
 
 #include "engine/ui/check_box.hpp"
 #include "game/global/frame_rate_setting.hpp"
+#include "game/global/lane_keys_setting.hpp"
 #include "game/ui/screens/screen_kit.hpp"
 
 namespace game {
@@ -24,6 +25,7 @@ public:
     engine::CheckBox* check_box() const { return get_node_as<engine::CheckBox>("Column/CheckBox"); }
     engine::CheckBox* reduced_motion_box() const { return get_node_as<engine::CheckBox>("Column/ReducedMotion"); }
     engine::CheckBox* low_latency_box() const { return get_node_as<engine::CheckBox>("Column/LowLatency"); }
+    engine::Button* lane_keys() const { return get_node_as<engine::Button>("Column/LaneKeys"); }
     engine::Button* frame_rate() const { return get_node_as<engine::Button>("Column/FrameRate"); }
     engine::Button* back_options() const { return get_node_as<engine::Button>("Column/BackOptions"); }
     engine::Control* space() const { return get_node_as<engine::Control>("Column/Space"); }
@@ -35,9 +37,7 @@ public:
 
 private:
     void _on_reduced_motion_toggled(bool on);
-    void _on_frame_rate_pressed();
     void _on_low_latency_toggled(bool on);
-    void show_frame_rate(FrameRateChoice choice);
 };
 
 }  // namespace game

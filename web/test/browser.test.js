@@ -149,7 +149,7 @@ test('the page loads, draws the game, takes keys and keeps the stored data acros
       window.addEventListener('keydown', e => window.lkSeen.push([e.key, e.defaultPrevented]));
     });
     for (const key of ['KeyS', 'Space', 'ArrowDown', 'F5', 'F12']) await page.keyboard.press(key);
-    await waitForLine(log, /^Web: teclado activo \(primera tecla S\)$/);
+    await waitForLine(log, /^Web: keyboard active \(first key S\)$/);
     const seen = Object.fromEntries(await page.evaluate(() => window.lkSeen));
     assert.deepEqual(seen, { s: false, ' ': true, ArrowDown: true, F5: false, F12: false });
     assert.equal(await page.evaluate(() => [scrollX, scrollY].join()), '0,0');
@@ -158,7 +158,7 @@ test('the page loads, draws the game, takes keys and keeps the stored data acros
 
     // The game wrote its stores at start-up; closing the browser must not lose them.
     assert.match(await readStored(page, 'settings.ini') || '', /\[keybinding\]/);
-    await waitForLine(log, /^Datos: almacenamiento persistente /);
+    await waitForLine(log, /^Data: persistent storage /);
     assert.deepEqual(log.errors, []);
     await page.waitForFunction(() => Module.lkSaved === true, null, { timeout: 30000 });
     await context.close();
@@ -323,7 +323,7 @@ test('a gamepad is announced, walks the menus and binds a lane on the controls s
       e.gamepad = pad;
       window.dispatchEvent(e);
     });
-    await waitForLine(log, /^Mando 0 conectado: Fake pad$/);
+    await waitForLine(log, /^Gamepad 0 connected: Fake pad$/);
     // Standard button indices: 0 A, 2 X, 13 d-pad down.
     // Each state is held until the game has sampled it and finished a frame after it, however
     // long a frame takes on this machine.
@@ -346,7 +346,7 @@ test('a gamepad is announced, walks the menus and binds a lane on the controls s
       e.gamepad = Object.assign({}, lkPad, { connected: false });
       window.dispatchEvent(e);
     });
-    await waitForLine(log, /^Mando 0 desconectado$/);
+    await waitForLine(log, /^Gamepad 0 disconnected$/);
     assert.deepEqual(log.errors, []);
   } finally {
     await context.close();

@@ -11,27 +11,43 @@
   // English otherwise (the game reads the same first language as its locale).
   var language = (navigator.languages && navigator.languages[0]) || navigator.language || 'en';
   var spanish = /^es([-_]|$)/i.test(language);
-  var TEXTS = spanish
-    ? { loading: 'Cargando', downloading: 'Descargando', fullscreen: 'Pantalla completa (F11)',
-        details: 'Los detalles están en la consola del navegador.',
-        failures: {
-          option: 'La dirección pide algo que el juego no entiende. Abre la página sin lo que va tras «?» y vuelve a intentarlo.',
-          download: 'No se pudo descargar el juego. Comprueba la conexión y vuelve a cargar la página.',
-          webgl: 'Este navegador no puede mostrar el juego: necesita WebGL 2. Prueba con otro navegador o activa la aceleración por hardware.',
-          start: 'El juego se detuvo al arrancar. Vuelve a cargar la página para intentarlo de nuevo.'
-        } }
-    : { loading: 'Loading', downloading: 'Downloading', fullscreen: 'Fullscreen (F11)',
-        details: 'The details are in the browser\'s console.',
-        failures: {
-          option: 'This address asks for something the game does not understand. Open the page without the part after "?" and try again.',
-          download: 'The game could not be downloaded. Check the connection and reload the page.',
-          webgl: 'This browser cannot show the game: it needs WebGL 2. Try another browser or turn on hardware acceleration.',
-          start: 'The game stopped while starting. Reload the page to try again.'
-        } };
+  var TEXTS = spanish ?
+      {
+          loading: 'Cargando',
+          downloading: 'Descargando',
+          fullscreen: 'Pantalla completa (F11)',
+          details: 'Los detalles están en la consola del navegador.',
+          ended: 'El juego ha terminado.',
+          again: 'Jugar de nuevo',
+          failures: {
+              option:
+                  'La dirección pide algo que el juego no entiende. Abre la página sin lo que va tras «?» y vuelve a intentarlo.',
+              download: 'No se pudo descargar el juego. Comprueba la conexión y vuelve a cargar la página.',
+              webgl:
+                  'Este navegador no puede mostrar el juego: necesita WebGL 2. Prueba con otro navegador o activa la aceleración por hardware.',
+              start: 'El juego se detuvo al arrancar. Vuelve a cargar la página para intentarlo de nuevo.'
+          }
+      } :
+      {
+          loading: 'Loading',
+          downloading: 'Downloading',
+          fullscreen: 'Fullscreen (F11)',
+          details: 'The details are in the browser\'s console.',
+          ended: 'The game has ended.',
+          again: 'Play again',
+          failures: {
+              option:
+                  'This address asks for something the game does not understand. Open the page without the part after "?" and try again.',
+              download: 'The game could not be downloaded. Check the connection and reload the page.',
+              webgl:
+                  'This browser cannot show the game: it needs WebGL 2. Try another browser or turn on hardware acceleration.',
+              start: 'The game stopped while starting. Reload the page to try again.'
+          }
+      };
   document.documentElement.lang = spanish ? 'es' : 'en';
   status.textContent = TEXTS.loading;
 
-  // The loader is in one of three states: loading, failed or started. Only loading shows
+  // The loader is in one of four states: loading, failed, started or ended. Only loading shows
   // progress; a failure is final, so a progress update the loader delivers after it (a late
   // download callback on a busy machine) cannot bring back a bare loading bar.
   var state = 'loading';
@@ -70,6 +86,20 @@
     splash.classList.add('done');
     canvas.focus();
   };
+  // The game's Exit: a page has no program to close, so it says the game has ended, in place of
+  // its last frame, and offers to start it again.
+  var again = document.getElementById('again');
+  again.textContent = TEXTS.again;
+  again.addEventListener('click', function() { location.reload(); });
+  window.lkShowEnded = function() {
+      if (state === 'failed') return;
+      state = 'ended';
+      splash.classList.remove('done');
+      splash.classList.add('ended');
+      status.textContent = TEXTS.ended;
+      again.hidden = false;
+      again.focus();
+  };
   window.lkFirstFrame = function () { window.lkFirstFrameMs = performance.now(); };
 
   // ?start=timer&bot&seed=7 -> --start timer --bot --seed 7
@@ -98,9 +128,9 @@
   // are kept from the browser; function keys and shortcuts with Ctrl, Alt or Meta stay the browser's.
   var PAGE_KEYS = [' ', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown',
                    'Home', 'End', 'Tab', 'Backspace', '/', "'"];
-  window.addEventListener('keydown', function (e) {
-    if (e.ctrlKey || e.altKey || e.metaKey) return;
-    if (PAGE_KEYS.indexOf(e.key) >= 0) e.preventDefault();
+  window.addEventListener('keydown', function(e) {
+      if (e.ctrlKey || e.altKey || e.metaKey || state === 'ended') return;
+      if (PAGE_KEYS.indexOf(e.key) >= 0) e.preventDefault();
   });
 
   // Fullscreen for the whole page, from its button or F11: a host's page around an iframe would
@@ -124,7 +154,10 @@
   }
 
   // Focus on the canvas on load and on every click, so keys reach the game inside an iframe too.
-  function focusCanvas() { if (document.activeElement !== canvas) canvas.focus({ preventScroll: true }); }
+  // Once the game has ended the keys belong to the end page and its button.
+  function focusCanvas() {
+      if (state !== 'ended' && document.activeElement !== canvas) canvas.focus({preventScroll: true});
+  }
   window.addEventListener('load', focusCanvas);
   window.addEventListener('focus', focusCanvas);
   document.addEventListener('pointerdown', focusCanvas, true);

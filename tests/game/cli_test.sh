@@ -65,7 +65,7 @@ check "a FIFO as script exits 2" test $? -eq 2
 mkdir -p "$work/nohome"
 (cd "$work/nohome" && env -u HOME -u XDG_DATA_HOME "$bin" --headless --frames 5 >"$work/nohome.txt" 2>&1)
 check "no home run exits 0" test $? -eq 0
-check "the data folder is said" grep -q "^Datos: sin HOME ni XDG_DATA_HOME; se guardan en $work/nohome/lanekeeper$" "$work/nohome.txt"
+check "the data folder is said" grep -q "^warning: Data: neither HOME nor XDG_DATA_HOME is set; saving in $work/nohome/lanekeeper$" "$work/nohome.txt"
 
 # Runs through the menus. --start presses Play, then Survival: a fresh folder's first run is the
 # survival tutorial, so Training waits for it, said on standard error, and the session goes on.

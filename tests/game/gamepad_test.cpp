@@ -210,8 +210,8 @@ TEST(GamepadHotPlug, APadPluggedInMidRunPlaysAndUnpluggingLetsGo) {
 
     h.gamepads().connect(0, "Pad\n\x01 one");
     h.gamepads().connect(1, "Pad two");
-    EXPECT_TRUE(h.console().contains("Mando 0 conectado: Pad?? one"));
-    EXPECT_TRUE(h.console().contains("Mando 1 conectado: Pad two"));
+    EXPECT_TRUE(h.console().contains("Gamepad 0 connected: Pad?? one"));
+    EXPECT_TRUE(h.console().contains("Gamepad 1 connected: Pad two"));
     h.pad(GamepadButton::DpadUp, true, 0);
     h.pad(GamepadButton::DpadUp, true, 1);
     h.step();
@@ -219,7 +219,7 @@ TEST(GamepadHotPlug, APadPluggedInMidRunPlaysAndUnpluggingLetsGo) {
     h.unplug_pad(0);
     h.step();
     EXPECT_TRUE(input.is_action_pressed("TOP_LEFT")) << "the other pad still holds it";
-    EXPECT_TRUE(h.console().contains("Mando 0 desconectado"));
+    EXPECT_TRUE(h.console().contains("Gamepad 0 disconnected"));
     h.unplug_pad(1);
     h.step();
     EXPECT_FALSE(input.is_action_pressed("TOP_LEFT"));

@@ -35,10 +35,10 @@ window_frame)
   cp -r "$(dirname "$exe")" "$app"
   xvfb-run -a -s "-screen 0 1280x800x24" "$wine" "$(win "$app/lanekeeper.exe")" --gallery arena --frames 120 --seed 1 \
     --screenshot "$(win "$tmp/arena.png")" --data-dir "$(win "$tmp/data")" >"$tmp/out.txt" 2>&1 || fail "exited $?"
-  grep -q "Captura: guardada" "$tmp/out.txt" || fail "no screenshot"
+  grep -q "Screenshot: saved to" "$tmp/out.txt" || fail "no screenshot"
   grep -qE "^(error: |warning: )?Font:" "$tmp/out.txt" && fail "the font did not load"
   # Wine here has no sound card: the waveOut output finds no device and the game plays on silently.
-  grep -qE "^(warning: )?Audio: no hay dispositivo de sonido; el juego sigue sin sonido" "$tmp/out.txt" || fail "no silent start"
+  grep -qE "^(warning: )?Audio: no sound device; the game goes on without sound" "$tmp/out.txt" || fail "no silent start"
   "$wine" "$probe" "$(win "$tmp/arena.png")" \
     near 30 530 110 80 504E62 10 \
     near 1030 530 100 80 636279 10 \

@@ -149,7 +149,7 @@ test('the page loads, draws the game, takes keys and keeps the stored data acros
       window.addEventListener('keydown', e => window.lkSeen.push([e.key, e.defaultPrevented]));
     });
     for (const key of ['KeyS', 'Space', 'ArrowDown', 'F5', 'F12']) await page.keyboard.press(key);
-    await waitForLine(log, /^Web: teclado activo \(primera tecla S\)$/);
+    await waitForLine(log, /^Web: keyboard active \(first key S\)$/);
     const seen = Object.fromEntries(await page.evaluate(() => window.lkSeen));
     assert.deepEqual(seen, { s: false, ' ': true, ArrowDown: true, F5: false, F12: false });
     assert.equal(await page.evaluate(() => [scrollX, scrollY].join()), '0,0');
@@ -158,7 +158,7 @@ test('the page loads, draws the game, takes keys and keeps the stored data acros
 
     // The game wrote its stores at start-up; closing the browser must not lose them.
     assert.match(await readStored(page, 'settings.ini') || '', /\[keybinding\]/);
-    await waitForLine(log, /^Datos: almacenamiento persistente /);
+    await waitForLine(log, /^Data: persistent storage /);
     assert.deepEqual(log.errors, []);
     await page.waitForFunction(() => Module.lkSaved === true, null, { timeout: 30000 });
     await context.close();
@@ -307,35 +307,45 @@ test('a failure stays shown when the loader reports progress after it', async ()
 });
 
 // A pad the page is handed as the browser hands one over: the Gamepad API's list and events.
+// Returns tap(index): a press and a release of a standard button (0 A, 2 X, 13 d-pad down).
+async function plugFakePad(page) {
+  await page.evaluate(() => {
+    const pad = { id: 'Fake pad', index: 0, mapping: 'standard', connected: true, timestamp: 0,
+                  axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+    window.lkPad = pad;
+    // The game samples the pad once a frame: the count of samples says what it has seen.
+    window.lkPadPolls = 0;
+    navigator.getGamepads = () => { window.lkPadPolls++; return [pad]; };
+    const e = new Event('gamepadconnected');
+    e.gamepad = pad;
+    window.dispatchEvent(e);
+  });
+  // Each state is held until the game has sampled it and finished a frame after it, however
+  // long a frame takes on this machine, or until the game has ended and samples no more.
+  const hold = async (index, pressed) => {
+    const polls = await page.evaluate(([i, down]) => {
+      lkPad.buttons[i] = { pressed: down, value: down ? 1 : 0 };
+      lkPad.timestamp++;
+      return lkPadPolls;
+    }, [index, pressed]);
+    await page.waitForFunction(n => lkPadPolls >= n + 3 || lkLoaderState() === 'ended', polls, { timeout: 30000 });
+  };
+  return async index => { await hold(index, true); await hold(index, false); };
+}
+
+// The game's main menu with a pad plugged in and announced.
+async function openWithPad(context) {
+  const { page, log } = await open(context);
+  await waitForLine(log, /^Menu: avatar en /);
+  const tap = await plugFakePad(page);
+  await waitForLine(log, /^Gamepad 0 connected: Fake pad$/);
+  return { page, log, tap };
+}
+
 test('a gamepad is announced, walks the menus and binds a lane on the controls screen', async () => {
   const context = await launch();
   try {
-    const { page, log } = await open(context);
-    await waitForLine(log, /^Menu: avatar en /);
-    await page.evaluate(() => {
-      const pad = { id: 'Fake pad', index: 0, mapping: 'standard', connected: true, timestamp: 0,
-                    axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
-      window.lkPad = pad;
-      // The game samples the pad once a frame: the count of samples says what it has seen.
-      window.lkPadPolls = 0;
-      navigator.getGamepads = () => { window.lkPadPolls++; return [pad]; };
-      const e = new Event('gamepadconnected');
-      e.gamepad = pad;
-      window.dispatchEvent(e);
-    });
-    await waitForLine(log, /^Mando 0 conectado: Fake pad$/);
-    // Standard button indices: 0 A, 2 X, 13 d-pad down.
-    // Each state is held until the game has sampled it and finished a frame after it, however
-    // long a frame takes on this machine.
-    const hold = async (index, pressed) => {
-      const polls = await page.evaluate(([i, down]) => {
-        lkPad.buttons[i] = { pressed: down, value: down ? 1 : 0 };
-        lkPad.timestamp++;
-        return lkPadPolls;
-      }, [index, pressed]);
-      await page.waitForFunction(n => lkPadPolls >= n + 3, polls, { timeout: 30000 });
-    };
-    const tap = async index => { await hold(index, true); await hold(index, false); };
+    const { page, log, tap } = await openWithPad(context);
     for (const index of [13, 0, 13, 0, 2]) await tap(index);  // Options, Controls, then X for the first lane
     await page.waitForFunction(dir => {
       try { return /\[gamepad\][^[]*TOP_LEFT="X"/.test(Module.FS.readFile(dir + '/settings.ini', { encoding: 'utf8' })); }
@@ -346,7 +356,40 @@ test('a gamepad is announced, walks the menus and binds a lane on the controls s
       e.gamepad = Object.assign({}, lkPad, { connected: false });
       window.dispatchEvent(e);
     });
-    await waitForLine(log, /^Mando 0 desconectado$/);
+    await waitForLine(log, /^Gamepad 0 disconnected$/);
+    assert.deepEqual(log.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// A page has no program to close: Exit leaves the last frame for an end page whose button starts
+// the game again, with what the session stored.
+test('Exit in the main menu shows an end page that plays again', async () => {
+  const context = await launch();
+  try {
+    const { page, log, tap } = await openWithPad(context);
+    for (const index of [13, 13, 0]) await tap(index);  // Options, Exit, then A
+    await page.waitForFunction(() => lkLoaderState() === 'ended', null, { timeout: 30000 });
+    const shown = await page.evaluate(() => ({
+      text: document.getElementById('status').textContent,
+      again: !document.getElementById('again').hidden && document.getElementById('again').textContent,
+      focused: document.activeElement && document.activeElement.id,
+      barShown: getComputedStyle(document.getElementById('bar')).display !== 'none',
+      syncing: Module.lkSyncing === true,
+    }));
+    assert.deepEqual(shown, { text: 'The game has ended.', again: 'Play again', focused: 'again', barShown: false,
+                              syncing: false });
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('splash')).opacity === '1');
+    assert.match(await readStored(page, 'settings.ini') || '', /\[keybinding\]/);
+
+    const starts = () => log.lines.filter(l => /^World: Recibidos /.test(l)).length;
+    assert.equal(starts(), 1);
+    await page.click('#again');
+    await page.waitForFunction(() => window.lkFirstFrameMs !== undefined && lkLoaderState() === 'started', null,
+                               { timeout: 60000 });
+    for (const t0 = Date.now(); starts() < 2 && Date.now() - t0 < 60000;) await new Promise(r => setTimeout(r, 50));
+    assert.equal(starts(), 2, 'the game started again');
     assert.deepEqual(log.errors, []);
   } finally {
     await context.close();

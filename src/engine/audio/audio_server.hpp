@@ -33,7 +33,7 @@ enum class AudioOutput : uint8_t {
 
 class AudioServer final : public TreeSystem {
 public:
-    static constexpr const char* NO_DEVICE_LINE = "Audio: no hay dispositivo de sonido; el juego sigue sin sonido";
+    static constexpr const char* NO_DEVICE_LINE = "Audio: no sound device; the game goes on without sound";
 
     // Opens the device named `device_name` (the system's default when empty); null when none opens.
     using DeviceOpener = std::function<std::unique_ptr<AudioDevice>(const std::string& device_name)>;

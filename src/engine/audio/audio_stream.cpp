@@ -17,15 +17,15 @@ uint64_t next_stream_id() {
 
 bool shape_ok(std::size_t samples, int channels, int rate) {
     if (channels != 1 && channels != 2) {
-        report_warning("Audio: flujo rechazado, canales no validos: ", channels);
+        report_warning("Audio: stream rejected, invalid channel count: ", channels);
         return false;
     }
     if (rate < AudioStream::MIN_RATE || rate > AudioStream::MAX_RATE) {
-        report_warning("Audio: flujo rechazado, frecuencia no valida: ", rate);
+        report_warning("Audio: stream rejected, invalid sample rate: ", rate);
         return false;
     }
     if (samples % static_cast<std::size_t>(channels) != 0) {
-        report_warning("Audio: flujo rechazado, muestras incompletas: ", samples);
+        report_warning("Audio: stream rejected, incomplete samples: ", samples);
         return false;
     }
     return true;
@@ -79,7 +79,7 @@ void AudioStream::make_samples() const {
     make_ = nullptr;
     const std::size_t want = frames_ * static_cast<std::size_t>(channels_);
     if (samples.size() != want) {
-        report_warning("Audio: flujo diferido con ", samples.size(), " muestras en lugar de ", want);
+        report_warning("Audio: stream deferred with ", samples.size(), " samples instead of ", want);
         samples.resize(want, 0);
     }
     ints_ = std::move(samples);

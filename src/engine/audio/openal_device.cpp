@@ -228,11 +228,11 @@ void state_timing(ALCdevice* device) {
     }
 #endif
     if (latency_ms >= 0.0)
-        report_info("Sonido: OpenAL a ", frequency, " Hz, periodo de ", period_frames, " muestras (",
-                    std::round(period_ms * 10.0) / 10.0, " ms), latencia de salida ",
-                    std::round(latency_ms * 10.0) / 10.0, " ms");
+        report_info("Audio: OpenAL at ", frequency, " Hz, period of ", period_frames, " samples (",
+                    std::round(period_ms * 10.0) / 10.0, " ms), output latency ", std::round(latency_ms * 10.0) / 10.0,
+                    " ms");
     else
-        report_info("Sonido: OpenAL a ", frequency, " Hz, periodo de ", period_frames, " muestras (",
+        report_info("Audio: OpenAL at ", frequency, " Hz, period of ", period_frames, " samples (",
                     std::round(period_ms * 10.0) / 10.0, " ms)");
 }
 

@@ -160,8 +160,8 @@ std::unique_ptr<AudioDevice> open_wasapi_device(const std::string&) {
         return nullptr;
     }
     output->adopt(std::move(thread));
-    report_info("Sonido: WASAPI compartido a ", output->output_rate(), " Hz, periodo de 10 ms, bufer de ",
-                output->endpoint().buffer_frames, " muestras");
+    report_info("Audio: shared WASAPI at ", output->output_rate(), " Hz, period of 10 ms, buffer of ",
+                output->endpoint().buffer_frames, " samples");
     return std::unique_ptr<AudioDevice>(output);
 }
 

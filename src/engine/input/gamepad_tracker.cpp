@@ -29,7 +29,7 @@ std::string shown_name(std::string_view name) {
         }
         out += (c >= 0x20 && c < 0x7F) ? c : '?';
     }
-    return out.empty() ? std::string("sin nombre") : out;
+    return out.empty() ? std::string("unnamed") : out;
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ bool GamepadTracker::connect(int id, std::string_view name) {
     if (!is_gamepad_id(id) || pads_[static_cast<std::size_t>(id)].connected) return false;
     pads_[static_cast<std::size_t>(id)] = Pad{};
     pads_[static_cast<std::size_t>(id)].connected = true;
-    print("Mando ", id, " conectado: ", shown_name(name));
+    print("Gamepad ", id, " connected: ", shown_name(name));
     return true;
 }
 
@@ -48,7 +48,7 @@ bool GamepadTracker::disconnect(int id) {
     release(id, pad);
     for (int32_t a = 0; a < GAMEPAD_AXIS_COUNT; ++a) set_axis(id, pad, static_cast<GamepadAxis>(a), 0.0);
     pad = Pad{};
-    print("Mando ", id, " desconectado");
+    print("Gamepad ", id, " disconnected");
     return true;
 }
 

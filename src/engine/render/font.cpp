@@ -239,8 +239,7 @@ bool Font::is_bundled_file(const std::filesystem::path& path) {
 std::shared_ptr<const Font> Font::from_bytes(std::vector<uint8_t> data, std::string name) {
     // A damaged or foreign face would send the rasteriser reading out of bounds.
     if (!is_bundled_face(data)) {
-        report_error("Font: ", name,
-                     " no es la fuente con la que se construyó el juego (tamaño o huella distintos); no se usa");
+        report_error("Font: ", name, " is not the font the game was built with (other size or fingerprint); not used");
         return nullptr;
     }
     return from_checked_bytes(std::move(data), std::move(name));
@@ -252,7 +251,7 @@ std::shared_ptr<const Font> Font::from_checked_bytes(std::vector<uint8_t> data, 
     const int offset = impl->data.size() >= 12 ? stbtt_GetFontOffsetForIndex(impl->data.data(), 0) : -1;
     if (!tables_inside(impl->data, offset) || !stbtt_InitFont(&impl->info, impl->data.data(), offset) ||
         impl->info.numGlyphs <= 0 || stbtt_FindGlyphIndex(&impl->info, 'A') == 0) {
-        report_error("Font: ", name, " no es una fuente TrueType utilizable");
+        report_error("Font: ", name, " is not a usable TrueType font");
         return nullptr;
     }
     for (char32_t cp : wanted_code_points()) {
@@ -270,13 +269,13 @@ std::shared_ptr<const Font> Font::load(const std::filesystem::path& path) {
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(path, ec);
     if (ec || bytes > MAX_FILE_BYTES) {
-        report_error("Font: no se pudo leer ", path.string(), ec ? "" : " (demasiado grande)");
+        report_error("Font: could not read ", path.string(), ec ? "" : " (too large)");
         return nullptr;
     }
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> data(static_cast<std::size_t>(bytes));
     if (!in || !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) {
-        report_error("Font: no se pudo leer ", path.string());
+        report_error("Font: could not read ", path.string());
         return nullptr;
     }
     return from_bytes(std::move(data), path.string());

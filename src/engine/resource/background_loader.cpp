@@ -80,9 +80,9 @@ void BackgroundLoader::run(const std::shared_ptr<Entry>& entry) {
     try {
         loaded = registry_.load(entry->path, *entry);
     } catch (const std::exception& e) {
-        report_error("Recursos: falló la carga de ", entry->path, " (", e.what(), ")");
+        report_error("Resources: could not load ", entry->path, " (", e.what(), ")");
     } catch (...) {
-        report_error("Recursos: falló la carga de ", entry->path);
+        report_error("Resources: could not load ", entry->path);
     }
     std::lock_guard lock(mutex_);
     entry->result = loaded;

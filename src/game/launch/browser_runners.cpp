@@ -26,7 +26,7 @@ namespace game {
 namespace {
 
 struct BrowserSession {
-    enum class Stage { LoadingData, Running };
+    enum class Stage { LoadingData, Running, Ending };
 
     std::unique_ptr<engine::WebBackend> backend;
     std::unique_ptr<engine::web::WebStorage> storage;
@@ -52,9 +52,20 @@ struct BrowserSession {
                 engine::run_frame(game->tree(), *backend, loop, frame++);
                 if (frame == 1) engine::web::mark_first_frame();
                 storage->pump();
-                if (game->tree().quit_requested() && game->tree().exit_code() != 0)
+                if (!game->tree().quit_requested()) return true;
+                if (game->tree().exit_code() != 0) {
                     engine::web::show_failure("start", "exit status " + std::to_string(game->tree().exit_code()));
-                return !game->tree().quit_requested();
+                    return false;
+                }
+                stage = Stage::Ending;
+                return true;
+            case Stage::Ending:
+                // What the last frames wrote reaches the browser's store before the page offers
+                // a reload; a store that keeps failing has said so and holds the page no longer.
+                storage->pump();
+                if (storage->sync_in_flight()) return true;
+                engine::web::show_ended();
+                return false;
         }
         return false;
     }

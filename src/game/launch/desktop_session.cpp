@@ -68,7 +68,7 @@ DesktopSession::DesktopSession(const LaunchPlan& plan, std::optional<engine::Inp
     if (windowed()) options_.sound_device = engine::desktop_sound_device();
     engine::start_console_log(options_.data_dir / "lanekeeper.log");
     if (!options.data_dir && engine::user_data_dir_is_guessed())
-        engine::print("Datos: sin HOME ni XDG_DATA_HOME; se guardan en ", options_.data_dir.string());
+        engine::report_warning("Data: neither HOME nor XDG_DATA_HOME is set; saving in ", options_.data_dir.string());
     remove_leftover_folders();
     options_.data_dir = unsaved_.folder_for(options_.data_dir);
 

@@ -12,7 +12,8 @@ SessionWindow open_session_window(const engine::LaunchOptions& options) {
     SessionWindow out;
     if (options.headless) {
         if (options.screenshot)
-            engine::print("Captura: sin ventana no hay captura; no se escribe ", options.screenshot->string());
+            engine::report_warning("Screenshot: no window, so no screenshot; not writing ",
+                                   options.screenshot->string());
         return out;
     }
     engine::DesktopOptions window;

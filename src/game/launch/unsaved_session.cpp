@@ -17,7 +17,7 @@ void remove_leftover_folders() {
     int removed = 0;
     for (const std::string_view prefix : {REPLAY_FOLDER_PREFIX, SESSION_FOLDER_PREFIX})
         removed += engine::remove_stale_session_temp_folders(prefix);
-    if (removed > 0) engine::print("Datos: se borraron ", removed, " carpetas temporales de sesiones interrumpidas");
+    if (removed > 0) engine::report_info("Data: removed ", removed, " temporary folders left by interrupted sessions");
 }
 
 UnsavedSession::~UnsavedSession() {

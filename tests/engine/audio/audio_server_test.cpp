@@ -108,7 +108,7 @@ TEST(AudioOutputChoice, NoDeviceFallsBackToSilenceWithOneLine) {
     for (int f = 0; f < 61; ++f) tree.step(1.0 / 60.0);
     EXPECT_EQ(ends, 3);
     EXPECT_EQ(console.lines(), std::vector<std::string>{AudioServer::NO_DEVICE_LINE});
-    EXPECT_EQ(std::string(AudioServer::NO_DEVICE_LINE), "Audio: no hay dispositivo de sonido; el juego sigue sin sonido");
+    EXPECT_EQ(std::string(AudioServer::NO_DEVICE_LINE), "Audio: no sound device; the game goes on without sound");
 }
 
 // Stands in for a sound output: hands out voices and notes what was started on them.

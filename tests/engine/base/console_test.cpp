@@ -48,21 +48,21 @@ TEST(Console, DiagnosticsGoToStandardErrorWithTheirLevel) {
         console::set_verbose(verbose);
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
-        report_error("Render: ", 3, " fallos");
-        report_warning("Audio: sin sonido");
+        report_error("Render: ", 3, " failures");
+        report_warning("Audio: no sound");
         report_info("Font: ", "/x/DejaVuSans.ttf");
         print("Idioma: en");
         const std::string err = testing::internal::GetCapturedStderr();
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(out, "Idioma: en\n");
-        EXPECT_EQ(err, std::string("error: Render: 3 fallos\nwarning: Audio: sin sonido\n") +
+        EXPECT_EQ(err, std::string("error: Render: 3 failures\nwarning: Audio: no sound\n") +
                            (verbose ? "info: Font: /x/DejaVuSans.ttf\n" : ""))
             << verbose;
     }
     console::set_verbose(false);
     // Tests read diagnostics as they read console lines, whatever is shown.
     EXPECT_EQ(capture.matching("Font: ").size(), 2u);
-    EXPECT_TRUE(capture.contains("Render: 3 fallos"));
+    EXPECT_TRUE(capture.contains("Render: 3 failures"));
 }
 
 // A GUI program has no console of its own: the log file holds what the console shows, in order,
@@ -74,7 +74,7 @@ TEST(Console, LogFileHoldsWhatTheConsoleShows) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     print("World: Recibidos ", 10, " recursos precargados");
-    report_warning("Audio: sin sonido");
+    report_warning("Audio: no sound");
     report_info("Font: hidden unless verbose");
     console::set_log_file(nullptr);
     print("after the log was let go");
@@ -87,7 +87,7 @@ TEST(Console, LogFileHoldsWhatTheConsoleShows) {
     char buffer[256];
     while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, log)) logged.append(buffer, n);
     std::fclose(log);
-    EXPECT_EQ(logged, "World: Recibidos 10 recursos precargados\nwarning: Audio: sin sonido\n");
+    EXPECT_EQ(logged, "World: Recibidos 10 recursos precargados\nwarning: Audio: no sound\n");
 }
 
 }  // namespace

@@ -111,9 +111,9 @@ TEST(GamepadTracker, ReportsChangesOnly) {
 
 TEST(GamepadTracker, ConnectingAndDisconnecting) {
     Tracked t;
-    EXPECT_TRUE(t.console.contains("Mando 0 conectado: Pad"));
+    EXPECT_TRUE(t.console.contains("Gamepad 0 connected: Pad"));
     EXPECT_FALSE(t.tracker.connect(0, "Pad")) << "already connected";
-    EXPECT_EQ(t.console.matching("Mando 0 conectado").size(), 1u);
+    EXPECT_EQ(t.console.matching("Gamepad 0 connected").size(), 1u);
     // A pad never connected is not read.
     EXPECT_EQ(t.after(GamepadSnapshot{}.press(B::South), 1), Events{});
     EXPECT_FALSE(t.tracker.connect(16, "Too many"));
@@ -125,7 +125,7 @@ TEST(GamepadTracker, ConnectingAndDisconnecting) {
     t.tracker.take(out);
     // Everything held is let go and every axis comes to rest, so nothing stays stuck.
     EXPECT_EQ(out, (Events{up(B::East), up(B::RightTrigger), axis(A::LeftY, 0.0), axis(A::RightTrigger, 0.0)}));
-    EXPECT_TRUE(t.console.contains("Mando 0 desconectado"));
+    EXPECT_TRUE(t.console.contains("Gamepad 0 disconnected"));
     EXPECT_FALSE(t.tracker.disconnect(0));
     EXPECT_EQ(t.after(GamepadSnapshot{}.press(B::South)), Events{});
 
@@ -141,14 +141,14 @@ TEST(GamepadTracker, TheSystemsNameIsShownSafely) {
     };
     const Case cases[] = {
         {"Pad\x1b[2J\n\xc3\xa9", "Pad?[2J???"},
-        {"", "sin nombre"},
+        {"", "unnamed"},
         {std::string(500, 'x'), std::string(GamepadTracker::MAX_NAME, 'x').append("...")},
     };
     for (const Case& c : cases) {
         GamepadTracker tracker;
         ConsoleCapture console;
         tracker.connect(3, c.name);
-        EXPECT_TRUE(console.contains("Mando 3 conectado: " + c.shown)) << c.shown;
+        EXPECT_TRUE(console.contains("Gamepad 3 connected: " + c.shown)) << c.shown;
     }
 }
 

@@ -120,8 +120,8 @@ TEST(BackgroundLoader, AThrowingLoaderFailsOnlyItsPath) {
         EXPECT_EQ(wait_done(loader, "scenes/quick"), ResourceStatus::Loaded) << threads;
         EXPECT_EQ(loader.fetch("scenes/throws"), nullptr);
         EXPECT_EQ(loader.progress("scenes/throws"), 0.0);
-        EXPECT_EQ(console.lines(), (std::vector<std::string>{"Recursos: falló la carga de scenes/throws (disk gone)",
-                                                             "Recursos: falló la carga de scenes/throws_anything"}))
+        EXPECT_EQ(console.lines(), (std::vector<std::string>{"Resources: could not load scenes/throws (disk gone)",
+                                                             "Resources: could not load scenes/throws_anything"}))
             << threads;
     }
 }

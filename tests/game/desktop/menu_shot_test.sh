@@ -12,7 +12,7 @@ trap 'rm -rf "$tmp"' EXIT
 LANG=C LC_ALL=C ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x800x24" \
   "$game" --frames 150 --fixed-delta 0.0166666667 --seed 1 --screenshot "$tmp/splash.png" --data-dir "$tmp/data" \
   >"$tmp/out.txt" 2>&1 || { cat "$tmp/out.txt"; echo "FAIL: the game exited with an error"; exit 1; }
-grep -q "Captura: guardada" "$tmp/out.txt" || { cat "$tmp/out.txt"; echo "FAIL: no splash screenshot"; exit 1; }
+grep -q "Screenshot: saved to" "$tmp/out.txt" || { cat "$tmp/out.txt"; echo "FAIL: no splash screenshot"; exit 1; }
 "$probe" "$tmp/splash.png" \
   near 0 0 40 40 0D0D17 4 \
   near 430 450 290 50 FFD65C 12 \
@@ -22,7 +22,7 @@ rm -rf "$tmp/data"
 LANG=C LC_ALL=C ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x800x24" \
   "$game" --frames 400 --fixed-delta 0.0166666667 --seed 1 --screenshot "$tmp/menu.png" --data-dir "$tmp/data" \
   >"$tmp/out.txt" 2>&1 || { cat "$tmp/out.txt"; echo "FAIL: the game exited with an error"; exit 1; }
-grep -q "Captura: guardada" "$tmp/out.txt" || { cat "$tmp/out.txt"; echo "FAIL: no screenshot"; exit 1; }
+grep -q "Screenshot: saved to" "$tmp/out.txt" || { cat "$tmp/out.txt"; echo "FAIL: no screenshot"; exit 1; }
 
 "$probe" "$tmp/menu.png" \
   near 0 0 40 40 000000 4 \

@@ -15,7 +15,7 @@ shoot() {  # NAME-OR-EMPTY OUT.png
   ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x800x24" \
     "$game" --gallery $1 --frames 120 --seed 1 --screenshot "$2" --data-dir "$tmp/data" >"$tmp/out.txt" 2>&1 || {
     cat "$tmp/out.txt"; echo "FAIL: the gallery '$1' exited with an error"; exit 1; }
-  grep -q "Captura: guardada" "$tmp/out.txt" || { cat "$tmp/out.txt"; echo "FAIL: no screenshot of '$1'"; exit 1; }
+  grep -q "Screenshot: saved to" "$tmp/out.txt" || { cat "$tmp/out.txt"; echo "FAIL: no screenshot of '$1'"; exit 1; }
 }
 
 # The splash screen's frames before the run starts (5.5 s of 1/60 s frames and the play field's first).
@@ -28,7 +28,7 @@ run_shot() {  # FRAMES-OF-THE-RUN OUT.png
     "$game" --start timer --bot --seed 7 --fixed-delta 0.0166666667 --frames "$(($1 + splash_frames))" --screenshot "$2" \
     --data-dir "$tmp/run" >"$tmp/out.txt" 2>&1 || {
     cat "$tmp/out.txt"; echo "FAIL: the bot run of $1 frames exited with an error"; exit 1; }
-  grep -q "Captura: guardada" "$tmp/out.txt" || { cat "$tmp/out.txt"; echo "FAIL: no screenshot at frame $1"; exit 1; }
+  grep -q "Screenshot: saved to" "$tmp/out.txt" || { cat "$tmp/out.txt"; echo "FAIL: no screenshot at frame $1"; exit 1; }
 }
 
 # Mid-run, 21 s into the clock. Digits of a 28 px number are well over 20 rows tall.
@@ -59,7 +59,7 @@ ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x720x24" \
   "$game" --start timer --bot --bot-lapse 8 --seed 7 --fixed-delta 0.0166666667 --frames 5000 \
   --screenshot "$tmp/results.png" --data-dir "$tmp/end" >"$tmp/out.txt" 2>&1 || {
   cat "$tmp/out.txt"; echo "FAIL: the bot run to its results exited with an error"; exit 1; }
-grep -q "Captura: guardada" "$tmp/out.txt" || { cat "$tmp/out.txt"; echo "FAIL: no screenshot of the results"; exit 1; }
+grep -q "Screenshot: saved to" "$tmp/out.txt" || { cat "$tmp/out.txt"; echo "FAIL: no screenshot of the results"; exit 1; }
 "$probe" "$tmp/results.png" \
   near 0 0 40 40 000000 4 \
   tall 230 240 160 30 FFD65C 40 14 \

@@ -249,14 +249,14 @@ bool DesktopBackend::save_screenshot(const std::filesystem::path& path) {
     const Texture image = capture_frame();
     std::string error;
     if (image.empty()) {
-        report_error("Captura: no hay fotograma que guardar");
+        report_error("Screenshot: no frame to save");
         return false;
     }
     if (!save_png(path, image, &error)) {
-        report_error("Captura: no se pudo guardar ", path.string(), " (", error, ")");
+        report_error("Screenshot: could not save ", path.string(), " (", error, ")");
         return false;
     }
-    print("Captura: guardada en ", path.string(), " (", image.width, "x", image.height, ")");
+    print("Screenshot: saved to ", path.string(), " (", image.width, "x", image.height, ")");
     return true;
 }
 

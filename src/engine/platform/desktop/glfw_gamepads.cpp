@@ -62,7 +62,7 @@ void GlfwGamepads::on_joystick(int jid, bool connected) {
         return;
     }
     if (!glfwJoystickIsGamepad(jid)) {
-        print("Mando ", jid, ": ", name_of(jid), " no tiene asignación estándar; no se usa");
+        report_warning("Gamepad ", jid, ": ", name_of(jid), " has no standard mapping; not used");
         return;
     }
     tracker_.connect(jid, name_of(jid));

@@ -41,7 +41,7 @@ std::unique_ptr<WebBackend> WebBackend::create(const WebOptions& options) {
     auto backend = std::make_unique<WebBackend>(Token{});
     std::string problem;
     if (!backend->open(options, problem)) {
-        print("Ventana: el navegador no da WebGL 2 (", problem, ")");
+        report_error("Window: the browser gives no WebGL 2 (", problem, ")");
         return nullptr;
     }
     return backend;
@@ -53,7 +53,7 @@ bool WebBackend::open(const WebOptions& options, std::string& problem) {
     height_ = whole_pixels(visible_.y);
     glfwSetErrorCallback(remember_error);
     if (!glfwInit()) {
-        problem = g_last_error.empty() ? "GLFW no arranca" : g_last_error;
+        problem = g_last_error.empty() ? "GLFW does not start" : g_last_error;
         return false;
     }
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
@@ -61,14 +61,14 @@ bool WebBackend::open(const WebOptions& options, std::string& problem) {
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     window_ = glfwCreateWindow(width_, height_, options.title.c_str(), nullptr, nullptr);
     if (!window_) {
-        problem = g_last_error.empty() ? "sin contexto" : g_last_error;
+        problem = g_last_error.empty() ? "no context" : g_last_error;
         glfwTerminate();
         return false;
     }
     glfwMakeContextCurrent(window_);
     gl::load(nullptr);
     if (!renderer_.init(GlDialect::Es30)) {
-        problem = "el renderizador no arranca";
+        problem = "the renderer does not start";
         glfwDestroyWindow(window_);
         window_ = nullptr;
         glfwTerminate();
@@ -151,7 +151,7 @@ void WebBackend::on_key(int glfw_key, int action) {
     if (key != Key::Unknown && action != GLFW_RELEASE && !first_key_reported_) {
         // Says that keys reach the game: inside an iframe they only do once the canvas has focus.
         first_key_reported_ = true;
-        print("Web: teclado activo (primera tecla ", key_name(key), ")");
+        print("Web: keyboard active (first key ", key_name(key), ")");
     }
     events_.key(glfw_key, action);
 }

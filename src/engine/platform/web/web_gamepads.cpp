@@ -29,7 +29,7 @@ bool WebGamepads::open() {
     const EMSCRIPTEN_RESULT a = emscripten_set_gamepadconnected_callback(this, EM_FALSE, connected);
     const EMSCRIPTEN_RESULT b = emscripten_set_gamepaddisconnected_callback(this, EM_FALSE, disconnected);
     listening_ = a == EMSCRIPTEN_RESULT_SUCCESS && b == EMSCRIPTEN_RESULT_SUCCESS;
-    if (!listening_) print("Web: el navegador no da mandos");
+    if (!listening_) report_warning("Web: the browser gives no gamepads");
     return listening_;
 }
 
@@ -43,7 +43,7 @@ void WebGamepads::close() {
 void WebGamepads::on_connected(int index, const char* id, const char* mapping) {
     if (!is_gamepad_id(index)) return;
     if (std::strcmp(mapping, "standard") != 0) {
-        print("Mando ", index, ": sin asignación estándar; no se usa");
+        report_warning("Gamepad ", index, ": no standard mapping; not used");
         return;
     }
     tracker_.connect(index, id);

@@ -37,6 +37,13 @@ void show_failure(std::string_view kind, std::string_view detail) {
            d.c_str());
 }
 
+void show_ended() {
+    // A page without lkShowEnded simply stays on the last frame.
+    EM_ASM({
+        if (window.lkShowEnded) window.lkShowEnded();
+    });
+}
+
 void mark_first_frame() {
     EM_ASM({ if (typeof lkFirstFrame === 'function') lkFirstFrame(); });
 }

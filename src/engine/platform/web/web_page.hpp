@@ -15,6 +15,9 @@ void show_running();
 // ("option": the address holds an option the game refuses; "webgl": no WebGL 2; "start": the
 // game stopped), in the player's language; `detail` goes to the browser's console.
 void show_failure(std::string_view kind, std::string_view detail);
+// The game ended as asked (its Exit): a page has no program to close, so it shows that the game
+// has ended and offers to play again.
+void show_ended();
 // Tells the page that the first frame was drawn (the page notes the time).
 void mark_first_frame();
 

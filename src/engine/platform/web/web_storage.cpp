@@ -29,21 +29,21 @@ bool is_inside(const std::filesystem::path& path, const std::filesystem::path& f
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void lk_web_storage_loaded(int ok, const char* error) {
-    if (!ok) print("Datos: no se pudieron leer los datos guardados del navegador (", error, "); se empieza sin ellos");
+    if (!ok) report_warning("Data: could not read the data saved in the browser (", error, "); starting without it");
     g_state.loaded = true;
 }
 
 EMSCRIPTEN_KEEPALIVE void lk_web_storage_synced(int ok, const char* error) {
     g_state.in_flight = false;
     if (ok) {
-        if (g_state.failing) print("Datos: guardado en el navegador de nuevo");
+        if (g_state.failing) report_warning("Data: saving in the browser again");
         g_state.failing = false;
         // Visible to the page: everything written so far is in the browser's store.
         if (!g_state.dirty) EM_ASM({ Module.lkSaved = true; });
         return;
     }
     // The files are still in memory: keep them marked changed and try again later.
-    if (!g_state.failing) print("Datos: no se pudo guardar en el navegador (", error, "); los datos siguen en memoria");
+    if (!g_state.failing) report_warning("Data: could not save in the browser (", error, "); the data stays in memory");
     g_state.failing = true;
     g_state.dirty = true;
     g_state.retry_at = emscripten_get_now() / 1000.0 + WebStorage::RETRY_SECONDS;
@@ -80,9 +80,11 @@ WebStorage::WebStorage(std::filesystem::path folder) : folder_(std::move(folder)
             FS.syncfs(true, function(err) { report(err ? 0 : 1, err ? String(err) : ""); });
             // Ask the browser not to evict the stored files under storage pressure.
             if (navigator.storage && navigator.storage.persist) {
-                navigator.storage.persist().then(function(granted) {
-                    console.log("Datos: almacenamiento persistente " + (granted ? "concedido" : "no concedido"));
-                }).catch(function() {});
+                navigator.storage.persist()
+                    .then(function(granted) {
+                        console.log("Data: persistent storage " + (granted ? "granted" : "not granted"));
+                    })
+                    .catch(function(){});
             }
         },
         where.c_str());

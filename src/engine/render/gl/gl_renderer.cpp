@@ -67,7 +67,7 @@ GLuint compile(GLenum type, const std::string& source) {
     if (ok != GL_TRUE) {
         char log[1024] = {};
         gl::GetShaderInfoLog(shader, sizeof log, nullptr, log);
-        report_error("Render: el shader no compila: ", log);
+        report_error("Render: a shader does not compile: ", log);
         gl::DeleteShader(shader);
         return 0;
     }
@@ -90,7 +90,7 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::init(GlDialect dialect) {
     release();
     if (!gl::loaded()) {
-        report_error("Render: funciones GL no cargadas");
+        report_error("Render: GL functions not loaded");
         return false;
     }
     dialect_ = dialect;
@@ -116,7 +116,7 @@ bool GlRenderer::init(GlDialect dialect) {
     if (ok != GL_TRUE) {
         char log[1024] = {};
         gl::GetProgramInfoLog(program, sizeof log, nullptr, log);
-        report_error("Render: el programa no enlaza: ", log);
+        report_error("Render: a program does not link: ", log);
         gl::DeleteProgram(program);
         return false;
     }
@@ -161,7 +161,7 @@ void GlRenderer::release() {
 uint32_t GlRenderer::upload(const Texture& texture) {
     if (texture.empty() || texture.rgba.size() < texture.byte_count()) return 0;
     if (max_texture_size_ > 0 && (texture.width > max_texture_size_ || texture.height > max_texture_size_)) {
-        report_error("Render: textura de ", texture.width, "x", texture.height, " mayor que el máximo de la GPU (",
+        report_error("Render: texture of ", texture.width, "x", texture.height, " larger than the GPU's maximum (",
                      max_texture_size_, ")");
         return 0;
     }
@@ -214,8 +214,8 @@ void GlRenderer::draw(const DrawList& list, int framebuffer_width, int framebuff
     const Letterbox box = fit_letterbox(framebuffer_width, framebuffer_height, visible_size);
     if (box.width != letterbox_.width || box.height != letterbox_.height || box.x != letterbox_.x ||
         box.y != letterbox_.y)
-        report_info("Render: ", framebuffer_width, "x", framebuffer_height, " muestra la vista en ", box.width, "x",
-                    box.height, " desde ", box.x, ",", box.y);
+        report_info("Render: ", framebuffer_width, "x", framebuffer_height, " shows the view at ", box.width, "x",
+                    box.height, " from ", box.x, ",", box.y);
     letterbox_ = box;
     framebuffer_height_ = framebuffer_height;
     drawn_ = true;

@@ -20,7 +20,7 @@ shoot 1600x900 "$tmp/window.png"
 "$check" "$tmp/window.png" 1152 648
 shoot 1280x720 "$tmp/full.png" --fullscreen --verbose
 "$check" "$tmp/full.png" 1152 648
-grep -q '^info: Render: 1280x720 muestra la vista en 1152x648 desde 64,36$' "$tmp/out.txt" || {
+grep -q '^info: Render: 1280x720 shows the view at 1152x648 from 64,36$' "$tmp/out.txt" || {
   cat "$tmp/out.txt"; echo "FAIL: the view is not centred at 1:1 with bars"; exit 1; }
 cmp -s "$tmp/window.png" "$tmp/full.png" || { echo "FAIL: fullscreen at 1280x720 differs from the view at 1:1"; exit 1; }
 shoot 2400x1400 "$tmp/twice.png" --fullscreen

@@ -10,11 +10,11 @@ trap 'rm -rf "$tmp"' EXIT
 ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x800x24" \
   "$game" --frames 90 --fixed-delta 0.0166666667 --seed 1 --screenshot "$tmp/shot.png" --data-dir "$tmp/data" >"$tmp/out.txt" 2>&1 || {
   cat "$tmp/out.txt"; echo "FAIL: the game exited with an error"; exit 1; }
-grep -q "Captura: guardada" "$tmp/out.txt" || { cat "$tmp/out.txt"; echo "FAIL: no screenshot line"; exit 1; }
+grep -q "Screenshot: saved to" "$tmp/out.txt" || { cat "$tmp/out.txt"; echo "FAIL: no screenshot line"; exit 1; }
 "$check" "$tmp/shot.png" 1152 648
 # Headless runs write no screenshot and say so.
 "$game" --headless --frames 2 --screenshot "$tmp/none.png" --data-dir "$tmp/data" >"$tmp/headless.txt" 2>&1
-grep -q "sin ventana no hay captura" "$tmp/headless.txt" || { cat "$tmp/headless.txt"; echo "FAIL: headless said nothing"; exit 1; }
+grep -q "^warning: Screenshot: no window, so no screenshot" "$tmp/headless.txt" || { cat "$tmp/headless.txt"; echo "FAIL: headless said nothing"; exit 1; }
 [ ! -e "$tmp/none.png" ] || { echo "FAIL: headless wrote a screenshot"; exit 1; }
 # A display whose GL is too old for the renderer: one line naming --headless, status 1, and no
 # session run unseen (no data folder made).

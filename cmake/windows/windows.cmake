@@ -1,10 +1,10 @@
-# The Windows build (cross-compiled with MinGW-w64): GLFW from Debian's source package, built by
-# scripts/windows-glfw under this build folder; Debian's header-only packages (stb, the GL ES 3
+# The Windows build (cross-compiled with MinGW-w64): GLFW from Debian's source package (fetched by
+# scripts/setup --tests), built by scripts/windows-glfw under this build folder; Debian's header-only packages (stb, the GL ES 3
 # headers) seen through folders of links, since the whole of /usr/include would hide MinGW's own
 # headers; a static runtime, so nothing but lanekeeper.exe and its data needs shipping.
 set(LK_WINDOWS_DEPS ${PROJECT_BINARY_DIR}/deps)
 if(NOT EXISTS ${LK_WINDOWS_DEPS}/glfw/lib/cmake/glfw3/glfw3Config.cmake)
-  execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/windows-glfw ${LK_WINDOWS_DEPS} RESULT_VARIABLE glfw_result)
+  execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/windows-glfw build ${LK_WINDOWS_DEPS} RESULT_VARIABLE glfw_result)
   if(NOT glfw_result EQUAL 0)
     message(FATAL_ERROR "GLFW for Windows could not be built (scripts/windows-glfw)")
   endif()

@@ -167,5 +167,25 @@ TEST(SharedFolder, AnOutsideChangeIsMergedAtOnceWithoutLosingThisGamesChanges) {
     EXPECT_EQ(saves.get_value("patterns", "unlocked"), Value(engine::ValueList{Value(2)}));
 }
 
+TEST(SharedFolder, AnOutsideChangeIsNotWrittenBackSoTwoGamesNeverTakeTurnsRewritingIt) {
+    TempDir dir;
+    engine::ConsoleCapture console;
+    ConfigFileManager a(dir.path()), b(dir.path());
+    a.start();
+    b.start();
+    a.save_enemy_settings("speed", Value(900));
+    a.save_audio_settings("music", Value(0.25));
+    b.save_enemy_settings("speed", Value(1200));
+    const std::string stored = dir.read("settings.ini");
+    engine::notify_outside_change(dir.path() / "settings.ini");
+    EXPECT_EQ(dir.read("settings.ini"), stored);
+    EXPECT_EQ(a.load_enemy_settings().get("speed"), Value(900)) << "a keeps the key it changed";
+    // The next commit of a writes it, with what b stored.
+    a.save_audio_settings("sfx", Value(0.5));
+    const engine::ConfigFile settings = on_disk(dir, "settings.ini");
+    EXPECT_EQ(settings.get_value("enemy", "speed"), Value(900));
+    EXPECT_EQ(settings.get_value("audio", "music"), Value(0.25));
+}
+
 }  // namespace
 }  // namespace game

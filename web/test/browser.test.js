@@ -502,3 +502,22 @@ test('two tabs storing bests at the same time keep both', async () => {
     fs.rmSync(dir, { recursive: true, force: true });
   }
 });
+
+// An older browser without locks between tabs: one line says what that risks, and the game still
+// stores what it writes.
+test('without the browser\'s locks the page says so once and still stores', async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lk-web-nolocks-'));
+  const context = await launch(dir);
+  try {
+    await context.addInitScript(() => Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined }));
+    const { page, log } = await open(context);
+    await waitForLine(log, /^Misión actual: /);
+    await page.waitForFunction(() => Module.lkSaved === true, null, { timeout: 30000 });
+    assert.match(await readStored(page, 'saves.ini') || '', /\[tutorial\]/);
+    assert.deepEqual(log.errors, ['Data: this browser has no locks between tabs; with the game open in two tabs, ' +
+                                  'one can overwrite what the other stored']);
+  } finally {
+    await context.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});

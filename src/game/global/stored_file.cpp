@@ -212,7 +212,9 @@ bool StoredFile::commit_now(engine::ConfigFile& contents, const Merge& merge) {
 void StoredFile::on_outside_change(const std::filesystem::path& changed) {
     // Known once a commit ran; a held commit merges when it runs.
     if (!committed_ || pending_ || changed.lexically_normal() != path_.lexically_normal()) return;
-    commit_now(*committed_, committed_merge_);
+    // Read, not written: two sessions that changed one key would write it back and forth. The
+    // next commit writes what this session holds.
+    if (writes_allowed_) merge_from_disk(*committed_, committed_merge_);
 }
 
 }  // namespace game

@@ -52,7 +52,7 @@ public:
     // when a write was wanted and failed. A commit the platform holds back returns true and runs
     // later, with `contents` as they are then; `contents` and `merge` must outlive this store.
     // Once a commit ran, another program's change to the file (told by the platform) is merged
-    // into `contents` at once, as a commit would.
+    // into `contents` at once, as a commit would, but not written.
     bool commit(engine::ConfigFile& contents, const Merge& merge, const std::function<void()>& then = {});
 
     const std::filesystem::path& path() const { return path_; }

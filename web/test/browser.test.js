@@ -465,7 +465,7 @@ function storedBest(saves, section) {
 
 // Two tabs of one site share the browser's store. Both start from the same store and, at once,
 // each stores a best in a section of its own (survival in one, training in the other); once both
-// have ended, a third tab finds both bests.
+// have ended, a tab left open at the menu has read them and a new tab finds both bests.
 test('two tabs storing bests at the same time keep both', async () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lk-web-tabs-'));
   const context = await launch(dir);
@@ -477,6 +477,9 @@ test('two tabs storing bests at the same time keep both', async () => {
     assert.equal(await writeStored(seeded.page, 'saves.ini', fresh.replace(/_completed=false/g, '_completed=true')), null);
     await seeded.page.close();
 
+    // A tab left at the menu, which stores nothing of its own meanwhile.
+    const watcher = await open(context, '', await context.newPage());
+    await watcher.page.waitForFunction(() => Module.lkSaved === true, null, { timeout: 30000 });
     const tabs = await Promise.all(['timer', 'constant'].map(async mode =>
       open(context, `?start=${mode}&bot&bot-lapse=3&bot-runs=1&seed=7`, await context.newPage())));
     for (const { page } of tabs)
@@ -486,6 +489,9 @@ test('two tabs storing bests at the same time keep both', async () => {
     assert.ok(tabs.some(t => t.log.lines.some(l => l.startsWith('SaveLoad: saves.ini cambió en otra sesión'))),
               tabs.map(t => t.log.lines.join('\n')).join('\n----\n'));
     await Promise.all(tabs.map(t => t.page.close()));
+    // Told of the pushes, the idle tab read them into its records.
+    await waitForLine(watcher.log, /^SaveLoad: saves\.ini cambió en otra sesión/);
+    assert.deepEqual(watcher.log.errors, []);
 
     const third = await open(context, '', await context.newPage());
     await waitForLine(third.log, /^Misión actual: /);

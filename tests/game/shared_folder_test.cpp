@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <variant>
+#include <vector>
 
 #include "engine/base/console.hpp"
+#include "engine/io/commit_gate.hpp"
 #include "engine/io/config_file.hpp"
 #include "game/global/config_file_manager.hpp"
 #include "game/global/record_text.hpp"
@@ -103,6 +105,86 @@ TEST(SharedFolder, SettingsTakeOnlyTheKeysThisGameChanged) {
     EXPECT_EQ(settings.get_value("enemy", "speed"), Value(1200));
     EXPECT_EQ(b.load_audio_settings().get("music"), Value(0.25)) << "b now shows a's volume";
     EXPECT_EQ(console.matching("ConfigFileManager: settings.ini cambió en otra sesión").size(), 1u);
+}
+
+// A gate that holds commits until the test lets them run, as the browser does until what the
+// other tabs stored is in the folder.
+struct HeldCommits {
+    std::vector<engine::Commit> held;
+    HeldCommits() {
+        engine::set_commit_gate([this](engine::Commit c) { held.push_back(std::move(c)); });
+    }
+    ~HeldCommits() { engine::set_commit_gate({}); }
+    void run() {
+        auto now = std::move(held);
+        held.clear();
+        for (auto& c : now) c();
+    }
+};
+
+TEST(SharedFolder, HeldCommitsMergeWhatWasStoredMeanwhileAndWriteOnce) {
+    TempDir dir;
+    engine::ConsoleCapture console;
+    SaveLoad a(dir.path()), b(dir.path());
+    a.start();
+    b.start();
+    {
+        HeldCommits gate;
+        EXPECT_TRUE(a.set_timer_pb("01:00", "90.00%", 10, 3));
+        a.set_tutorial_completed("timer");
+        EXPECT_TRUE(a.set_timer_pb("02:00", "90.00%", 20, 4));
+        EXPECT_EQ(gate.held.size(), 1u) << "changes made while a commit is held go out with it";
+        EXPECT_EQ(score_at(on_disk(dir, "saves.ini"), "timer", "best"), 0) << "nothing written before it runs";
+        // Another game stores a better best and a training best before the held commit runs.
+        engine::set_commit_gate({});
+        EXPECT_TRUE(b.set_timer_pb("03:00", "90.00%", 30, 5));
+        EXPECT_TRUE(b.set_constant_pb("00:10", 400, 2, "50.00%", 9, 1));
+        gate.run();
+    }
+    const engine::ConfigFile saves = on_disk(dir, "saves.ini");
+    EXPECT_EQ(score_at(saves, "timer", "best"), 30) << "a better best never gives way to an older one";
+    EXPECT_EQ(score_at(saves, "constant_400_2", "best"), 9);
+    EXPECT_EQ(saves.get_value("tutorial", "timer_completed"), Value(true));
+    EXPECT_EQ(a.get_timer_pbs().get("best").as_map().get("score").as_int(), 30);
+    EXPECT_EQ(console.matching(MERGED).size(), 1u);
+}
+
+TEST(SharedFolder, AnOutsideChangeIsMergedAtOnceWithoutLosingThisGamesChanges) {
+    TempDir dir;
+    engine::ConsoleCapture console;
+    SaveLoad a(dir.path()), b(dir.path());
+    a.start();
+    b.start();
+    a.add_unlocked_pattern(2);
+    EXPECT_TRUE(b.set_timer_pb("01:00", "90.00%", 10, 3));
+    engine::notify_outside_change(dir.path() / "settings.ini");
+    EXPECT_EQ(a.get_timer_pbs().get("best").as_map().get("score").as_int(), 0) << "another file is no news";
+    engine::notify_outside_change(dir.path() / "saves.ini");
+    EXPECT_EQ(a.get_timer_pbs().get("best").as_map().get("score").as_int(), 10);
+    EXPECT_EQ(console.matching(MERGED).size(), 2u) << "b took a's pattern, then a took b's best";
+    const engine::ConfigFile saves = on_disk(dir, "saves.ini");
+    EXPECT_EQ(score_at(saves, "timer", "best"), 10);
+    EXPECT_EQ(saves.get_value("patterns", "unlocked"), Value(engine::ValueList{Value(2)}));
+}
+
+TEST(SharedFolder, AnOutsideChangeIsNotWrittenBackSoTwoGamesNeverTakeTurnsRewritingIt) {
+    TempDir dir;
+    engine::ConsoleCapture console;
+    ConfigFileManager a(dir.path()), b(dir.path());
+    a.start();
+    b.start();
+    a.save_enemy_settings("speed", Value(900));
+    a.save_audio_settings("music", Value(0.25));
+    b.save_enemy_settings("speed", Value(1200));
+    const std::string stored = dir.read("settings.ini");
+    engine::notify_outside_change(dir.path() / "settings.ini");
+    EXPECT_EQ(dir.read("settings.ini"), stored);
+    EXPECT_EQ(a.load_enemy_settings().get("speed"), Value(900)) << "a keeps the key it changed";
+    // The next commit of a writes it, with what b stored.
+    a.save_audio_settings("sfx", Value(0.5));
+    const engine::ConfigFile settings = on_disk(dir, "settings.ini");
+    EXPECT_EQ(settings.get_value("enemy", "speed"), Value(900));
+    EXPECT_EQ(settings.get_value("audio", "music"), Value(0.25));
 }
 
 }  // namespace

@@ -49,17 +49,17 @@ after(() => {
 });
 
 // One browser on the shared profile, so IndexedDB outlives a closed browser like a closed tab.
-async function launch() {
+async function launch(dir = profile) {
   const args = ['--enable-unsafe-swiftshader', '--disable-background-networking', '--disable-component-update',
                 '--disable-sync', '--no-first-run', '--disable-quic', '--autoplay-policy=user-gesture-required'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return chromium.launchPersistentContext(profile, { executablePath: chromiumPath(), headless: true,
+  return chromium.launchPersistentContext(dir, { executablePath: chromiumPath(), headless: true,
     viewport: { width: 960, height: 600 }, args });
 }
 
 // A page whose console is collected; errors are page errors and console errors.
-async function open(context, query = '') {
-  const page = context.pages()[0] || await context.newPage();
+async function open(context, query = '', tab = null) {
+  const page = tab || context.pages()[0] || await context.newPage();
   const log = { lines: [], errors: [] };
   page.on('console', m => {
     const text = m.text();
@@ -106,6 +106,13 @@ async function imageStats(page, png) {
     return { colours: colours.size, litShare: lit / (d.length / 4) };
   }, png.toString('base64'));
 }
+
+// Writes a stored file as another program would and pushes it to the browser's store.
+const writeStored = (page, name, text) =>
+  page.evaluate(([dir, n, t]) => new Promise(resolve => {
+    Module.FS.writeFile(dir + '/' + n, t);
+    Module.FS.syncfs(false, e => resolve(e ? String(e) : null));
+  }), [DATA, name, text]);
 
 const readStored = (page, name) =>
   page.evaluate(([dir, n]) => { try { return Module.FS.readFile(dir + '/' + n, { encoding: 'utf8' }); } catch (e) { return null; } },
@@ -448,4 +455,75 @@ test('the page has its icon, a neutral language, fullscreen, and a ready archive
   assert.equal(zipped, html, 'the archive holds the page as built');
   assert.match(execFileSync('unzip', ['-p', zip, 'LICENSE.txt'], { encoding: 'utf8' }), /^MIT License/);
   assert.match(execFileSync('unzip', ['-p', zip, 'DejaVuSans-LICENSE.txt'], { encoding: 'utf8' }), /Bitstream Vera/);
+});
+
+// The best of a record section as stored, or null.
+function storedBest(saves, section) {
+  const m = new RegExp(`^\\[${section}\\]\\nbest=(".*")$`, 'm').exec(saves);
+  return m ? JSON.parse(JSON.parse(m[1])) : null;
+}
+
+// Two tabs of one site share the browser's store. Both start from the same store and, at once,
+// each stores a best in a section of its own (survival in one, training in the other); once both
+// have ended, a tab left open at the menu has read them and a new tab finds both bests.
+test('two tabs storing bests at the same time keep both', async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lk-web-tabs-'));
+  const context = await launch(dir);
+  try {
+    // Tutorials done, so both bots go straight to a run.
+    const seeded = await open(context);
+    await seeded.page.waitForFunction(() => Module.lkSaved === true, null, { timeout: 30000 });
+    const fresh = await readStored(seeded.page, 'saves.ini');
+    assert.equal(await writeStored(seeded.page, 'saves.ini', fresh.replace(/_completed=false/g, '_completed=true')), null);
+    await seeded.page.close();
+
+    // A tab left at the menu, which stores nothing of its own meanwhile.
+    const watcher = await open(context, '', await context.newPage());
+    await watcher.page.waitForFunction(() => Module.lkSaved === true, null, { timeout: 30000 });
+    const tabs = await Promise.all(['timer', 'constant'].map(async mode =>
+      open(context, `?start=${mode}&bot&bot-lapse=3&bot-runs=1&seed=7`, await context.newPage())));
+    for (const { page } of tabs)
+      await page.waitForFunction(() => lkLoaderState() === 'ended' && Module.lkSaved === true, null, { timeout: 180000 });
+    for (const { log } of tabs) assert.deepEqual(log.errors, []);
+    // They overlapped: the later commit found what the other tab stored and merged it.
+    assert.ok(tabs.some(t => t.log.lines.some(l => l.startsWith('SaveLoad: saves.ini cambió en otra sesión'))),
+              tabs.map(t => t.log.lines.join('\n')).join('\n----\n'));
+    await Promise.all(tabs.map(t => t.page.close()));
+    // Told of the pushes, the idle tab read them into its records.
+    await waitForLine(watcher.log, /^SaveLoad: saves\.ini cambió en otra sesión/);
+    assert.deepEqual(watcher.log.errors, []);
+
+    const third = await open(context, '', await context.newPage());
+    await waitForLine(third.log, /^Misión actual: /);
+    const saves = await readStored(third.page, 'saves.ini') || '';
+    const training = /^\[(constant_\d+_\d+)\]$/m.exec(saves);
+    assert.ok(training, `a training section is stored:\n${saves}`);
+    for (const section of ['timer', training[1]]) {
+      const best = storedBest(saves, section);
+      assert.ok(best && best.score > 0, `the ${section} best is stored:\n${saves}`);
+    }
+    assert.deepEqual(third.log.errors, []);
+  } finally {
+    await context.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+// An older browser without locks between tabs: one line says what that risks, and the game still
+// stores what it writes.
+test('without the browser\'s locks the page says so once and still stores', async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lk-web-nolocks-'));
+  const context = await launch(dir);
+  try {
+    await context.addInitScript(() => Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined }));
+    const { page, log } = await open(context);
+    await waitForLine(log, /^Misión actual: /);
+    await page.waitForFunction(() => Module.lkSaved === true, null, { timeout: 30000 });
+    assert.match(await readStored(page, 'saves.ini') || '', /\[tutorial\]/);
+    assert.deepEqual(log.errors, ['Data: this browser has no locks between tabs; with the game open in two tabs, ' +
+                                  'one can overwrite what the other stored']);
+  } finally {
+    await context.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 });

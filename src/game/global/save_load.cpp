@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <memory>
 #include <system_error>
 
 #include "engine/base/console.hpp"
@@ -189,12 +190,13 @@ bool SaveLoad::store_if_better(const std::string& section, const RunRecord& cand
     stored_runs_.emplace_back(section, candidate);
     // Another session may have stored a better run meanwhile: then this one is no best, and its
     // replay must not replace the one of that run. Both are decided under the folder's lock.
-    bool still_best = true;
-    write([&] {
-        still_best = saves_.get_value(section, "best") == Value(record_text(candidate));
-        if (still_best) new_best.emit(section, candidate);
+    // A commit the platform holds back decides later: until then this run counts as the best.
+    const auto still_best = std::make_shared<bool>(true);
+    write([this, section, candidate, still_best] {
+        *still_best = saves_.get_value(section, "best") == Value(record_text(candidate));
+        if (*still_best) new_best.emit(section, candidate);
     });
-    return still_best;
+    return *still_best;
 }
 
 bool SaveLoad::chain_if_better(const std::string& section, const RunRecord& candidate) {

@@ -3,6 +3,7 @@
 #include "engine/base/console.hpp"
 #include "engine/io/atomic_file.hpp"
 #include "engine/io/checked_read.hpp"
+#include "engine/io/commit_gate.hpp"
 #include "engine/io/config_reader.hpp"
 #include "engine/io/file_lock.hpp"
 
@@ -17,7 +18,14 @@ std::string line_text(const engine::LineFault& fault) {
 }  // namespace
 
 StoredFile::StoredFile(std::filesystem::path path, std::string owner)
-    : path_(std::move(path)), owner_(std::move(owner)) {}
+    : path_(std::move(path)), owner_(std::move(owner)) {
+    change_observer_ =
+        engine::add_outside_change_observer([this](const std::filesystem::path& p) { on_outside_change(p); });
+}
+
+StoredFile::~StoredFile() {
+    engine::remove_outside_change_observer(change_observer_);
+}
 
 void StoredFile::say(std::string_view what) const {
     engine::print(owner_, ": ", what);
@@ -162,8 +170,28 @@ bool StoredFile::merge_from_disk(engine::ConfigFile& contents, const Merge& merg
 }
 
 bool StoredFile::commit(engine::ConfigFile& contents, const Merge& merge, const std::function<void()>& then) {
+    if (then) pending_then_.push_back(then);
+    // The held commit writes the contents as they are when it runs: these changes too.
+    if (pending_) return true;
+    pending_ = true;
+    const auto ok = std::make_shared<bool>(true);
+    engine::run_commit([this, alive = std::weak_ptr<bool>(alive_), target = &contents, merge, ok] {
+        if (!alive.expired()) *ok = commit_now(*target, merge);
+    });
+    return *ok;
+}
+
+bool StoredFile::commit_now(engine::ConfigFile& contents, const Merge& merge) {
+    pending_ = false;
+    committed_ = &contents;
+    committed_merge_ = merge;
+    const std::vector<std::function<void()>> then = std::move(pending_then_);
+    pending_then_.clear();
+    const auto run_then = [&then] {
+        for (const auto& f : then) f();
+    };
     if (!writes_allowed_) {
-        if (then) then();
+        run_then();
         return true;
     }
     std::string why;
@@ -173,12 +201,20 @@ bool StoredFile::commit(engine::ConfigFile& contents, const Merge& merge, const 
         say("no se pudo bloquear " + std::string(LOCK_FILE_NAME) + " (" + why + "); se guarda sin bloqueo");
     }
     if (!merge_from_disk(contents, merge)) {
-        if (then) then();
+        run_then();
         return false;
     }
     const bool ok = save(contents);
-    if (then) then();
+    run_then();
     return ok;
+}
+
+void StoredFile::on_outside_change(const std::filesystem::path& changed) {
+    // Known once a commit ran; a held commit merges when it runs.
+    if (!committed_ || pending_ || changed.lexically_normal() != path_.lexically_normal()) return;
+    // Read, not written: two sessions that changed one key would write it back and forth. The
+    // next commit writes what this session holds.
+    if (writes_allowed_) merge_from_disk(*committed_, committed_merge_);
 }
 
 }  // namespace game

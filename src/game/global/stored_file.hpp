@@ -3,15 +3,18 @@
 // from the last good copy, refusal of special, huge, read-only or forbidden files, and writes
 // only when the contents change (so the .bak copy holds the previous version). Games sharing the
 // folder take turns through its lock file: each commit reads the file again and, when another
-// session changed it, folds this session's changes into what is there before writing.
+// session changed it, folds this session's changes into what is there before writing. Where the
+// platform holds commits back (the browser), changes made meanwhile go out in one commit.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/io/config_file.hpp"
 
@@ -37,13 +40,19 @@ public:
 
     // `owner` starts every console line ("SaveLoad").
     StoredFile(std::filesystem::path path, std::string owner);
+    ~StoredFile();
+    StoredFile(const StoredFile&) = delete;
+    StoredFile& operator=(const StoredFile&) = delete;
 
     Opened open(engine::ConfigFile& contents);
 
     // Under the folder's lock: reads the file again; when another session changed it since this
     // one last read or wrote it, `contents` becomes what `merge` makes of the file as it is now
     // (said once per commit). Then writes it as save() does, and runs `then`, still locked. False
-    // when a write was wanted and failed.
+    // when a write was wanted and failed. A commit the platform holds back returns true and runs
+    // later, with `contents` as they are then; `contents` and `merge` must outlive this store.
+    // Once a commit ran, another program's change to the file (told by the platform) is merged
+    // into `contents` at once, as a commit would, but not written.
     bool commit(engine::ConfigFile& contents, const Merge& merge, const std::function<void()>& then = {});
 
     const std::filesystem::path& path() const { return path_; }
@@ -57,6 +66,8 @@ private:
     bool save(const engine::ConfigFile& contents);
     // False when what is on disk could be neither read nor kept aside: it must not be replaced.
     bool merge_from_disk(engine::ConfigFile& contents, const Merge& merge);
+    bool commit_now(engine::ConfigFile& contents, const Merge& merge);
+    void on_outside_change(const std::filesystem::path& changed);
     std::filesystem::path lock_path() const;
 
     std::filesystem::path path_;
@@ -69,6 +80,15 @@ private:
     bool said_lock_ = false;
     bool writes_allowed_ = true;
     bool said_backup_ = false;
+    // A commit waits at the platform's gate; what `then` callbacks wait for it.
+    bool pending_ = false;
+    std::vector<std::function<void()>> pending_then_;
+    // The contents and merge of the last commit, for another program's changes.
+    engine::ConfigFile* committed_ = nullptr;
+    Merge committed_merge_;
+    // Held commits end with the store.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    uint64_t change_observer_ = 0;
 };
 
 }  // namespace game

@@ -2,8 +2,16 @@
 
 #include <emscripten.h>
 
+#include <utility>
+#include <vector>
+
 #include "engine/base/console.hpp"
 #include "engine/io/atomic_file.hpp"
+#include "engine/io/commit_gate.hpp"
+
+// web_storage.js: the store's turns in the browser.
+extern "C" void lk_store_open(const char* folder);
+extern "C" void lk_store_turn();
 
 namespace engine::web {
 
@@ -14,14 +22,21 @@ struct State {
     bool loaded = false;
     bool in_flight = false;
     bool dirty = false;
+    bool pull_wanted = false;
     bool failing = false;
     double retry_at = 0.0;
+    // Commits held until the next turn has pulled what the other tabs stored.
+    std::vector<Commit> commits;
 };
 State g_state;
 
 bool is_inside(const std::filesystem::path& path, const std::filesystem::path& folder) {
     const auto rel = path.lexically_normal().lexically_relative(folder.lexically_normal());
     return !rel.empty() && *rel.begin() != "..";
+}
+
+void mark_unsaved() {
+    if (!g_state.dirty && g_state.commits.empty()) EM_ASM({ Module.lkSaved = false; });
 }
 
 }  // namespace
@@ -33,16 +48,33 @@ EMSCRIPTEN_KEEPALIVE void lk_web_storage_loaded(int ok, const char* error) {
     g_state.loaded = true;
 }
 
+// Another tab stored a file this tab has read: its store merges it now, under the lock.
+EMSCRIPTEN_KEEPALIVE void lk_web_storage_changed(const char* path) {
+    notify_outside_change(path);
+}
+
+// The pull landed: the held commits run on the pulled files; the push that follows takes all.
+EMSCRIPTEN_KEEPALIVE void lk_web_storage_pulled() {
+    std::vector<Commit> commits = std::move(g_state.commits);
+    g_state.commits.clear();
+    for (Commit& commit : commits) commit();
+    g_state.dirty = false;
+}
+
+EMSCRIPTEN_KEEPALIVE void lk_web_storage_pushed_elsewhere() {
+    g_state.pull_wanted = true;
+}
+
 EMSCRIPTEN_KEEPALIVE void lk_web_storage_synced(int ok, const char* error) {
     g_state.in_flight = false;
     if (ok) {
         if (g_state.failing) report_warning("Data: saving in the browser again");
         g_state.failing = false;
         // Visible to the page: everything written so far is in the browser's store.
-        if (!g_state.dirty) EM_ASM({ Module.lkSaved = true; });
+        if (!g_state.dirty && g_state.commits.empty()) EM_ASM({ Module.lkSaved = true; });
         return;
     }
-    // The files are still in memory: keep them marked changed and try again later.
+    // The files and the held commits are still in memory: keep them and try again later.
     if (!g_state.failing) report_warning("Data: could not save in the browser (", error, "); the data stays in memory");
     g_state.failing = true;
     g_state.dirty = true;
@@ -54,73 +86,38 @@ EMSCRIPTEN_KEEPALIVE void lk_web_storage_synced(int ok, const char* error) {
 WebStorage::WebStorage(std::filesystem::path folder) : folder_(std::move(folder)) {
     g_state = State{};
     observer_ = add_file_written_observer([this](const std::filesystem::path& path) { on_file_written(path); });
-    const std::string where = folder_.string();
-    EM_ASM(
-        {
-            var dir = UTF8ToString($0);
-            var parts = dir.split("/").filter(function(p) { return p.length > 0; });
-            var at = "";
-            parts.forEach(function(p) {
-                at += "/" + p;
-                try { FS.mkdir(at); } catch (e) { /* already there */ }
-            });
-            var report = function(ok, text) {
-                var bytes = lengthBytesUTF8(text) + 1;
-                var ptr = _malloc(bytes);
-                stringToUTF8(text, ptr, bytes);
-                _lk_web_storage_loaded(ok, ptr);
-                _free(ptr);
-            };
-            try {
-                FS.mount(IDBFS, {}, dir);
-            } catch (e) {
-                report(0, String(e));
-                return;
-            }
-            FS.syncfs(true, function(err) { report(err ? 0 : 1, err ? String(err) : ""); });
-            // Ask the browser not to evict the stored files under storage pressure.
-            if (navigator.storage && navigator.storage.persist) {
-                navigator.storage.persist()
-                    .then(function(granted) {
-                        console.log("Data: persistent storage " + (granted ? "granted" : "not granted"));
-                    })
-                    .catch(function(){});
-            }
-        },
-        where.c_str());
+    set_commit_gate([](Commit commit) {
+        mark_unsaved();
+        g_state.commits.push_back(std::move(commit));
+    });
+    lk_store_open(folder_.string().c_str());
 }
 
-WebStorage::~WebStorage() { remove_file_written_observer(observer_); }
+WebStorage::~WebStorage() {
+    set_commit_gate({});
+    remove_file_written_observer(observer_);
+}
 
 bool WebStorage::loaded() const { return g_state.loaded; }
 bool WebStorage::sync_in_flight() const { return g_state.in_flight; }
-bool WebStorage::has_unsynced_changes() const { return g_state.dirty; }
+bool WebStorage::has_unsynced_changes() const {
+    return g_state.dirty || !g_state.commits.empty();
+}
 
 void WebStorage::on_file_written(const std::filesystem::path& path) {
     if (!is_inside(path, folder_)) return;
-    if (!g_state.dirty) EM_ASM({ Module.lkSaved = false; });
+    mark_unsaved();
     g_state.dirty = true;
 }
 
 void WebStorage::pump() {
-    // Writes before the load finished would be overwritten by it; they wait for the next pump.
-    if (!g_state.loaded || g_state.in_flight || !g_state.dirty) return;
+    // A turn before the load finished would pull into a folder still being filled.
+    if (!g_state.loaded || g_state.in_flight) return;
+    if (!g_state.dirty && g_state.commits.empty() && !g_state.pull_wanted) return;
     if (g_state.failing && emscripten_get_now() / 1000.0 < g_state.retry_at) return;
-    g_state.dirty = false;
     g_state.in_flight = true;
-    EM_ASM({
-        // Visible to the page, so its own tools can wait for the store to be idle.
-        Module.lkSyncing = true;
-        FS.syncfs(false, function(err) {
-            Module.lkSyncing = false;
-            var text = err ? String(err) : "";
-            var bytes = lengthBytesUTF8(text) + 1;
-            var ptr = _malloc(bytes);
-            stringToUTF8(text, ptr, bytes);
-            _lk_web_storage_synced(err ? 0 : 1, ptr);
-            _free(ptr);
-        });
-    });
+    g_state.pull_wanted = false;
+    lk_store_turn();
 }
 
 }  // namespace engine::web

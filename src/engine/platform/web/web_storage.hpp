@@ -1,8 +1,10 @@
-// WebStorage: the per-user data folder of the browser build, kept in IndexedDB. The folder is
-// filled from the browser's store before the game starts; every file written under it marks the
-// folder changed, and pump() (once per frame) copies a batch of changes back with one sync at a
-// time. A failed sync says so on the console; the files stay in memory and the next change (or a
-// retry a few seconds later) tries again.
+// WebStorage: the per-user data folder of the browser build, kept in IndexedDB and shared with
+// the site's other tabs. The folder is filled from the browser's store before the game starts.
+// Stores' commits are held, and pump() (once per frame) starts one turn at a time: under the
+// browser's lock for the store, it pulls what other tabs stored (their changed files merge into
+// this tab's stores at once), runs the held commits on the pulled files and pushes every changed
+// file, then tells the other tabs, which pull on their next turn. A failed turn says so on the
+// console; the files and commits stay in memory and a retry a few seconds later tries again.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +28,7 @@ public:
     const std::filesystem::path& folder() const { return folder_; }
     // The stored files are in the folder (or the load failed and the folder starts empty).
     bool loaded() const;
-    // Starts a sync when files changed and none is running.
+    // Starts a turn when commits are held, files changed or another tab stored, and none runs.
     void pump();
     bool sync_in_flight() const;
     bool has_unsynced_changes() const;

@@ -205,7 +205,7 @@ TEST_P(Layout, EveryScreenAndTheHudKeepTheirElementsApartAndOnScreen) {
     ASSERT_EQ(f.shown(), std::vector<std::string>{"PauseMenu"});
     check(f, "pause");
     f.click(m.pause()->resume());
-    f.harness.step(30);
+    f.harness.step(RESUME_COUNT_FRAMES);
 
     f.harness.world()->avatar()->die();
     f.harness.step(240);

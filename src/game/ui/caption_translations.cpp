@@ -83,6 +83,8 @@ const TranslationTable& english_captions() {
         {"controls_hint_right", "Press a key >>\nfor this lane"},
         {"controls_hint_power_up", "Press a key\nfor the\npower-up"},
         {"records_no_runs", "No runs yet"},
+        // Resuming.
+        {"pause_resume_countdown", "Count down on resume"},
     };
     return table;
 }
@@ -168,6 +170,8 @@ const TranslationTable& spanish_captions() {
         {"controls_hint_right", "Pulsa una tecla >>\npara este carril"},
         {"controls_hint_power_up", "Pulsa\nuna tecla\npara el poder\nespecial"},
         {"records_no_runs", "Aún no hay partidas"},
+        // Resuming.
+        {"pause_resume_countdown", "Cuenta atrás al reanudar"},
     };
     return table;
 }

@@ -1,5 +1,5 @@
 // Resume's countdown: 3-2-1 over the frozen field, the ways back to the pause screen during it, and
-// its switch on the pause screen with its stored value.
+// its switch on the pause screen with its stored value, and replays made with and before it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,9 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "game/bot/bot.hpp"
 #include "game/global/config_file_manager.hpp"
 #include "game/global/global.hpp"
+#include "game/global/replay_file.hpp"
+#include "game/global/resume_countdown_setting.hpp"
+#include "game/levels/run_clock.hpp"
 #include "game/ui/resume_countdown.hpp"
+#include "tests/game/bot_session.hpp"
 #include "tests/game/menu_fixture.hpp"
 #include "tests/support/stored_files.hpp"
 
@@ -180,6 +185,82 @@ TEST(ResumeCountdown, AnAbsurdStoredValueIsNamedTheDefaultUsedAndTheFileKeptAsid
         p.f.click(p.f.menu->pause()->resume());
         EXPECT_EQ(p.count().counting(), counts);
     }
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST(ResumeCountdownInReplays, SettingsNameTheCountsStateOnlyWhereTheyNameNone) {
+    struct Case {
+        const char* text;
+        bool on;
+        std::optional<bool> named;  // what the result names; none: the text comes back as it was
+    };
+    const Case cases[] = {
+        {"[accessibility]\nresume_countdown=true\n", false, std::nullopt},
+        {"[accessibility]\nresume_countdown=false\n", true, std::nullopt},
+        {"[enemy]\nspeed=800\n", false, false},
+        {"[enemy]\nspeed=800\n", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.on ? " on" : " off"));
+        const std::string out = with_resume_countdown(c.text, c.on);
+        if (!c.named) {
+            EXPECT_EQ(out, c.text);
+            continue;
+        }
+        const engine::ConfigFile parsed = testing_support::parse_stored(out);
+        EXPECT_EQ(parsed.get_value("accessibility", "resume_countdown"), engine::Value(*c.named));
+        EXPECT_EQ(parsed.get_value("enemy", "speed"), engine::Value(int64_t{800}));
+    }
+}
+
+// A session paused and resumed at once, as every session was before the count: its replay, with
+// the count's state named (as recorded now) or not (as recorded before), plays to its record.
+TEST(ResumeCountdownInReplays, ASessionThatPausedPlaysBackToItsRecord) {
+    HarnessOptions options = BotSession::program();
+    Harness h(options);
+    h.data().write("saves.ini", std::string(TUTORIALS_DONE));
+    h.data().write("settings.ini", "[accessibility]\nresume_countdown=false\n");
+    h.boot();
+    BotOptions bot_options;
+    bot_options.lapse = 6.0;
+    Bot bot(h.game(), bot_options);
+    bool paused = false;
+    for (int f = 0; f < BotSession::MAX_FRAMES && !bot.finished(); ++f) {
+        for (const engine::InputEvent& e : bot.frame_events()) h.inject(e);
+        // Two seconds into the run: Escape, and Escape again 40 frames later.
+        if (!paused && h.world()->timer()->elapsedTime > 2.0) {
+            paused = true;
+            h.tap(engine::Key::Escape);
+            ASSERT_TRUE(h.tree().paused());
+            h.step(40);
+            h.tap(engine::Key::Escape);
+            ASSERT_FALSE(h.tree().paused()) << "Resume was instant";
+        }
+        h.step();
+    }
+    ASSERT_TRUE(paused);
+    const std::string text = h.data().read(replay_file_name("timer"));
+    auto parsed = parse_replay(text);
+    ASSERT_TRUE(std::holds_alternative<Replay>(parsed));
+    const Replay recorded = std::get<Replay>(parsed);
+    EXPECT_EQ(testing_support::parse_stored(recorded.settings_text).get_value("accessibility", "resume_countdown"),
+              engine::Value(false));
+    const std::optional<ReplayResult> now = played_back(recorded);
+    ASSERT_TRUE(now);
+    EXPECT_EQ(*now, recorded.result);
+
+    Replay before = recorded;
+    engine::ConfigFile settings = testing_support::parse_stored(recorded.settings_text);
+    settings.erase_section_key("accessibility", "resume_countdown");
+    before.settings_text = settings.to_text();
+    const std::optional<ReplayResult> then = played_back(before);
+    ASSERT_TRUE(then) << "a replay from before the count";
+    EXPECT_EQ(*then, recorded.result);
 }
 
 }  // namespace

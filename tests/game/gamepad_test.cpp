@@ -117,6 +117,7 @@ TEST(GamepadMenus, TheDpadAndStickMoveAChoosesBGoesBackStartPauses) {
     EXPECT_EQ(f.shown(), Names{"PauseMenu"});
     // On the pause screen B goes back, which resumes.
     h.tap_pad(GamepadButton::East);
+    h.step(testing::RESUME_COUNT_FRAMES);
     EXPECT_FALSE(h.world()->run_lifecycle().is_paused());
     EXPECT_FALSE(h.tree().paused());
 }

@@ -21,12 +21,15 @@
 #include "engine/ui/rich_text_label.hpp"
 #include "engine/ui/slider.hpp"
 #include "game/actors/player/player.hpp"
+#include "game/global/global.hpp"
+#include "game/global/score_manager.hpp"
 #include "game/levels/inputs.hpp"
 #include "game/ui/key_label.hpp"
 #include "game/ui/screens/credits.hpp"
 #include "game/ui/screens/options_menu.hpp"
 #include "game/ui/screens/pause_menu.hpp"
 #include "game/ui/screens/restart_menu.hpp"
+#include "game/ui/screens/run_chart.hpp"
 #include "tests/game/menu_fixture.hpp"
 
 namespace game::testing {
@@ -86,6 +89,7 @@ void collect(const engine::Node& n, std::vector<Element>& out) {
             return;  // its caption is its own
         }
         if (const auto* s = dynamic_cast<const engine::HSlider*>(item)) out.push_back({path_of(n), s->screen_rect()});
+        if (const auto* chart = dynamic_cast<const RunChart*>(item)) out.push_back({path_of(n), chart->screen_rect()});
         if (const auto* e = dynamic_cast<const engine::LineEdit*>(item)) out.push_back({path_of(n), e->screen_rect()});
         if (const auto* k = dynamic_cast<const KeyLabel*>(item); k && seen)
             out.push_back({path_of(n), on_screen(*k, k->cap_rect())});
@@ -205,7 +209,7 @@ TEST_P(Layout, EveryScreenAndTheHudKeepTheirElementsApartAndOnScreen) {
     ASSERT_EQ(f.shown(), std::vector<std::string>{"PauseMenu"});
     check(f, "pause");
     f.click(m.pause()->resume());
-    f.harness.step(30);
+    f.harness.step(RESUME_COUNT_FRAMES);
 
     f.harness.world()->avatar()->die();
     f.harness.step(240);
@@ -241,6 +245,36 @@ TEST_P(Layout, TheTutorialsLitKeyAndHintStayClearOfTheHud) {
     for (; frames < 60 * 30 && !shown(); ++frames) f.harness.step();
     ASSERT_LT(frames, 60 * 30) << "no hint lit within 30 s";
     check(f, "tutorial");
+}
+
+// Resume's countdown over the frozen field, and the results chart of a run with hits and misses.
+TEST_P(Layout, TheResumeCountdownAndTheResultsChart) {
+    MenuFixture f(HarnessOptions{.os_name = GetParam().os, .as_program = true}, TUTORIALS_DONE,
+                  "[accessibility]\nresume_countdown=true\n");
+    Menu& m = *f.menu;
+    f.click(m.main()->play());
+    f.click(m.play()->timer_mode());
+    f.harness.skip_countdown();
+    // The avatar lives until the test ends the run.
+    f.harness.services().global->spawnSpeed = 1e9;
+    ScoreManager& score = *f.harness.services().score;
+    for (int i = 0; i < 12; ++i) {
+        f.harness.step(20);
+        score.apply_hit(i % 4 == 0 ? 80.0 : 95.0);
+        if (i % 4 == 0)
+            score.apply_miss(80.0);
+        else
+            score.apply_kill();
+    }
+    f.click(m.pauseButton());
+    f.click(m.pause()->resume());
+    ASSERT_TRUE(m.resume_countdown()->counting());
+    check(f, "resume countdown");
+    f.harness.step(RESUME_COUNT_FRAMES);
+    f.harness.world()->avatar()->die();
+    f.harness.step(240);
+    ASSERT_TRUE(m.restart()->chart()->is_visible_in_tree());
+    check(f, "results chart");
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, Layout,

@@ -2,6 +2,7 @@
 // button, or the keyboard alone.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,15 @@ namespace game::testing {
 
 // A little more than the two seconds of the closing zoom, in frames of 1/60 s.
 inline constexpr int CLOSING_ZOOM_FRAMES = 125;
+// A little more than Resume's countdown, in frames of 1/60 s.
+inline constexpr int RESUME_COUNT_FRAMES = static_cast<int>(ResumeCountdown::STEP * ResumeCountdown::DIGITS * 60.0) + 2;
 
 struct MenuFixture {
-    explicit MenuFixture(HarnessOptions options = {}, std::string_view saves = TUTORIALS_DONE) : harness(options) {
+    explicit MenuFixture(HarnessOptions options = {}, std::string_view saves = TUTORIALS_DONE,
+                         const std::optional<std::string>& settings = std::nullopt)
+        : harness(options) {
         if (!saves.empty()) harness.data().write("saves.ini", std::string(saves));
+        if (settings) harness.data().write("settings.ini", *settings);
         harness.boot();
         harness.step();
         menu = harness.world()->menu();

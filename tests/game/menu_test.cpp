@@ -197,13 +197,21 @@ TEST(MenuCancel, EachStateOfARunAndOfTheMenus) {
          false,
          {}},
         {"run", in_run, true, {"PauseMenu"}},
-        {"paused",
+        {"paused: Resume counts down over the frozen field",
          [](MenuFixture& f) {
              in_run(f);
              f.harness.tap(engine::Key::Escape);
          },
-         false,
+         true,
          {}},
+        {"during Resume's count",
+         [](MenuFixture& f) {
+             in_run(f);
+             f.harness.tap(engine::Key::Escape);
+             f.harness.tap(engine::Key::Escape);
+         },
+         true,
+         {"PauseMenu"}},
         {"options from pause",
          [](MenuFixture& f) {
              in_run(f);
@@ -245,6 +253,7 @@ TEST(MenuCancel, TwicePausesThenResumesAndTheGameTrackStartsOver) {
     f.harness.step(60);
     EXPECT_DOUBLE_EQ(f.harness.world()->timer()->elapsedTime, clock) << "the clock stands while paused";
     f.harness.tap(engine::Key::Escape);
+    f.harness.step(RESUME_COUNT_FRAMES);
     EXPECT_FALSE(f.harness.tree().paused());
     EXPECT_TRUE(game->is_playing());
     EXPECT_LT(game->playback_position(), 0.1);
@@ -348,6 +357,7 @@ TEST(MenuKeyboard, EveryScreenWorksWithArrowsEnterAndCancel) {
     h.tap(engine::Key::Escape);
     EXPECT_EQ(f.focused(), m.pause()->resume());
     h.tap(engine::Key::Enter);
+    h.step(RESUME_COUNT_FRAMES);
     EXPECT_FALSE(h.tree().paused());
     EXPECT_EQ(f.focused(), nullptr) << "no button keeps the focus during play";
 }

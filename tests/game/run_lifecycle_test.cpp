@@ -72,7 +72,10 @@ TEST(RunStates, EachTransitionSetsItsFlagsAndMovesTheAvatar) {
          {false, false, true, true, true, true},
          {"PauseMenu"}},
         {"resumed",
-         [](MenuFixture& m) { m.harness.tap(engine::Key::Escape); },
+         [](MenuFixture& m) {
+             m.harness.tap(engine::Key::Escape);
+             m.harness.step(RESUME_COUNT_FRAMES);
+         },
          {false, false, true, true, true, false},
          {}},
         {"ending after the death",

@@ -82,7 +82,8 @@ void ConfigFileManager::repair_stored_settings() {
     struct Fix {
         std::string_view section;
         std::string key;
-        Value fallback;
+        // None: the key goes, and readers take the system's default.
+        std::optional<Value> fallback;
     };
     std::vector<Fix> fixes;
     for (const auto& [action, value] : config_.section(GAMEPAD_SECTION)) {
@@ -104,16 +105,21 @@ void ConfigFileManager::repair_stored_settings() {
                       "); se usa ", fallback->as_text());
         fixes.push_back({"keybinding", action, *fallback});
     }
-    // Truth values of the added sections: anything else is named and replaced by the default.
-    const std::tuple<std::string_view, std::string_view, bool> switches[] = {
-        {ACCESSIBILITY_SECTION, REDUCED_MOTION_KEY, false}, {DISPLAY_SECTION, LOW_LATENCY_KEY, true}};
+    // Truth values of the added sections: anything else is named and replaced by the default (none:
+    // the default differs by system, and the key goes).
+    const std::tuple<std::string_view, std::string_view, std::optional<bool>> switches[] = {
+        {ACCESSIBILITY_SECTION, REDUCED_MOTION_KEY, false},
+        {DISPLAY_SECTION, LOW_LATENCY_KEY, true},
+        {ACCESSIBILITY_SECTION, RESUME_COUNTDOWN_KEY, std::nullopt}};
     for (const auto& [section, key, fallback] : switches) {
         if (!config_.has_section_key(section, key)) continue;
         const Value value = config_.get_value(section, key);
         if (value.is_bool()) continue;
         engine::print("ConfigFileManager: valor no válido \"", shown(value), "\" para ", section, "/", key, "; se usa ",
-                      fallback ? "true" : "false");
-        fixes.push_back({section, std::string(key), Value(fallback)});
+                      !fallback   ? "el valor por defecto"
+                      : *fallback ? "true"
+                                  : "false");
+        fixes.push_back({section, std::string(key), fallback ? std::optional<Value>(Value(*fallback)) : std::nullopt});
     }
     // Choices stored by name: a name no choice has is named and replaced by the default's.
     struct Named {
@@ -144,7 +150,12 @@ void ConfigFileManager::repair_stored_settings() {
     engine::print("ConfigFileManager: copia de settings.ini tal como estaba: ",
                   copy ? copy->filename().string() : std::string("(no se pudo copiar)"));
     if (!copy) return;  // without the copy the values stay, unread, and readers use the defaults
-    for (const Fix& f : fixes) config_.set_value(f.section, f.key, f.fallback);
+    for (const Fix& f : fixes) {
+        if (f.fallback)
+            config_.set_value(f.section, f.key, *f.fallback);
+        else
+            config_.erase_section_key(f.section, f.key);
+    }
 }
 
 void ConfigFileManager::say_corrected_values() const {
@@ -268,6 +279,13 @@ LaneKeysChoice ConfigFileManager::load_lane_keys() const {
         .value_or(LaneKeysChoice::Learning);
 }
 
+std::optional<bool> ConfigFileManager::load_resume_countdown() const {
+    if (!config_.has_section_key(ACCESSIBILITY_SECTION, RESUME_COUNTDOWN_KEY)) return std::nullopt;
+    const Value value = config_.get_value(ACCESSIBILITY_SECTION, RESUME_COUNTDOWN_KEY);
+    if (!value.is_bool()) return std::nullopt;
+    return value.as_bool(false);
+}
+
 FrameRateChoice ConfigFileManager::load_frame_rate() const {
     if (!config_.has_section_key(DISPLAY_SECTION, FRAME_RATE_KEY)) return FrameRateChoice::Display;
     const Value value = config_.get_value(DISPLAY_SECTION, FRAME_RATE_KEY);
@@ -293,6 +311,10 @@ void ConfigFileManager::save_reduced_motion(bool on) {
 
 void ConfigFileManager::save_lane_keys(LaneKeysChoice choice) {
     save(ACCESSIBILITY_SECTION, LANE_KEYS_KEY, Value(std::string(named_choice(LANE_KEYS, choice).name)));
+}
+
+void ConfigFileManager::save_resume_countdown(bool on) {
+    save(ACCESSIBILITY_SECTION, RESUME_COUNTDOWN_KEY, Value(on));
 }
 
 void ConfigFileManager::save_frame_rate(FrameRateChoice choice) {

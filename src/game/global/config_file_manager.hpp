@@ -43,6 +43,7 @@ public:
     static constexpr std::string_view ACCESSIBILITY_SECTION = "accessibility";
     static constexpr std::string_view REDUCED_MOTION_KEY = "reduced_motion";
     static constexpr std::string_view LANE_KEYS_KEY = "lane_keys";
+    static constexpr std::string_view RESUME_COUNTDOWN_KEY = "resume_countdown";
     static constexpr std::string_view DISPLAY_SECTION = "display";
     static constexpr std::string_view FRAME_RATE_KEY = "frame_rate";
     static constexpr std::string_view LOW_LATENCY_KEY = "low_latency";
@@ -73,6 +74,8 @@ public:
     bool load_reduced_motion() const;
     // While learning unless the player chose another.
     LaneKeysChoice load_lane_keys() const;
+    // What the player chose; none until then, the system's default applying.
+    std::optional<bool> load_resume_countdown() const;
     // The display's rate unless the player chose another.
     FrameRateChoice load_frame_rate() const;
     // On unless the player turned it off.
@@ -85,6 +88,7 @@ public:
     void save_gamepad_binding(std::string_view action, engine::GamepadButton button);
     void save_reduced_motion(bool on);
     void save_lane_keys(LaneKeysChoice choice);
+    void save_resume_countdown(bool on);
     void save_frame_rate(FrameRateChoice choice);
     void save_low_latency(bool on);
 

@@ -6,6 +6,7 @@
 #include "engine/io/atomic_file.hpp"
 #include "game/common/locales.hpp"
 #include "game/global/config_file_manager.hpp"
+#include "game/global/resume_countdown_setting.hpp"
 #include "game/global/save_load.hpp"
 
 namespace game {
@@ -25,7 +26,7 @@ ReplayRecorder::ReplayRecorder(const ConfigFileManager& config, SaveLoad& saves,
     start_.web = system.web;
     // What the session showed: a language without tables of its own shows the first one's.
     start_.locale = std::string(shown_locale(locale));
-    start_.settings_text = config.config().to_text();
+    start_.settings_text = with_resume_countdown(config.config().to_text(), resume_countdown_default(system));
     start_.saves_text = saves.saves().to_text();
     connection_ =
         saves.new_best.connect([this](const std::string& section, const RunRecord& record) { store(section, record); });

@@ -72,6 +72,8 @@ void RunLifecycle::set_field(RunClock& clock, ScoreAndCombo& hud, LightsOverlay*
     lights_ = lights;
     layer_ = &layer;
     enemies_ = &enemies;
+    if (services_.score)
+        sampler_.bind(*services_.score, [this] { return clock_.get() ? clock_.get()->elapsedTime : 0.0; });
 }
 
 bool RunLifecycle::run_clock_running() const {
@@ -329,9 +331,11 @@ void RunLifecycle::commit_run() {
                                                  static_cast<int>(rate));
     }
     last_run_ = EndedRun{T, A, C, S, is_record};
-    if (Menu* menu = world_.menu())
+    if (Menu* menu = world_.menu()) {
+        menu->restart()->show_chart(sampler_.finish());
         menu->restart()->update_texts(last_run_.time, last_run_.accuracy, last_run_.max_combo, last_run_.score, true,
                                       last_run_.is_record);
+    }
 }
 
 void RunLifecycle::camera_zoom_in(std::string_view where) {

@@ -16,6 +16,7 @@
 #include "engine/scene2d/node2d.hpp"
 #include "game/common/play_field_hooks.hpp"
 #include "game/common/run_control.hpp"
+#include "game/global/run_sampler.hpp"
 
 namespace game {
 
@@ -97,6 +98,8 @@ public:
     void _on_menu_to_menu();
 
     const EndedRun& last_run() const { return last_run_; }
+    // The run's score and accuracy over its time, for the results chart.
+    const RunSampler& sampler() const { return sampler_; }
     // The blinking hints of the lane widgets may start; the tutorials hold them back.
     bool needsToTilt() const { return needsToTilt_; }
     void set_needsToTilt(bool allowed) { needsToTilt_ = allowed; }
@@ -120,6 +123,7 @@ private:
     engine::Handle<Inputs> layer_;
     engine::Handle<engine::Node2D> enemies_;
     EndedRun last_run_;
+    RunSampler sampler_;
     bool is_paused_ = false;
     bool is_zooming_ = false;
     bool needsToTilt_ = true;

@@ -7,6 +7,7 @@
 #include "engine/platform/main_loop.hpp"
 #include "engine/resource/held_loader.hpp"
 #include "game/game.hpp"
+#include "game/global/resume_countdown_setting.hpp"
 #include "game/global/save_load.hpp"
 
 namespace game {
@@ -14,7 +15,8 @@ namespace game {
 std::optional<ReplayResult> play_replay(const Replay& replay, const std::filesystem::path& folder,
                                         const PlaybackOptions& options) {
     if (!options.backend || replay.tape.frame_count() == 0) return std::nullopt;
-    if (!engine::write_file_atomic(folder / "settings.ini", replay.settings_text) ||
+    // A replay whose settings name no resume countdown was recorded before there was one: Resume was instant.
+    if (!engine::write_file_atomic(folder / "settings.ini", with_resume_countdown(replay.settings_text, false)) ||
         !engine::write_file_atomic(folder / SaveLoad::FILE_NAME, replay.saves_text))
         return std::nullopt;
     GameOptions game_options;

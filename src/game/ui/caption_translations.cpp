@@ -83,6 +83,11 @@ const TranslationTable& english_captions() {
         {"controls_hint_right", "Press a key >>\nfor this lane"},
         {"controls_hint_power_up", "Press a key\nfor the\npower-up"},
         {"records_no_runs", "No runs yet"},
+        // Resuming and the results chart.
+        {"pause_resume_countdown", "Count down on resume"},
+        {"results_chart_score", "Score"},
+        {"results_chart_accuracy", "Accuracy"},
+        {"results_chart_misses", "Misses"},
     };
     return table;
 }
@@ -168,6 +173,11 @@ const TranslationTable& spanish_captions() {
         {"controls_hint_right", "Pulsa una tecla >>\npara este carril"},
         {"controls_hint_power_up", "Pulsa\nuna tecla\npara el poder\nespecial"},
         {"records_no_runs", "Aún no hay partidas"},
+        // Resuming and the results chart.
+        {"pause_resume_countdown", "Cuenta atrás al reanudar"},
+        {"results_chart_score", "Puntos"},
+        {"results_chart_accuracy", "Precisión"},
+        {"results_chart_misses", "Fallos"},
     };
     return table;
 }

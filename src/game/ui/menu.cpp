@@ -70,6 +70,8 @@ void Menu::build_screens() {
     credits_->hide();
     credits_container_ = emplace_child<CreditsContainer>();
     credits_container_->hide();
+    // Under the pause button, which pauses again during the count.
+    countdown_ = emplace_child<ResumeCountdown>();
     pause_button_ = emplace_child<engine::Button>("Pause", "pause_button");
     pause_button_->set_theme_type_variation("SmallButton");
     pause_button_->set_custom_minimum_size({64.0, 44.0});
@@ -112,6 +114,8 @@ void Menu::connect_handlers() {
     audio_->back()->pressed.connect(this, &Menu::_on_back_audio_pressed);
     pause_button_->pressed.connect(this, &Menu::_on_pause_pressed);
     pause_->resume()->pressed.connect(this, &Menu::_on_resume_pressed);
+    pause_->countdown_box()->toggled.connect(this, &Menu::_on_resume_countdown_toggled);
+    countdown_->finished.connect(this, &Menu::lift_pause);
     pause_->options()->pressed.connect(this, &Menu::_on_options_pause_pressed);
     pause_->back()->pressed.connect(this, &Menu::_on_back_pause_pressed);
     restart_->restart()->pressed.connect(this, &Menu::_on_restart_pressed);
@@ -212,6 +216,8 @@ bool Menu::_on_cancel() {
             _on_back_audio_pressed();
         else if (shown(options_.get()))
             _on_back_options_pressed();
+        else if (countdown_->counting())
+            _on_pause_pressed();
         else
             _on_resume_pressed();
         return true;
@@ -239,7 +245,9 @@ void Menu::go_back() {
 }
 
 void Menu::_on_focus_lost() {
-    if (world_ && world_->run_clock_running() && !world_->is_zooming() && !world_->is_paused()) _on_pause_pressed();
+    if (!world_ || !world_->run_clock_running() || world_->is_zooming()) return;
+    // A count running out unseen would let the enemies walk on alone.
+    if (!world_->is_paused() || countdown_->counting()) _on_pause_pressed();
 }
 
 }  // namespace game

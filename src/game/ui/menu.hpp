@@ -17,6 +17,7 @@
 #include "game/ui/key_remapping.hpp"
 #include "game/ui/menu_music.hpp"
 #include "game/ui/remap_hints.hpp"
+#include "game/ui/resume_countdown.hpp"
 #include "game/ui/screens/controls_screen.hpp"
 #include "game/ui/screens/credits.hpp"
 #include "game/ui/screens/main_menu.hpp"
@@ -55,6 +56,7 @@ public:
     CreditsPanel* credits() const { return credits_.get(); }
     CreditsContainer* credits_container() const { return credits_container_.get(); }
     engine::Button* pauseButton() const { return pause_button_.get(); }
+    ResumeCountdown* resume_countdown() const { return countdown_.get(); }
     engine::ColorRect* background() const { return background_.get(); }
     engine::Node2D* player() const { return player_.get(); }
     MenuMusic* music() const { return music_.get(); }
@@ -92,6 +94,7 @@ public:
     void _on_back_audio_pressed();
     void _on_pause_pressed();
     void _on_resume_pressed();
+    void _on_resume_countdown_toggled(bool on);
     void _on_options_pause_pressed();
     void _on_back_pause_pressed();
     void _on_restart_pressed();
@@ -130,6 +133,8 @@ private:
     // A pad button: remapping takes it, Start cancels, B goes back outside a run in play.
     bool _on_gamepad_button(const engine::GamepadButtonEvent& pad);
     void _on_back_to_options();
+    // The run goes on: the end of Resume, at once or after its countdown.
+    void lift_pause();
     bool shown(const engine::Control* c) const { return c && c->visible(); }
     engine::Vec2 visible_size() const;
     void show_pending_banner(MenuScreen& screen);
@@ -161,6 +166,7 @@ private:
     engine::Handle<RemapHints> hints_;
     engine::Handle<CreditsPanel> credits_;
     engine::Handle<CreditsContainer> credits_container_;
+    engine::Handle<ResumeCountdown> countdown_;
     engine::Handle<engine::Button> pause_button_;
     engine::Handle<engine::Node2D> player_;
     engine::Handle<MenuMusic> music_;

@@ -8,6 +8,7 @@
 #include "game/global/ad_manager.hpp"
 #include "game/global/config_file_manager.hpp"
 #include "game/global/global.hpp"
+#include "game/global/resume_countdown_setting.hpp"
 #include "game/global/save_load.hpp"
 #include "game/ui/applied_notice.hpp"
 #include "game/ui/menu.hpp"
@@ -206,9 +207,13 @@ void Menu::_on_pause_pressed() {
     // The banner is asked for in every case, also while the avatar lies dead.
     if (services_.ads) services_.ads->show_banner_ad();
     if (world_ && world_->avatar_animation() == "DEATH") return;
+    // Paused again while Resume counts down: the run never went on, so the menu track plays on.
+    const bool counting = countdown_->counting();
+    countdown_->stop();
     optionsFrom = "";
+    pause_->countdown_box()->set_pressed_no_signal(resume_counts_down(services_));
     enable_buttons_in_node(pause_.get());
-    play_music("Menu");
+    if (!counting) play_music("Menu");
     pause_button_->hide();
     if (world_) world_->set_paused(true);
     tree()->set_paused(true);
@@ -220,10 +225,24 @@ void Menu::_on_resume_pressed() {
     _disable_all_buttons(options_.get());
     _disable_all_buttons(audio_.get());
     if (auto* focus = tree()->system<engine::FocusManager>().focused()) focus->release_focus();
+    if (!resume_counts_down(services_)) {
+        lift_pause();
+        return;
+    }
+    // The field stays frozen under the count; the pause button already pauses again.
+    pause_button_->show();
+    countdown_->start(visible_size());
+}
+
+void Menu::lift_pause() {
     play_music("Game");
     pause_button_->show();
     if (world_) world_->set_paused(false);
     tree()->set_paused(false);
+}
+
+void Menu::_on_resume_countdown_toggled(bool on) {
+    if (services_.config) services_.config->save_resume_countdown(on);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/ui/screens/pause_menu.hpp"
 
+#include "engine/ui/check_box.hpp"
 #include "engine/ui/color_rect.hpp"
 
 namespace game {
@@ -13,6 +14,9 @@ PauseMenu::PauseMenu() : MenuScreen("PauseMenu") {
     add_text(*column_, "Hint", "pause_hint", "MutedLabel");
     add_space(*column_, "TitleSpace", 8.0);
     first_focus_ = add_menu_button(*column_, "Resume", "pause_resume");
+    // Beside Resume, whose behaviour it sets; the options column has no room left.
+    column_->emplace_child<engine::CheckBox>("ResumeCountdown", "pause_resume_countdown")
+        ->set_custom_minimum_size({340.0, COUNTDOWN_BOX_HEIGHT});
     add_menu_button(*column_, "OptionsPause", "main_options");
     add_menu_button(*column_, "BackPause", "pause_leave")->set_theme_type_variation("DangerButton");
 }

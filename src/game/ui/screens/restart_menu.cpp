@@ -1,5 +1,8 @@
 #include "game/ui/screens/restart_menu.hpp"
 
+#include <algorithm>
+#include <tuple>
+
 #include "engine/core/scene_tree.hpp"
 #include "game/global/config_file_manager.hpp"
 #include "game/global/global.hpp"
@@ -12,6 +15,15 @@ namespace {
 
 // The row goes before the column's last three children: the spacer, the buttons and the hint.
 constexpr std::size_t CHILDREN_AFTER_ROW = 3;
+// The chart's centre as shares of the visible size: across the avatar from the column, level with it.
+constexpr double CHART_CENTRE_X = 0.73;
+constexpr double CHART_CENTRE_Y = 0.3;
+constexpr double CHART_GAP = 24.0;
+// The screen's margin on the right.
+constexpr double EDGE = 24.0;
+constexpr engine::Color SCORE_COLOR{1.0, 0.839, 0.361, 1.0};
+constexpr engine::Color ACCURACY_COLOR{0.55, 0.80, 1.0, 1.0};
+constexpr engine::Color MISS_COLOR{1.0, 0.35, 0.35, 1.0};
 
 }  // namespace
 
@@ -35,9 +47,33 @@ RestartMenu::RestartMenu(Services& services) : MenuScreen("RestartMenu"), servic
     add_menu_button(*buttons, "BackRestart", "back", 240.0)->set_theme_type_variation("DangerButton");
     add_text(*column_, "Hint", "results_hint", "MutedLabel");
 
+    build_chart();
+
     auto* status = emplace_child<engine::RichTextLabel>("MissionStatus");
     status->set_horizontal_alignment(engine::HorizontalAlignment::Center);
     status->add_to_group("results_labels");
+}
+
+void RestartMenu::build_chart() {
+    chart_box_ = emplace_child<engine::VBoxContainer>("ChartBox");
+    chart_box_->set_separation(6.0);
+    chart_ = chart_box_->emplace_child<RunChart>();
+    auto* legend = chart_box_->emplace_child<engine::HBoxContainer>("Legend");
+    legend->set_separation(18.0);
+    for (const auto& [name, key, color] : {std::tuple{"Score", "results_chart_score", SCORE_COLOR},
+                                           std::tuple{"Accuracy", "results_chart_accuracy", ACCURACY_COLOR},
+                                           std::tuple{"Misses", "results_chart_misses", MISS_COLOR}})
+        add_text(*legend, name, key, "MutedLabel")->set_font_color_override(color);
+    chart_box_->hide();
+}
+
+void RestartMenu::show_chart(const std::vector<RunSample>& samples) {
+    chart_->set_samples(samples);
+    chart_box_->set_visible(chart_shown());
+}
+
+bool RestartMenu::chart_shown() const {
+    return !chart_->samples().empty() && (is_record || showing_current_score);
 }
 
 void RestartMenu::ready() {
@@ -63,6 +99,13 @@ void RestartMenu::layout(engine::Vec2 visible) {
         status->set_size({visible.x - 80.0, status->combined_minimum_size().y});
         status->set_position({40.0, visible.y - 70.0});
     }
+    // Between the column and the right edge; narrower where the phone's three buttons widen the column.
+    const double column_right = column_->position().x + column_->size().x;
+    const double room = visible.x - EDGE - CHART_GAP - column_right;
+    chart_->set_custom_minimum_size({std::clamp(room, RunChart::MIN_WIDTH, RunChart::WIDTH), RunChart::HEIGHT});
+    const double centre = std::max(visible.x * CHART_CENTRE_X, column_right + CHART_GAP + room / 2.0);
+    place_centred(*chart_box_, {std::min(centre, visible.x - EDGE - chart_box_->combined_minimum_size().x / 2.0),
+                                visible.y * CHART_CENTRE_Y});
 }
 
 void RestartMenu::change_text(std::string key) {
@@ -87,6 +130,7 @@ void RestartMenu::update_texts(std::string time, std::string accuracy, int64_t c
     }
     load_best();
     create_row();
+    chart_box_->set_visible(chart_shown());
     if (is_record) {
         recordlabel_->show();
         view_record_->hide();
@@ -116,6 +160,7 @@ void RestartMenu::_on_view_prev_record_pressed() {
         view_record_->set_text("view_current_score");
         fill_best();
     }
+    chart_box_->set_visible(chart_shown());
     if (is_visible_in_tree()) layout(size());
 }
 

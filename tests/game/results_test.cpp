@@ -7,6 +7,8 @@
 #include "game/global/mission_manager.hpp"
 #include "game/global/save_load.hpp"
 #include "game/ui/mission_completed_banner.hpp"
+#include "game/ui/screens/pb_survival.hpp"
+#include "game/ui/screens/pb_training.hpp"
 #include "tests/game/menu_fixture.hpp"
 
 namespace game::testing {
@@ -20,8 +22,23 @@ void die_and_wait(MenuFixture& f) {
     f.harness.step(DEATH_TO_RESULTS);
 }
 
+// A text of the row: "Score", "Acc", "Time", "Combo", or in training "Speed"/"Spawnrate" (+ "Config").
+std::string row_text(const RestartMenu& r, std::string_view part) {
+    const PbRow* row = r.current_pb_instance();
+    const bool training = dynamic_cast<const PbTraining*>(row) != nullptr;
+    std::string name(part);
+    if (part == "Speed" || part == "Spawnrate")
+        name.append("Config");
+    else
+        name.append(training ? "Training" : "Survival");
+    for (engine::RichTextLabel* label : row->labels())
+        if (label->name() == name) return label->text();
+    ADD_FAILURE() << "no " << name << " in the row";
+    return {};
+}
+
 std::string row_score(const Menu& m) {
-    return m.restart()->current_pb_instance()->value("Score")->text();
+    return row_text(*m.restart(), "Score");
 }
 
 TEST(Results, ARunWithoutRecordTogglesToTheBestAndTheChoiceLastsToTheNextRun) {
@@ -36,14 +53,14 @@ TEST(Results, ARunWithoutRecordTogglesToTheBestAndTheChoiceLastsToTheNextRun) {
     EXPECT_TRUE(r.view_record()->visible());
     EXPECT_EQ(r.view_record()->text(), "view_prev_record");
     EXPECT_EQ(r.death_label()->text(), "current");
-    EXPECT_EQ(row_score(m), "0");
-    EXPECT_EQ(r.current_pb_instance()->value("Time")->text(), "00:00");
+    EXPECT_EQ(row_score(m), "0 pts.");
+    EXPECT_EQ(row_text(r, "Time"), "00:00");
 
     f.click(r.view_record());
     EXPECT_EQ(r.death_label()->text(), "record");
     EXPECT_EQ(r.view_record()->text(), "view_current_score");
-    EXPECT_EQ(row_score(m), "[color=#FFD700]123456");
-    EXPECT_EQ(r.current_pb_instance()->value("Combo")->text(), "[color=#FFD700]321");
+    EXPECT_EQ(row_score(m), "[color=#FFD700]123456 pts.");
+    EXPECT_EQ(row_text(r, "Combo"), "[color=#FFD700]x321");
 
     // The next results screen opens on the best again.
     f.click(r.restart());
@@ -52,12 +69,12 @@ TEST(Results, ARunWithoutRecordTogglesToTheBestAndTheChoiceLastsToTheNextRun) {
     ASSERT_EQ(f.shown(), std::vector<std::string>{"RestartMenu"});
     EXPECT_EQ(r.death_label()->text(), "record");
     EXPECT_EQ(r.view_record()->text(), "view_current_score");
-    EXPECT_EQ(row_score(m), "[color=#FFD700]123456");
-    EXPECT_EQ(r.main_container()->get_node_as<ResultRow>("ResultRow"), r.current_pb_instance()) << "one row only";
+    EXPECT_EQ(row_score(m), "[color=#FFD700]123456 pts.");
+    EXPECT_EQ(r.main_container()->get_node_as<PbSurvival>("PbSurvival"), r.current_pb_instance()) << "one row only";
 
     f.click(r.view_record());
     EXPECT_EQ(r.death_label()->text(), "current");
-    EXPECT_EQ(row_score(m), "0");
+    EXPECT_EQ(row_score(m), "0 pts.");
 }
 
 TEST(Results, ANewRecordShowsTheNoticeAndTheRunInGold) {
@@ -69,7 +86,7 @@ TEST(Results, ANewRecordShowsTheNoticeAndTheRunInGold) {
     EXPECT_TRUE(r.is_record);
     EXPECT_TRUE(r.recordlabel()->visible());
     EXPECT_FALSE(r.view_record()->visible());
-    EXPECT_EQ(r.current_pb_instance()->value("Accuracy")->text(), "[color=#FFD700]100.00%");
+    EXPECT_EQ(row_text(r, "Acc"), "[color=#FFD700]100.00%");
     r._on_view_prev_record_pressed();
     EXPECT_TRUE(r.showing_current_score) << "the toggle does nothing on a record";
     EXPECT_EQ(r.death_label()->text(), "current");
@@ -86,12 +103,12 @@ TEST(Results, TrainingShowsItsPairAndTheBestOfExactlyThatPair) {
     RestartMenu& r = *m.restart();
     f.start_from_play_screen(m.play()->constant_mode());
     die_and_wait(f);
-    ASSERT_TRUE(r.current_pb_instance()->is_training());
-    EXPECT_EQ(r.current_pb_instance()->value("Speed")->text(), "800");
-    EXPECT_EQ(r.current_pb_instance()->value("SpawnRate")->text(), "3");
+    ASSERT_NE(dynamic_cast<PbTraining*>(r.current_pb_instance()), nullptr);
+    EXPECT_EQ(row_text(r, "Speed"), "speed_label:800");
+    EXPECT_EQ(row_text(r, "Spawnrate"), "spawnrate_label:3");
     f.click(r.view_record());
-    EXPECT_EQ(row_score(m), "[color=#FFD700]5000");
-    EXPECT_EQ(r.current_pb_instance()->value("Speed")->text(), "[color=#FFD700]800");
+    EXPECT_EQ(row_score(m), "[color=#FFD700]5000 pts.");
+    EXPECT_EQ(row_text(r, "Speed"), "[color=#FFD700]speed_label:800");
 }
 
 TEST(Results, ATrainingPairWithoutBestShowsTheDefaults) {
@@ -102,9 +119,9 @@ TEST(Results, ATrainingPairWithoutBestShowsTheDefaults) {
     r.showing_current_score = false;
     f.harness.services().global->mode = RunMode::Constant;
     r.update_texts("00:10", "50.00%", 3, 40, true, false);
-    EXPECT_EQ(row_score(m), "[color=#FFD700]0");
-    EXPECT_EQ(r.current_pb_instance()->value("Accuracy")->text(), "[color=#FFD700]0.00%");
-    EXPECT_EQ(r.current_pb_instance()->value("Time")->text(), "[color=#FFD700]00:00");
+    EXPECT_EQ(row_score(m), "[color=#FFD700]0 pts.");
+    EXPECT_EQ(row_text(r, "Acc"), "[color=#FFD700]0.00%");
+    EXPECT_EQ(row_text(r, "Time"), "[color=#FFD700]00:00");
 }
 
 TEST(Results, RespawnOnlyOnPhonesAndEnterReplaysAtOnce) {

@@ -54,12 +54,15 @@ void BoxContainer::sort_children() {
         double extent = along(c->combined_minimum_size());
         const bool expands = vertical_ ? c->expand_vertical : c->expand_horizontal;
         if (expands && ratio_sum > 0.0) extent += spare * std::max(0.0, c->stretch_ratio) / ratio_sum;
+        const Vec2 least = c->combined_minimum_size();
         if (vertical_) {
-            c->set_position({0.0, at});
-            c->set_size({size().x, extent});
+            const double width = c->centre_across ? std::min(size().x, least.x) : size().x;
+            c->set_position({(size().x - width) / 2.0, at});
+            c->set_size({width, extent});
         } else {
-            c->set_position({at, 0.0});
-            c->set_size({extent, size().y});
+            const double height = c->centre_across ? std::min(size().y, least.y) : size().y;
+            c->set_position({at, (size().y - height) / 2.0});
+            c->set_size({extent, height});
         }
         at += extent + separation_;
     }

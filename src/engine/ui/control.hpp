@@ -67,6 +67,8 @@ public:
     bool expand_horizontal = false;
     bool expand_vertical = false;
     double stretch_ratio = 1.0;
+    // In a box: keep the minimum size across the box's axis, centred, instead of filling it.
+    bool centre_across = false;
 
     Signal<> resized;
     Signal<> minimum_size_changed;

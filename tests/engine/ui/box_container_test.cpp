@@ -56,6 +56,26 @@ TEST(BoxContainer, SpareSpaceGoesToExpandingChildrenByRatio) {
     }
 }
 
+TEST(BoxContainer, AChildCentredAcrossKeepsItsMinimumThere) {
+    // Both directions: a centred child sits in the middle at its least size, the others fill.
+    for (const bool vertical : {true, false}) {
+        SceneTree tree;
+        BoxContainer* box = vertical ? static_cast<BoxContainer*>(tree.root().emplace_child<VBoxContainer>("Box"))
+                                     : tree.root().emplace_child<HBoxContainer>("Box");
+        auto* centred = box->emplace_child<Control>("Centred");
+        centred->set_custom_minimum_size({40.0, 40.0});
+        centred->centre_across = true;
+        auto* filling = box->emplace_child<Control>("Filling");
+        filling->set_custom_minimum_size({10.0, 10.0});
+        box->set_size({200.0, 200.0});
+        const auto across = [vertical](Vec2 v) { return vertical ? v.x : v.y; };
+        EXPECT_NEAR(across(centred->size()), 40.0, 1e-9) << vertical;
+        EXPECT_NEAR(across(centred->position()), 80.0, 1e-9) << vertical;
+        EXPECT_NEAR(across(filling->size()), 200.0, 1e-9) << vertical;
+        EXPECT_NEAR(across(filling->position()), 0.0, 1e-9) << vertical;
+    }
+}
+
 TEST(BoxContainer, MinimumSizeFollowsChildrenAndRelayoutsOnChange) {
     SceneTree tree;
     auto* box = tree.root().emplace_child<HBoxContainer>("Row");

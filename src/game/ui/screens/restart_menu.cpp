@@ -1,6 +1,7 @@
 #include "game/ui/screens/restart_menu.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <tuple>
 
 #include "engine/core/scene_tree.hpp"
@@ -8,6 +9,8 @@
 #include "game/global/global.hpp"
 #include "game/global/mission_manager.hpp"
 #include "game/global/save_load.hpp"
+#include "game/ui/screens/pb_survival.hpp"
+#include "game/ui/screens/pb_training.hpp"
 
 namespace game {
 
@@ -179,23 +182,36 @@ void RestartMenu::load_best() {
 void RestartMenu::create_row() {
     // Taken out at once, so the new row's place counts only the layout's children.
     if (row_ && row_->parent()) row_->parent()->remove_child(row_.get());
-    auto row = std::make_unique<ResultRow>(training() ? std::optional<TrainingPair>(TrainingPair{}) : std::nullopt);
-    ResultRow* raw = row.get();
+    std::unique_ptr<PbRow> row;
+    if (training())
+        row = std::make_unique<PbTraining>();
+    else
+        row = std::make_unique<PbSurvival>();
+    // Centred in the column, each of its lines too.
+    row->centre_across = true;
+    for (const auto& child : row->children())
+        if (auto* line = dynamic_cast<engine::Control*>(child.get())) line->centre_across = true;
+    PbRow* raw = row.get();
     const std::size_t count = column_->children().size();
     column_->add_child(std::move(row));
     column_->move_child(raw, count >= CHILDREN_AFTER_ROW ? count - CHILDREN_AFTER_ROW : 0);
     row_ = raw;
 }
 
-void RestartMenu::fill_current(const std::string& prefix) {
+void RestartMenu::fill_row(int64_t score, const std::string& accuracy, const std::string& time, int64_t combo,
+                           const std::string& prefix) {
     if (!row_) create_row();
-    const auto pair =
-        training() ? std::optional<TrainingPair>(TrainingPair{current_speed, current_spawnrate}) : std::nullopt;
-    row_->fill_data(pair, current_score, current_acc, current_time, current_combo, prefix);
+    if (auto* survival = dynamic_cast<PbSurvival*>(row_.get()))
+        survival->fill_data(score, accuracy, time, combo, prefix);
+    else if (auto* training_row = dynamic_cast<PbTraining*>(row_.get()))
+        training_row->fill_data(current_speed, current_spawnrate, score, accuracy, time, combo, prefix);
+}
+
+void RestartMenu::fill_current(const std::string& prefix) {
+    fill_row(current_score, current_acc, current_time, current_combo, prefix);
 }
 
 void RestartMenu::fill_best() {
-    if (!row_) create_row();
     const RunRecord best = best_record_data.value_or(RunRecord{});
     auto text = [&](std::string_view key, std::string_view fallback) {
         const engine::Value* v = best.find(key);
@@ -205,10 +221,8 @@ void RestartMenu::fill_best() {
         const engine::Value* v = best.find(key);
         return v ? v->as_int(0) : int64_t{0};
     };
-    const auto pair =
-        training() ? std::optional<TrainingPair>(TrainingPair{current_speed, current_spawnrate}) : std::nullopt;
-    row_->fill_data(pair, number("score"), text("accuracy", DEFAULT_ACCURACY), text("time", DEFAULT_TIME),
-                    number("max_combo"), std::string(RECORD_TAG));
+    fill_row(number("score"), text("accuracy", DEFAULT_ACCURACY), text("time", DEFAULT_TIME), number("max_combo"),
+             std::string(RECORD_TAG));
 }
 
 }  // namespace game

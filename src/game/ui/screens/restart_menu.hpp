@@ -13,7 +13,7 @@
 #include "engine/ui/rich_text_label.hpp"
 #include "game/common/services.hpp"
 #include "game/global/record_text.hpp"
-#include "game/ui/screens/result_row.hpp"
+#include "game/ui/screens/pb_row.hpp"
 #include "game/ui/screens/run_chart.hpp"
 #include "game/ui/screens/screen_kit.hpp"
 
@@ -34,7 +34,8 @@ public:
     engine::Button* respawn() const { return get_node_as<engine::Button>("Column/Buttons/Respawn"); }
     engine::Button* back() const { return get_node_as<engine::Button>("Column/Buttons/BackRestart"); }
     engine::RichTextLabel* mission_status() const { return get_node_as<engine::RichTextLabel>("MissionStatus"); }
-    ResultRow* current_pb_instance() const { return row_.get(); }
+    // A PbSurvival or PbTraining row.
+    PbRow* current_pb_instance() const { return row_.get(); }
     // The chart of the run just played, with its legend; shown beside the run's own row only.
     engine::VBoxContainer* chart_box() const { return chart_box_.get(); }
     RunChart* chart() const { return chart_.get(); }
@@ -62,6 +63,8 @@ private:
     bool training() const;
     void load_best();
     void create_row();
+    void fill_row(int64_t score, const std::string& accuracy, const std::string& time, int64_t combo,
+                  const std::string& prefix);
     void fill_current(const std::string& prefix);
     void fill_best();
     void build_chart();
@@ -71,7 +74,7 @@ private:
     engine::Handle<engine::RichTextLabel> death_label_;
     engine::Handle<engine::Label> recordlabel_;
     engine::Handle<engine::Button> view_record_;
-    engine::Handle<ResultRow> row_;
+    engine::Handle<PbRow> row_;
     engine::Handle<engine::VBoxContainer> chart_box_;
     engine::Handle<RunChart> chart_;
 };

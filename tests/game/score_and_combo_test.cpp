@@ -143,6 +143,40 @@ TEST(ScoreAndComboGold, TheComboStaysGoldOnceBeatenUntilTheNextRun) {
     EXPECT_EQ(f.combo_text(), "x1");
 }
 
+// Every 25th combo the combo bumps higher than usual, its plate's gold rim lights and the chime
+// plays; the same number shown again, a drop or any other number does none of it.
+TEST(ScoreAndComboMilestones, EveryTwentyFifthComboBumpsHigherLightsAndChimes) {
+    Hud f;
+    struct Step {
+        int64_t combo;
+        bool milestone;
+    };
+    const Step steps[] = {{24, false}, {25, true},  {25, false}, {26, false}, {0, false},
+                          {25, true},  {49, false}, {50, true},  {75, true},  {100, true}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.combo);
+        f.hud.milestone_sound()->stop();
+        f.combo_of(s.combo);
+        EXPECT_EQ(f.hud.milestone_sound()->is_playing(), s.milestone);
+        EXPECT_DOUBLE_EQ(f.hud.combo()->bump_scale(),
+                         s.milestone ? ScoreAndCombo::MILESTONE_SCALE : HudLabel::BUMP_SCALE);
+        EXPECT_DOUBLE_EQ(f.hud.combo_glow()->opacity(), s.milestone ? 1.0 : f.hud.combo_glow()->opacity());
+        f.seconds(ScoreAndCombo::MILESTONE_GLOW_SECONDS + 0.1);
+        EXPECT_DOUBLE_EQ(f.hud.combo_glow()->opacity(), 0.0) << "the light goes out by itself";
+    }
+    // The rim sits around the combo's plate.
+    const engine::Rect2 glow = f.hud.combo_glow()->rect();
+    const engine::Rect2 plate = f.hud.get_node_as<engine::Control>("ComboPlate")->rect();
+    EXPECT_LT(glow.position.x, plate.position.x);
+    EXPECT_GT(glow.end().x, plate.end().x);
+    // A reset starts the count again and puts out a light still on.
+    f.combo_of(125);
+    f.score.reset_all();
+    EXPECT_DOUBLE_EQ(f.hud.combo_glow()->opacity(), 0.0);
+    f.combo_of(25);
+    EXPECT_TRUE(f.hud.milestone_sound()->is_playing());
+}
+
 TEST(ScoreAndComboGold, NothingIsGoldWhileTheSurvivalTutorialIsPending) {
     testing::Harness h;
     World* world = h.boot();

@@ -3,6 +3,7 @@
 #include "engine/anim/property.hpp"
 #include "engine/anim/tween_runner.hpp"
 #include "engine/base/math.hpp"
+#include "game/global/reduced_motion.hpp"
 
 namespace game {
 
@@ -29,10 +30,14 @@ void HudLabel::apply() {
     set_local_transform(about * engine::Transform2D::make(-pivot_, 0.0, {1.0, 1.0}));
 }
 
-void HudLabel::bump(engine::Vec2 pivot, double start_degrees) {
+void HudLabel::bump(engine::Vec2 pivot, double start_degrees, double start_scale) {
     if (bump_) bump_->kill();
     pivot_ = pivot;
-    set_bump(start_degrees, BUMP_SCALE);
+    if (is_inside_tree() && reduced_motion(*this)) {
+        set_bump(0.0, 1.0);
+        return;
+    }
+    set_bump(start_degrees, start_scale);
     if (!is_inside_tree()) return;
     auto scale = engine::make_property<double>(
         this, [](HudLabel& l) { return l.scale_; },

@@ -1,5 +1,6 @@
 // HudLabel: a rich-text number of the in-run HUD that can bump: it turns and grows about a pivot
-// and settles back, so a change catches the eye without moving the layout.
+// and settles back, so a change catches the eye without moving the layout. With reduced motion it
+// stays upright at its size.
 #pragma once
 
 #include <memory>
@@ -23,9 +24,9 @@ public:
     double rotation_degrees() const { return rotation_degrees_; }
     double bump_scale() const { return scale_; }
 
-    // Stops a running bump, starts at `start_degrees` and BUMP_SCALE about `pivot`, then settles
-    // to upright and 1.0 over BUMP_SECONDS with a bounce.
-    void bump(engine::Vec2 pivot, double start_degrees);
+    // Stops a running bump, starts at `start_degrees` and `start_scale` about `pivot`, then
+    // settles to upright and 1.0 over BUMP_SECONDS with a bounce.
+    void bump(engine::Vec2 pivot, double start_degrees, double start_scale = BUMP_SCALE);
     const std::shared_ptr<engine::Tween>& bump_tween() const { return bump_; }
 
 private:

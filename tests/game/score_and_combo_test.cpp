@@ -36,8 +36,12 @@ struct Hud {
         h.services().global->mode = RunMode::Timer;
     }
     void seconds(double s) { h.step(static_cast<int>(s * 60.0 + 0.5)); }
-    std::string score_text() const { return hud.score()->text(); }
-    std::string combo_text() const { return hud.combo()->text(); }
+    // Read as markup would write it: the gold tag, then the number.
+    static std::string shown(const HudLabel& label) {
+        return (label.gold() ? std::string(GOLD) : std::string()).append(label.text());
+    }
+    std::string score_text() const { return shown(*hud.score()); }
+    std::string combo_text() const { return shown(*hud.combo()); }
     void combo_of(int64_t value) {
         RunNumbers numbers = score.numbers();
         numbers.combo = value;
@@ -121,6 +125,7 @@ TEST(ScoreAndComboGold, TheScoreIsGoldOnlyWhileAboveTheBest) {
     f.score.update_score.emit(50);
     f.seconds(0.2);
     EXPECT_EQ(f.score_text(), std::string(GOLD) + "150");
+    EXPECT_EQ(f.hud.score()->text(), "150") << "the number alone: its gold is the label's colour, not markup";
     // A penalty back below the best loses the gold.
     f.score.update_score.emit(-100);
     f.seconds(0.2);

@@ -7,8 +7,21 @@
 
 namespace game {
 
-HudLabel::HudLabel(std::string name) : RichTextLabel(std::move(name)) {
+namespace {
+
+// The gold of a record being beaten.
+const engine::Color RECORD_GOLD{0xFF / 255.0, 0xD6 / 255.0, 0x5C / 255.0, 1.0};
+
+}  // namespace
+
+HudLabel::HudLabel(std::string name) : Label(std::move(name)) {
     set_auto_translate(false);
+}
+
+void HudLabel::show(std::string_view text, bool gold) {
+    set_text(text);
+    gold_ = gold;
+    set_font_color_override(gold ? std::optional<engine::Color>(RECORD_GOLD) : std::nullopt);
 }
 
 void HudLabel::place(engine::Vec2 at) {

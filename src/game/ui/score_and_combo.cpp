@@ -23,7 +23,6 @@ namespace game {
 
 namespace {
 
-constexpr std::string_view GOLD = "[color=#FFD65C]";
 constexpr double PLATE_PADDING = 16.0;
 
 std::shared_ptr<const engine::Theme> panel_theme(engine::Color background, engine::Color border, int border_width) {
@@ -54,11 +53,10 @@ std::shared_ptr<const engine::Theme> glow_theme() {
 
 constexpr double GLOW_MARGIN = 4.0;
 
-// The gold tag where due, then `prefix` and `value`, written into `out`.
-using NumberText = std::array<char, 64>;
-std::string_view number_text(bool gold, std::string_view prefix, int64_t value, NumberText& out) {
+// `prefix` and `value`, written into `out`.
+using NumberText = std::array<char, 32>;
+std::string_view number_text(std::string_view prefix, int64_t value, NumberText& out) {
     char* at = out.data();
-    if (gold) at = std::copy(GOLD.begin(), GOLD.end(), at);
     at = std::copy(prefix.begin(), prefix.end(), at);
     at = std::to_chars(at, out.data() + out.size(), value).ptr;
     return {out.data(), static_cast<std::size_t>(at - out.data())};
@@ -127,8 +125,8 @@ void ScoreAndCombo::ready() {
         manager->update_combo.connect(this, &ScoreAndCombo::add_combo_to_label);
         manager->reset_data.connect(this, &ScoreAndCombo::reset_score_and_combo);
     }
-    if (score_) score_->set_text("0");
-    if (combo_) combo_->set_text("x0");
+    if (score_) score_->show("0", false);
+    if (combo_) combo_->show("x0", false);
     fit_plates();
 }
 
@@ -143,7 +141,7 @@ void ScoreAndCombo::show_score(int64_t value) {
     const bool gold = score_is_gold(gold_context_.get(services_), value);
     // The count-up shows a number at every frame: written in place, without allocating.
     NumberText text;
-    score_->set_text(number_text(gold, "", value, text));
+    score_->show(number_text("", value, text), gold);
     fit_plates();
 }
 
@@ -174,10 +172,9 @@ void ScoreAndCombo::add_combo_to_label() {
     if (!already_record_combo_ && context.best && combo_is_gold(context, value)) already_record_combo_ = true;
     const bool gold = already_record_combo_ || combo_is_gold(context, value);
     NumberText text;
-    combo_->set_text(number_text(gold, "x", value, text));
+    combo_->show(number_text("x", value, text), gold);
     const bool milestone = value > shown_combo_ && value % MILESTONE == 0;
     shown_combo_ = value;
-    // The tag takes nothing from the width the bump turns about.
     const engine::Vec2 pivot{combo_->size().x, 0.0};
     if (milestone)
         combo_->bump(pivot, MILESTONE_TILT, MILESTONE_SCALE);
@@ -210,8 +207,8 @@ void ScoreAndCombo::reset_score_and_combo() {
     if (combo_glow_) combo_glow_->set_opacity(0.0);
     current_display_score_ = 0;
     target_score_ = 0;
-    if (score_) score_->set_text("0");
-    if (combo_) combo_->set_text("x0");
+    if (score_) score_->show("0", false);
+    if (combo_) combo_->show("x0", false);
     fit_plates();
 }
 

@@ -26,6 +26,7 @@ namespace game {
 namespace {
 
 using testing::Harness;
+using testing::HarnessOptions;
 
 // Hooks that run whatever the test gives them.
 struct FunctionHooks : RunClockHooks {
@@ -197,15 +198,15 @@ using testing::StoreInPlace;
 
 // The play field in survival with the survival tutorial done.
 struct SurvivalFixture {
+    explicit SurvivalFixture(std::string os = "Linux") : h(HarnessOptions{std::move(os)}) {
+        saves.store().set_tutorial_completed("timer");
+        global.mode = RunMode::Timer;
+    }
     Harness h;
     World* world = h.boot();
     StoreInPlace saves{h.services()};
     Global& global = *h.services().global;
 
-    SurvivalFixture() {
-        saves.store().set_tutorial_completed("timer");
-        global.mode = RunMode::Timer;
-    }
     std::vector<SpeedUpNotice*> notices() const {
         std::vector<SpeedUpNotice*> out;
         for (const auto& c : world->children())
@@ -255,33 +256,37 @@ TEST(SurvivalRamp, TheConsoleLineShowsTheSpeedBeforeTruncation) {
 }
 
 TEST(SurvivalRamp, ANoticeStandsLargeAtTheCentreBetweenTheClockAndTheAvatar) {
-    SurvivalFixture f;
-    ASSERT_TRUE(f.h.start_run("timer"));
-    f.h.skip_countdown();
-    f.world->survival_ramp()._on_timer_time_elapsed(15.0);
-    const auto notices = f.notices();
-    ASSERT_EQ(notices.size(), 1u);
-    // On screen, once popped in: the badge, large, centred across the screen, below the clock's
-    // accuracy line and the pause button under it, and above the avatar's charge ring.
-    f.h.step(12);
-    const auto* badge = dynamic_cast<const engine::Sprite2D*>(notices[0]);
-    ASSERT_TRUE(badge && badge->texture() && !badge->texture()->empty());
-    const auto& viewport = f.h.tree().system<engine::Viewport>();
-    const engine::Vec2 centre = viewport.world_to_screen(badge->global_position());
-    const double badge_width = badge->texture()->width * viewport.screen_transform(*badge).x.length();
-    const double badge_height = badge->texture()->height * viewport.screen_transform(*badge).y.length();
-    const engine::Vec2 visible = viewport.visible_size();
-    EXPECT_GE(badge_height, 80.0);
-    EXPECT_NEAR(centre.x, visible.x / 2.0, 1e-6);
-    const engine::Control* pause = f.world->menu()->pauseButton();
-    ASSERT_NE(pause, nullptr);
-    EXPECT_GT(centre.y - badge_height / 2.0, pause->global_rect().end().y);
-    const Player* who = f.world->avatar();
-    ASSERT_NE(who, nullptr);
-    const double ring_top = viewport.world_to_screen(who->global_position()).y -
-                            ChargeMeter::RADIUS * viewport.screen_transform(*who).y.length();
-    EXPECT_LT(centre.y + badge_height / 2.0, ring_top);
-    EXPECT_GT(badge_width, badge_height);
+    // Each system's camera zoom puts the avatar's ring elsewhere.
+    for (const char* os : {"Linux", "Android"}) {
+        SCOPED_TRACE(os);
+        SurvivalFixture f(os);
+        ASSERT_TRUE(f.h.start_run("timer"));
+        f.h.skip_countdown();
+        f.world->survival_ramp()._on_timer_time_elapsed(15.0);
+        const auto notices = f.notices();
+        ASSERT_EQ(notices.size(), 1u);
+        // On screen, once popped in: the badge, large, centred across the screen, below the clock's
+        // accuracy line and the pause button under it, and above the avatar's charge ring.
+        f.h.step(12);
+        const auto* badge = dynamic_cast<const engine::Sprite2D*>(notices[0]);
+        ASSERT_TRUE(badge && badge->texture() && !badge->texture()->empty());
+        const auto& viewport = f.h.tree().system<engine::Viewport>();
+        const engine::Vec2 centre = viewport.world_to_screen(badge->global_position());
+        const double badge_width = badge->texture()->width * viewport.screen_transform(*badge).x.length();
+        const double badge_height = badge->texture()->height * viewport.screen_transform(*badge).y.length();
+        const engine::Vec2 visible = viewport.visible_size();
+        EXPECT_GE(badge_height, 70.0);
+        EXPECT_NEAR(centre.x, visible.x / 2.0, 1e-6);
+        const engine::Control* pause = f.world->menu()->pauseButton();
+        ASSERT_NE(pause, nullptr);
+        EXPECT_GT(centre.y - badge_height / 2.0, pause->global_rect().end().y);
+        const Player* who = f.world->avatar();
+        ASSERT_NE(who, nullptr);
+        const double ring_top = viewport.world_to_screen(who->global_position()).y -
+                                ChargeMeter::RADIUS * viewport.screen_transform(*who).y.length();
+        EXPECT_LT(centre.y + badge_height / 2.0, ring_top);
+        EXPECT_GT(badge_width, badge_height);
+    }
 }
 
 TEST(SurvivalRamp, NothingAtTopSpeedOrInTraining) {

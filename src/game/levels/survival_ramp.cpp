@@ -29,8 +29,8 @@ constexpr double CURVE_EXPONENT = SURVIVAL_CURVE_EXPONENT;
 // The notice stands large at the centre of the screen for its moment, between the clock (with
 // the pause button below it) and the avatar, at NOTICE_SCALE times its image's size whatever
 // the camera's zoom.
-constexpr double NOTICE_HEIGHT_SHARE = 0.33;
-constexpr double NOTICE_SCALE = 2.6;
+constexpr double NOTICE_HEIGHT_SHARE = 0.31;
+constexpr double NOTICE_SCALE = 2.4;
 
 // ln(21) so that the curve reaches the top speed at 600 seconds.
 double survival_speed_at(double seconds) {

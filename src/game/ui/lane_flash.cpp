@@ -36,10 +36,10 @@ void LaneFlash::draw(engine::Canvas& canvas) const {
         const double fade = 1.0 - static_cast<double>(i) / STEPS;
         engine::Color c = MISS_RED;
         c.a = fade;
-        canvas.draw_rect({{START + step * i, -WIDTH / 2.0}, {step + 0.5, WIDTH}}, c);
+        canvas.draw_rect({{START + step * i, -WIDTH / 2.0}, {step, WIDTH}}, c);
         // A brighter core line along the middle.
         c.a = fade * 0.9;
-        canvas.draw_rect({{START + step * i, -WIDTH / 8.0}, {step + 0.5, WIDTH / 4.0}}, {1.0, 0.75, 0.6, c.a});
+        canvas.draw_rect({{START + step * i, -WIDTH / 8.0}, {step, WIDTH / 4.0}}, {1.0, 0.75, 0.6, c.a});
     }
 }
 

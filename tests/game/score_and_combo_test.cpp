@@ -174,6 +174,16 @@ TEST(ScoreAndComboMilestones, EveryTwentyFifthComboBumpsHigherLightsAndChimes) {
     const engine::Rect2 plate = f.hud.get_node_as<engine::Control>("ComboPlate")->rect();
     EXPECT_LT(glow.position.x, plate.position.x);
     EXPECT_GT(glow.end().x, plate.end().x);
+    // Drawn behind the plate and the number: only its rim shows, the number stays readable.
+    std::size_t glow_at = 0, plate_at = 0, number_at = 0;
+    for (std::size_t i = 0; i < f.hud.child_count(); ++i) {
+        const engine::Node* child = f.hud.child(i);
+        if (child == f.hud.combo_glow()) glow_at = i;
+        if (child->name() == "ComboPlate") plate_at = i;
+        if (child == f.hud.combo()) number_at = i;
+    }
+    EXPECT_LT(glow_at, plate_at);
+    EXPECT_LT(plate_at, number_at);
     // A reset starts the count again and puts out a light still on.
     f.combo_of(125);
     f.score.reset_all();

@@ -47,7 +47,7 @@ std::shared_ptr<const engine::Theme> plate_theme() {
 // A gold rim around the combo's plate for a milestone: it lights and fades where it stands.
 std::shared_ptr<const engine::Theme> glow_theme() {
     static const std::shared_ptr<const engine::Theme> theme =
-        panel_theme({1.0, 0.84, 0.36, 0.18}, {1.0, 0.84, 0.36, 1.0}, 4);
+        panel_theme({0.04, 0.03, 0.10, 1.0}, {1.0, 0.84, 0.36, 1.0}, 4);
     return theme;
 }
 
@@ -69,6 +69,10 @@ ScoreAndCombo::ScoreAndCombo(Services& services, std::string name) : CanvasLayer
     score_ = add_number("Score", engine::HorizontalAlignment::Left, score_plate_);
     combo_ = add_number("Combo", engine::HorizontalAlignment::Right, combo_plate_);
     auto* glow = emplace_child<engine::Panel>("ComboGlow");
+    // Behind the combo's plate: its rim shows around the plate, which darkens over it.
+    std::size_t plate_at = 0;
+    while (child(plate_at) && child(plate_at) != combo_plate_.get()) ++plate_at;
+    move_child(glow, plate_at);
     glow->set_theme(glow_theme());
     glow->set_opacity(0.0);
     combo_glow_ = glow;

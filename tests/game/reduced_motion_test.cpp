@@ -227,6 +227,13 @@ TEST(ReducedMotion, FeedbackShowsWhereItStandsAndFades) {
         h.services().score->update_combo.emit();
         EXPECT_DOUBLE_EQ(hud.combo()->bump_scale(), reduced ? 1.0 : HudLabel::BUMP_SCALE);
         EXPECT_DOUBLE_EQ(std::abs(hud.combo()->rotation_degrees()), reduced ? 0.0 : 5.0);
+        // A milestone: no bump either, the gold rim alone.
+        RunNumbers numbers = h.services().score->numbers();
+        numbers.combo = ScoreAndCombo::MILESTONE;
+        h.services().score->load_numbers(numbers);
+        h.services().score->update_combo.emit();
+        EXPECT_DOUBLE_EQ(hud.combo()->bump_scale(), reduced ? 1.0 : ScoreAndCombo::MILESTONE_SCALE);
+        EXPECT_DOUBLE_EQ(hud.combo_glow()->opacity(), 1.0);
 
         EXPECT_EQ(popup->rotation_degrees() == 0.0, reduced);
         EXPECT_EQ(notice->scale().x == 2.0, reduced) << "pops in unless still";

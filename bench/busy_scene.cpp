@@ -54,6 +54,8 @@ struct Counts {
     long spawned = 0;
     long kills = 0;
     long leaks = 0;
+    // The play field's: shots, pop-ups and flashes added to its Bullets container.
+    long shots_made = 0;
 };
 
 class Enemy : public Area2D {
@@ -203,8 +205,8 @@ void print_allocations(const AllocCounts& a, long frames, long spawned) {
                 static_cast<double>(a.total) / static_cast<double>(frames),
                 a.quiet_frames ? static_cast<double>(a.quiet) / static_cast<double>(a.quiet_frames) : 0.0);
     if (a.still_frames)
-        std::printf("  allocations   %.2f per frame in which nothing was spawned or killed (goal 0)\n",
-                    static_cast<double>(a.still) / static_cast<double>(a.still_frames));
+        std::printf("  allocations   %.2f per frame in which nothing was spawned or killed (goal 0; %ld such frames)\n",
+                    static_cast<double>(a.still) / static_cast<double>(a.still_frames), a.still_frames);
     if (spawned)
         std::printf("  allocations   %.1f per spawn\n", static_cast<double>(a.total) / static_cast<double>(spawned));
 }
@@ -340,6 +342,7 @@ void run_game(long frames, double floor) {
             ++counts.spawned;
             enemy->tree_exiting.connect(*enemy, [&counts] { ++counts.kills; });
         });
+        world->find_child("Bullets")->child_entered_tree.connect(*world, [&counts](Node*) { ++counts.shots_made; });
         uint64_t frame = 0;
         auto start_at_top_pace = [&] {
             g.world()->menu()->_on_timer_mode_pressed();
@@ -363,6 +366,7 @@ void run_game(long frames, double floor) {
         for (long f = 0; f < frames; ++f) {
             const uint64_t allocs_before = bench::allocations();
             const long spawned_before = counts.spawned;
+            const long changed_before = counts.kills + counts.shots_made;
             if (g.services().global->playerDying() && !world->run_lifecycle().is_zooming()) {
                 ++counts.leaks;
                 start_at_top_pace();
@@ -371,8 +375,9 @@ void run_game(long frames, double floor) {
             if (f + 1 == frames) backend.set_build_draw_lists(true);
             for (const InputEvent& e : bot.frame_events()) backend.inject(e);
             run_frame(g.tree(), backend, loop, frame++);
-            // The play field's pop-ups are not seen from here, so none of its frames counts as still.
-            allocs.add(bench::allocations() - allocs_before, counts.spawned != spawned_before, true);
+            // Still: no enemy came or went, and no shot, pop-up or flash was made.
+            allocs.add(bench::allocations() - allocs_before, counts.spawned != spawned_before,
+                       counts.kills + counts.shots_made != changed_before);
             if (f % NODE_SAMPLE == 0) peak_nodes = std::max(peak_nodes, count_nodes(g.tree().root()));
         }
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;

@@ -227,6 +227,32 @@ TEST(ActorArtTest, EnemiesWalkInALoopFacingRight) {
     }
 }
 
+// Both arenas are dark stone: an enemy's silhouette is edged in light, not in its dark outline,
+// so it stands out wherever it walks. The ground shadow (see-through) does not count.
+TEST(ActorArtTest, EnemiesAreEdgedInLight) {
+    const std::pair<const char*, std::shared_ptr<const engine::SpriteFrames>> kinds[] = {{"slime", slime_frames()},
+                                                                                         {"mage", mage_frames()}};
+    for (const auto& [name, frames] : kinds) {
+        for (int i = 0; i < frames->frame_count(ENEMY_WALK); ++i) {
+            const engine::Texture& t = *frames->frame_texture(ENEMY_WALK, i);
+            const auto solid = [&t](int x, int y) {
+                return x >= 0 && y >= 0 && x < t.width && y < t.height && t.pixel(x, y).a > 0.9;
+            };
+            int edge = 0, light = 0;
+            for (int y = 0; y < t.height; ++y)
+                for (int x = 0; x < t.width; ++x) {
+                    if (!solid(x, y) || (solid(x - 1, y) && solid(x + 1, y) && solid(x, y - 1) && solid(x, y + 1)))
+                        continue;
+                    const engine::Color c = t.pixel(x, y);
+                    ++edge;
+                    if (0.3 * c.r + 0.59 * c.g + 0.11 * c.b > 0.5) ++light;
+                }
+            ASSERT_GT(edge, 0) << name << " " << i;
+            EXPECT_GT(light, edge * 8 / 10) << name << " frame " << i;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Single textures
 

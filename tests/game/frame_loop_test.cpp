@@ -11,6 +11,7 @@
 #include "game/global/score_manager.hpp"
 #include "game/levels/arena.hpp"
 #include "game/levels/world.hpp"
+#include "game/ui/lane_flash.hpp"
 #include "game/ui/menu.hpp"
 #include "game/ui/score_popup.hpp"
 #include "tests/game/harness.hpp"
@@ -114,6 +115,49 @@ TEST(FrameLoop, MissCostsFiveKillsWithAPopUpBesideTheAvatar) {
         // Gold or not is the HUD's; the judgement writes the number.
         EXPECT_EQ(engine::strip_markup(f.world->timer()->accuracy->text()), "0.00%");
         EXPECT_EQ(score.acc(), 0.0);
+    }
+}
+
+// A wrong press lights the lane that was pressed (not the target's) for a moment and tints the
+// avatar red; a hit does neither.
+TEST(FrameLoop, AMissFlashesThePressedLaneAndTintsTheAvatarBriefly) {
+    struct Case {
+        const char* target;
+        engine::Key key;
+        const char* pressed;  // null: a hit
+    };
+    const Case cases[] = {{"TOP_RIGHT", engine::Key::S, "TOP_LEFT"},
+                          {"TOP_LEFT", engine::Key::J, "BOT_RIGHT"},
+                          {"MID_LEFT", engine::Key::D, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        Field f;
+        f.place(c.target);
+        f.press({c.key});
+        engine::Node* bullets = f.world->find_child("Bullets");
+        const auto flash = [bullets]() -> LaneFlash* {
+            for (const auto& child : bullets->children())
+                if (auto* found = dynamic_cast<LaneFlash*>(child.get())) return found;
+            return nullptr;
+        };
+        const engine::Color body = f.world->avatar()->full_body()->self_modulate();
+        if (!c.pressed) {
+            EXPECT_EQ(flash(), nullptr);
+            EXPECT_EQ(body, (engine::Color{1.0, 1.0, 1.0, 1.0}));
+            continue;
+        }
+        ASSERT_NE(flash(), nullptr);
+        const engine::Vec2 avatar = f.world->player()->position();
+        const engine::Vec2 lane = f.world->spawnPositions()[*lane_index(c.pressed)] - avatar;
+        EXPECT_EQ(flash()->position(), avatar);
+        EXPECT_NEAR(flash()->rotation(), lane.angle(), 1e-9);
+        EXPECT_NEAR(flash()->length(), lane.length(), 1e-9);
+        EXPECT_GT(flash()->opacity(), 0.3);
+        EXPECT_LT(body.g, 0.6) << "tinted red";
+        EXPECT_LT(body.b, 0.6);
+        f.h.step(30);  // half a second: both are over
+        EXPECT_EQ(flash(), nullptr);
+        EXPECT_EQ(f.world->avatar()->full_body()->self_modulate(), (engine::Color{1.0, 1.0, 1.0, 1.0}));
     }
 }
 

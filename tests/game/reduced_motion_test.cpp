@@ -9,12 +9,16 @@
 #include "game/global/config_file_manager.hpp"
 #include "game/global/global.hpp"
 #include "game/global/reduced_motion.hpp"
+#include "game/global/score_manager.hpp"
 #include "game/levels/inputs.hpp"
 #include "game/levels/lane_widgets.hpp"
 #include "game/levels/world.hpp"
 #include "game/scenes/touch_zone.hpp"
 #include "game/ui/key_label.hpp"
 #include "game/ui/menu.hpp"
+#include "game/ui/score_and_combo.hpp"
+#include "game/ui/score_popup.hpp"
+#include "game/ui/speed_up_notice.hpp"
 #include "tests/game/harness.hpp"
 #include "tests/support/stored_files.hpp"
 
@@ -194,6 +198,58 @@ TEST(ReducedMotion, ZoomsAreShorterAndTheRunEndsOnTime) {
         h.step(60);
         EXPECT_TRUE(w->menu()->restart()->visible());
     }
+}
+
+// The feedback of hits, misses and speed-ups: with reduced motion nothing of it turns, grows,
+// rises or bumps; it shows where it stands and fades. Either way the shared random sequence is
+// the same, so seeded runs stay the same.
+TEST(ReducedMotion, FeedbackShowsWhereItStandsAndFades) {
+    double next_random[2] = {};
+    for (bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced" : "normal");
+        Harness h;
+        World* w = h.boot();
+        h.services().config->save_reduced_motion(reduced);
+        engine::Node2D& bullets = *w->bullets();
+
+        auto made = std::make_unique<ScorePopup>();
+        made->set_position({300.0, 200.0});
+        made->textToUse = ScorePopup::make_text(ScoreManager::BRONZE, 100);
+        const engine::Handle<ScorePopup> popup(bullets.add(std::move(made)));
+        next_random[reduced] = h.tree().random().randf();
+
+        auto badge = std::make_unique<SpeedUpNotice>();
+        badge->set_position({500.0, 100.0});
+        badge->set_scale({2.0, 2.0});
+        const engine::Handle<SpeedUpNotice> notice(w->add(std::move(badge)));
+
+        ScoreAndCombo& hud = *w->scoreAndCombo();
+        h.services().score->update_combo.emit();
+        EXPECT_DOUBLE_EQ(hud.combo()->bump_scale(), reduced ? 1.0 : HudLabel::BUMP_SCALE);
+        EXPECT_DOUBLE_EQ(std::abs(hud.combo()->rotation_degrees()), reduced ? 0.0 : 5.0);
+        // A milestone: no bump either, the gold rim alone.
+        RunNumbers numbers = h.services().score->numbers();
+        numbers.combo = ScoreAndCombo::MILESTONE;
+        h.services().score->load_numbers(numbers);
+        h.services().score->update_combo.emit();
+        EXPECT_DOUBLE_EQ(hud.combo()->bump_scale(), reduced ? 1.0 : ScoreAndCombo::MILESTONE_SCALE);
+        EXPECT_DOUBLE_EQ(hud.combo_glow()->opacity(), 1.0);
+
+        EXPECT_EQ(popup->rotation_degrees() == 0.0, reduced);
+        EXPECT_EQ(notice->scale().x == 2.0, reduced) << "pops in unless still";
+        h.step(36);  // 0.6 s
+        ASSERT_TRUE(popup);
+        EXPECT_EQ(popup->position().y == 200.0, reduced) << "rises unless still";
+        EXPECT_EQ(popup->scale().x, ScorePopup::SETTLED_SCALE);
+        EXPECT_LT(popup->opacity(), 1.0);
+        h.step(18);  // 0.9 s
+        EXPECT_FALSE(popup);
+        h.step(20);  // the notice's hold is over
+        ASSERT_TRUE(notice);
+        EXPECT_EQ(notice->position().y == 100.0, reduced) << "rises unless still";
+        EXPECT_LT(notice->opacity(), 1.0);
+    }
+    EXPECT_DOUBLE_EQ(next_random[0], next_random[1]);
 }
 
 }  // namespace

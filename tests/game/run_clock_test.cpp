@@ -8,6 +8,7 @@
 #include "engine/scene2d/label2d.hpp"
 #include "engine/scene2d/sprite2d.hpp"
 #include "engine/scene2d/viewport.hpp"
+#include "game/actors/player/player.hpp"
 #include "game/common/speed_follower.hpp"
 #include "game/global/global.hpp"
 #include "game/global/mission_manager.hpp"
@@ -15,6 +16,7 @@
 #include "game/global/score_manager.hpp"
 #include "game/levels/run_clock.hpp"
 #include "game/levels/world.hpp"
+#include "game/ui/menu.hpp"
 #include "game/ui/speed_up_notice.hpp"
 #include "tests/game/harness.hpp"
 #include "tests/game/store_in_place.hpp"
@@ -24,6 +26,7 @@ namespace game {
 namespace {
 
 using testing::Harness;
+using testing::HarnessOptions;
 
 // Hooks that run whatever the test gives them.
 struct FunctionHooks : RunClockHooks {
@@ -195,15 +198,15 @@ using testing::StoreInPlace;
 
 // The play field in survival with the survival tutorial done.
 struct SurvivalFixture {
+    explicit SurvivalFixture(std::string os = "Linux") : h(HarnessOptions{std::move(os)}) {
+        saves.store().set_tutorial_completed("timer");
+        global.mode = RunMode::Timer;
+    }
     Harness h;
     World* world = h.boot();
     StoreInPlace saves{h.services()};
     Global& global = *h.services().global;
 
-    SurvivalFixture() {
-        saves.store().set_tutorial_completed("timer");
-        global.mode = RunMode::Timer;
-    }
     std::vector<SpeedUpNotice*> notices() const {
         std::vector<SpeedUpNotice*> out;
         for (const auto& c : world->children())
@@ -252,26 +255,38 @@ TEST(SurvivalRamp, TheConsoleLineShowsTheSpeedBeforeTruncation) {
     EXPECT_NE(line.find(" | Spawn rate: 0.40272"), std::string::npos) << line;
 }
 
-TEST(SurvivalRamp, ANoticeRisesBesideTheClock) {
-    SurvivalFixture f;
-    f.world->survival_ramp()._on_timer_time_elapsed(15.0);
-    const auto notices = f.notices();
-    ASSERT_EQ(notices.size(), 1u);
-    // On screen: the badge, large enough to read, stands left of the clock's text without
-    // covering it, in the clock's band.
-    const auto* badge = dynamic_cast<const engine::Sprite2D*>(notices[0]);
-    ASSERT_TRUE(badge && badge->texture() && !badge->texture()->empty());
-    const auto& viewport = f.h.tree().system<engine::Viewport>();
-    const RunClock& clock = *f.world->timer();
-    const engine::Vec2 badge_top_left = viewport.world_to_screen(badge->global_position());
-    const double badge_width = badge->texture()->width * viewport.screen_transform(*badge).x.length();
-    const double badge_height = badge->texture()->height * viewport.screen_transform(*badge).y.length();
-    const engine::Vec2 clock_top = viewport.world_to_screen(clock.global_position());
-    const double clock_width = clock.size().x * viewport.screen_transform(clock).x.length();
-    EXPECT_GE(badge_height, 40.0);
-    EXPECT_LT(badge_top_left.x + badge_width, clock_top.x - clock_width / 2.0);
-    EXPECT_GT(badge_top_left.x, 0.0);
-    EXPECT_NEAR(badge_top_left.y, clock_top.y + 20.0, 1e-6);
+TEST(SurvivalRamp, ANoticeStandsLargeAtTheCentreBetweenTheClockAndTheAvatar) {
+    // Each system's camera zoom puts the avatar's ring elsewhere.
+    for (const char* os : {"Linux", "Android"}) {
+        SCOPED_TRACE(os);
+        SurvivalFixture f(os);
+        ASSERT_TRUE(f.h.start_run("timer"));
+        f.h.skip_countdown();
+        f.world->survival_ramp()._on_timer_time_elapsed(15.0);
+        const auto notices = f.notices();
+        ASSERT_EQ(notices.size(), 1u);
+        // On screen, once popped in: the badge, large, centred across the screen, below the clock's
+        // accuracy line and the pause button under it, and above the avatar's charge ring.
+        f.h.step(12);
+        const auto* badge = dynamic_cast<const engine::Sprite2D*>(notices[0]);
+        ASSERT_TRUE(badge && badge->texture() && !badge->texture()->empty());
+        const auto& viewport = f.h.tree().system<engine::Viewport>();
+        const engine::Vec2 centre = viewport.world_to_screen(badge->global_position());
+        const double badge_width = badge->texture()->width * viewport.screen_transform(*badge).x.length();
+        const double badge_height = badge->texture()->height * viewport.screen_transform(*badge).y.length();
+        const engine::Vec2 visible = viewport.visible_size();
+        EXPECT_GE(badge_height, 70.0);
+        EXPECT_NEAR(centre.x, visible.x / 2.0, 1e-6);
+        const engine::Control* pause = f.world->menu()->pauseButton();
+        ASSERT_NE(pause, nullptr);
+        EXPECT_GT(centre.y - badge_height / 2.0, pause->global_rect().end().y);
+        const Player* who = f.world->avatar();
+        ASSERT_NE(who, nullptr);
+        const double ring_top = viewport.world_to_screen(who->global_position()).y -
+                                ChargeMeter::RADIUS * viewport.screen_transform(*who).y.length();
+        EXPECT_LT(centre.y + badge_height / 2.0, ring_top);
+        EXPECT_GT(badge_width, badge_height);
+    }
 }
 
 TEST(SurvivalRamp, NothingAtTopSpeedOrInTraining) {
@@ -392,25 +407,32 @@ TEST(SurvivalRamp, TheWorldsClockReachesScoringAndTheMissionFlag) {
     EXPECT_FALSE(missions.mission_done);
 }
 
-TEST(SpeedUpNotice, RisesAndFadesInParallelThenFreesItself) {
+TEST(SpeedUpNotice, PopsInHoldsThenRisesAndFadesInParallelThenFreesItself) {
     engine::SceneTree tree;
     auto owned = std::make_unique<SpeedUpNotice>();
     // Placed before it enters, as the play field does.
     owned->set_position({100.0, 200.0});
+    owned->set_scale({2.0, 2.0});
     auto* notice = tree.root().add(std::move(owned));
     const engine::Handle<SpeedUpNotice> handle(notice);
+    constexpr double HELD = SpeedUpNotice::POP_SECONDS + SpeedUpNotice::HOLD_SECONDS;
     struct Step {
         double after;  // seconds since it entered
+        double scale;
         double y;
         double opacity;
     };
-    const Step steps[] = {
-        {0.1, 200.0 - 50.0 * 0.1 / 0.6, 0.8}, {0.3, 175.0, 0.4}, {0.5, 200.0 - 50.0 * 0.5 / 0.6, 0.0}};
+    const Step steps[] = {{0.0, 2.0 * SpeedUpNotice::POP_SHARE, 200.0, 1.0},
+                          {HELD, 2.0, 200.0, 1.0},
+                          {HELD + 0.1, 2.0, 200.0 - 50.0 * 0.1 / 0.6, 0.8},
+                          {HELD + 0.3, 2.0, 175.0, 0.4},
+                          {HELD + 0.5, 2.0, 200.0 - 50.0 * 0.5 / 0.6, 0.0}};
     double done = 0.0;
     for (const Step& s : steps) {
         tree.step(s.after - done);
         done = s.after;
         ASSERT_TRUE(handle);
+        EXPECT_NEAR(handle->scale().x, s.scale, 1e-6) << s.after;
         EXPECT_NEAR(handle->position().y, s.y, 1e-6) << s.after;
         EXPECT_DOUBLE_EQ(handle->position().x, 100.0);
         EXPECT_NEAR(handle->opacity(), s.opacity, 1e-6) << s.after;

@@ -36,8 +36,12 @@ struct Hud {
         h.services().global->mode = RunMode::Timer;
     }
     void seconds(double s) { h.step(static_cast<int>(s * 60.0 + 0.5)); }
-    std::string score_text() const { return hud.score()->text(); }
-    std::string combo_text() const { return hud.combo()->text(); }
+    // Read as markup would write it: the gold tag, then the number.
+    static std::string shown(const HudLabel& label) {
+        return (label.gold() ? std::string(GOLD) : std::string()).append(label.text());
+    }
+    std::string score_text() const { return shown(*hud.score()); }
+    std::string combo_text() const { return shown(*hud.combo()); }
     void combo_of(int64_t value) {
         RunNumbers numbers = score.numbers();
         numbers.combo = value;
@@ -121,6 +125,7 @@ TEST(ScoreAndComboGold, TheScoreIsGoldOnlyWhileAboveTheBest) {
     f.score.update_score.emit(50);
     f.seconds(0.2);
     EXPECT_EQ(f.score_text(), std::string(GOLD) + "150");
+    EXPECT_EQ(f.hud.score()->text(), "150") << "the number alone: its gold is the label's colour, not markup";
     // A penalty back below the best loses the gold.
     f.score.update_score.emit(-100);
     f.seconds(0.2);
@@ -141,6 +146,50 @@ TEST(ScoreAndComboGold, TheComboStaysGoldOnceBeatenUntilTheNextRun) {
     EXPECT_FALSE(f.hud.already_record_combo());
     f.combo_of(1);
     EXPECT_EQ(f.combo_text(), "x1");
+}
+
+// Every 25th combo the combo bumps higher than usual, its plate's gold rim lights and the chime
+// plays; the same number shown again, a drop or any other number does none of it.
+TEST(ScoreAndComboMilestones, EveryTwentyFifthComboBumpsHigherLightsAndChimes) {
+    Hud f;
+    struct Step {
+        int64_t combo;
+        bool milestone;
+    };
+    const Step steps[] = {{24, false}, {25, true},  {25, false}, {26, false}, {0, false},
+                          {25, true},  {49, false}, {50, true},  {75, true},  {100, true}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.combo);
+        f.hud.milestone_sound()->stop();
+        f.combo_of(s.combo);
+        EXPECT_EQ(f.hud.milestone_sound()->is_playing(), s.milestone);
+        EXPECT_DOUBLE_EQ(f.hud.combo()->bump_scale(),
+                         s.milestone ? ScoreAndCombo::MILESTONE_SCALE : HudLabel::BUMP_SCALE);
+        EXPECT_DOUBLE_EQ(f.hud.combo_glow()->opacity(), s.milestone ? 1.0 : f.hud.combo_glow()->opacity());
+        f.seconds(ScoreAndCombo::MILESTONE_GLOW_SECONDS + 0.1);
+        EXPECT_DOUBLE_EQ(f.hud.combo_glow()->opacity(), 0.0) << "the light goes out by itself";
+    }
+    // The rim sits around the combo's plate.
+    const engine::Rect2 glow = f.hud.combo_glow()->rect();
+    const engine::Rect2 plate = f.hud.get_node_as<engine::Control>("ComboPlate")->rect();
+    EXPECT_LT(glow.position.x, plate.position.x);
+    EXPECT_GT(glow.end().x, plate.end().x);
+    // Drawn behind the plate and the number: only its rim shows, the number stays readable.
+    std::size_t glow_at = 0, plate_at = 0, number_at = 0;
+    for (std::size_t i = 0; i < f.hud.child_count(); ++i) {
+        const engine::Node* child = f.hud.child(i);
+        if (child == f.hud.combo_glow()) glow_at = i;
+        if (child->name() == "ComboPlate") plate_at = i;
+        if (child == f.hud.combo()) number_at = i;
+    }
+    EXPECT_LT(glow_at, plate_at);
+    EXPECT_LT(plate_at, number_at);
+    // A reset starts the count again and puts out a light still on.
+    f.combo_of(125);
+    f.score.reset_all();
+    EXPECT_DOUBLE_EQ(f.hud.combo_glow()->opacity(), 0.0);
+    f.combo_of(25);
+    EXPECT_TRUE(f.hud.milestone_sound()->is_playing());
 }
 
 TEST(ScoreAndComboGold, NothingIsGoldWhileTheSurvivalTutorialIsPending) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/input/input_state.hpp"
@@ -30,12 +31,16 @@ struct JudgeFixture {
     uint64_t frame = 0;
     std::vector<std::pair<Enemy*, double>> hits;
     std::vector<double> misses;
+    std::vector<std::string> missed_lanes;
     engine::Node owner{"listener"};
 
     JudgeFixture() {
         judge.set_enemies(enemies);
         judge.hit.connect(owner, [this](Enemy& e, double acc) { hits.emplace_back(&e, acc); });
-        judge.missed.connect(owner, [this](double acc) { misses.push_back(acc); });
+        judge.missed.connect(owner, [this](const std::string& lane, double acc) {
+            misses.push_back(acc);
+            missed_lanes.push_back(lane);
+        });
     }
 
     // An enemy walking from the spawn point of `lane` (a target until answered).
@@ -63,6 +68,7 @@ TEST(ShotJudge, APressOnTheOldestTargetsLaneHitsAndAnswersIt) {
     f.press({"TOP_LEFT"});  // the second one's lane: the oldest is what counts
     ASSERT_EQ(f.misses.size(), 1u);
     EXPECT_DOUBLE_EQ(f.misses[0], 0.0);
+    EXPECT_EQ(f.missed_lanes, std::vector<std::string>{"TOP_LEFT"}) << "the lane pressed, not the target's";
     EXPECT_TRUE(f.hits.empty());
     EXPECT_EQ(f.judge.find_closest_enemy(), first);
 

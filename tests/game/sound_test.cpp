@@ -63,8 +63,8 @@ struct Expect {
     double max_seconds;
 };
 constexpr Expect EXPECTED[] = {
-    {"Shot", 1, 0.1, 0.3},  {"PowerUp", 1, 0.5, 2.0}, {"Death", 1, 0.6, 2.5},
-    {"Error", 1, 0.1, 0.4}, {"Menu", 2, 45.0, 90.0},  {"Game", 2, 45.0, 90.0},
+    {"Shot", 1, 0.1, 0.3},   {"PowerUp", 1, 0.5, 2.0}, {"Death", 1, 0.6, 2.5},     {"Error", 1, 0.1, 0.4},
+    {"Menu", 2, 45.0, 90.0}, {"Game", 2, 45.0, 90.0},  {"Milestone", 1, 0.3, 1.0},
 };
 
 class Sounds : public ::testing::Test {
@@ -190,7 +190,7 @@ TEST(SoundCatalogueTest, MadeOnceDeterministicAndUnknownNamesGiveNothing) {
 // A headless run's stand-ins keep each effect's length and format, so players end when the real
 // sound would; they are silent, and only effects have them.
 TEST(SilentEffects, MatchTheirEffectsLengthAndAreSilent) {
-    for (const char* name : {"Shot", "PowerUp", "Death", "Error"}) {
+    for (const char* name : {"Shot", "PowerUp", "Death", "Error", "Milestone"}) {
         const auto real = make_stream(name);
         const auto silent = make_silent_effect(name);
         ASSERT_TRUE(real && silent) << name;

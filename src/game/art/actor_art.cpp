@@ -284,6 +284,8 @@ const Color SLIME_DARK = hex(0x1F5A2C);
 const Color SLIME_MID = hex(0x2F8F3A);
 const Color SLIME_LIGHT = hex(0x5CC84A);
 const Color SLIME_HI = hex(0xA6F07A);
+// A light rim outside the dark outline: the enemies stand out from both arenas' dark stone.
+const Color SLIME_RIM = hex(0xB8F890);
 
 PixelCanvas draw_slime(double sx, double sy, int lift, int blink) {
     PixelCanvas body(F, F);
@@ -325,6 +327,7 @@ PixelCanvas draw_slime(double sx, double sy, int lift, int blink) {
     body.set(ex + 8, ey + 5, SLIME_OUT);
     body.set(ex + 4, ey + 7, hex(0xE05A6A));
     body.outline(SLIME_OUT);
+    body.outline(SLIME_RIM);
 
     PixelCanvas out(F, F);
     const int shadow_r = std::max(6, static_cast<int>(14 - lift));
@@ -341,6 +344,7 @@ const Color ROBE_DARK = hex(0x2A1747);
 const Color ROBE_MID = hex(0x4B2A7A);
 const Color ROBE_LIGHT = hex(0x7445B0);
 const Color ROBE_HI = hex(0xA070E0);
+const Color MAGE_RIM = hex(0xE890FF);
 const Color MAGE_EYE = hex(0xFFE066);
 const Color ORB = hex(0xFF5AD2);
 const Color ORB_HI = hex(0xFFC8F2);
@@ -422,6 +426,7 @@ PixelCanvas draw_mage(int frame) {
     body.stroke(27, top + 3, staff_x - 1, top + 8, 1.4, ROBE_LIGHT);
     body.fill_rect(staff_x - 2, top + 7, 2, 2, hex(0xC8A8B0));
     body.outline(MAGE_OUT);
+    body.outline(MAGE_RIM);
 
     PixelCanvas out(F, F);
     out.fill_ellipse(24, 45, 11, 2, SHADOW);

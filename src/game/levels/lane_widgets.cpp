@@ -1,7 +1,5 @@
 #include "game/levels/lane_widgets.hpp"
 
-#include <variant>
-
 #include "engine/core/scene_tree.hpp"
 #include "engine/input/input_map.hpp"
 #include "engine/scene2d/viewport.hpp"
@@ -15,6 +13,7 @@
 #include "game/levels/resource_cache.hpp"
 #include "game/levels/shot_judge.hpp"
 #include "game/scenes/touch_zone.hpp"
+#include "game/ui/binding_text.hpp"
 #include "game/ui/key_label.hpp"
 
 namespace game {
@@ -70,13 +69,7 @@ LaneWidget* LaneWidgets::power_up_widget() const {
 std::string LaneWidgets::binding_text(std::string_view action) const {
     const Inputs* layer = layer_.get();
     engine::SceneTree* tree = layer ? layer->tree() : nullptr;
-    const engine::InputMap& map = tree ? tree->input_map() : services_.tree.input_map();
-    if (!map.has_action(action)) return {};
-    const auto& events = map.action_get_events(action);
-    if (events.empty()) return {};
-    if (const auto* key = std::get_if<engine::KeyEvent>(&events.front()))
-        return services_.key_label ? services_.key_label(key->key) : std::string(engine::key_name(key->key));
-    return engine::event_text(events.front());
+    return game::binding_text(tree ? tree->input_map() : services_.tree.input_map(), services_, action);
 }
 
 void LaneWidgets::create_input() {

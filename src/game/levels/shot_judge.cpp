@@ -34,7 +34,7 @@ void ShotJudge::_process_input(const engine::InputState& input) {
         if (is_hit)
             hit.emit(*target, accuracy_);
         else
-            missed.emit(accuracy_);
+            missed.emit(lane, accuracy_);
         return;
     }
 }

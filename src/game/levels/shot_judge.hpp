@@ -47,8 +47,8 @@ public:
 
     // A judged press hit `target` (already untagged), with the run's accuracy after it.
     engine::Signal<Enemy&, double> hit;
-    // A judged press missed, with the run's accuracy after it.
-    engine::Signal<double> missed;
+    // A judged press missed, with the lane key pressed and the run's accuracy after it.
+    engine::Signal<const std::string&, double> missed;
     engine::Signal<> power_up;
 
 private:

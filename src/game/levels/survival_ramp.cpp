@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/base/console.hpp"
+#include "engine/core/scene_tree.hpp"
 #include "engine/scene2d/sprite2d.hpp"
+#include "engine/scene2d/viewport.hpp"
 #include "game/common/scene_paths.hpp"
 #include "game/common/services.hpp"
 #include "game/common/speed_follower.hpp"
@@ -24,11 +26,11 @@ constexpr double TOP_SPEED = SURVIVAL_TOP_SPEED;
 constexpr double BASE_SPAWN_INTERVAL = SURVIVAL_BASE_INTERVAL;
 constexpr double SPAWN_INTERVAL_RANGE = SURVIVAL_INTERVAL_RANGE;
 constexpr double CURVE_EXPONENT = SURVIVAL_CURVE_EXPONENT;
-// The notice stands left of the clock on screen, at NOTICE_SCALE times its image's size, so it
-// reads at any camera zoom; the offsets are screen pixels from the clock's left edge and top.
-constexpr double NOTICE_GAP = 14.0;
-constexpr double NOTICE_DROP = 20.0;
-constexpr double NOTICE_SCALE = 1.6;
+// The notice stands large at the centre of the screen for its moment, between the clock (with
+// the pause button below it) and the avatar, at NOTICE_SCALE times its image's size whatever
+// the camera's zoom.
+constexpr double NOTICE_HEIGHT_SHARE = 0.31;
+constexpr double NOTICE_SCALE = 2.4;
 
 // ln(21) so that the curve reaches the top speed at 600 seconds.
 double survival_speed_at(double seconds) {
@@ -48,13 +50,14 @@ bool survival_tutorial_pending(const Services& services) {
 }
 
 void place_notice(engine::Sprite2D& notice, const RunClock* clock) {
-    if (!clock) return;
+    if (!clock || !clock->tree()) return;
     const double pixel = clock->screen_pixel();
-    const double clock_left = clock->position().x - clock->size().x * clock->scale().x * 0.5;
-    const double width = notice.texture() ? notice.texture()->width * NOTICE_SCALE : 0.0;
-    notice.set_centered(false);
+    const engine::Vec2 visible = clock->tree()->system<engine::Viewport>().visible_size();
+    // The clock's position is the top centre of the screen, in the field's coordinates.
+    const double below_clock = (visible.y * NOTICE_HEIGHT_SHARE - RunClock::SCREEN_TOP) * pixel;
+    notice.set_centered(true);
     notice.set_scale({NOTICE_SCALE * pixel, NOTICE_SCALE * pixel});
-    notice.set_position({clock_left - (NOTICE_GAP + width) * pixel, clock->position().y + NOTICE_DROP * pixel});
+    notice.set_position({clock->position().x, clock->position().y + below_clock});
 }
 
 }  // namespace

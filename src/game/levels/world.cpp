@@ -14,6 +14,7 @@
 #include "game/levels/arena.hpp"
 #include "game/levels/inputs.hpp"
 #include "game/levels/penalty_popup.hpp"
+#include "game/ui/lane_flash.hpp"
 #include "game/ui/lane_widget.hpp"
 #include "game/ui/lights_overlay.hpp"
 #include "game/ui/menu.hpp"
@@ -137,16 +138,25 @@ void World::connect_judgement() {
         tutorials_.hooks().tutorial_hit_hook(target);
         if (ScoreManager* score = services_.score.get()) score->apply_hit(accuracy);
     });
-    // A miss: the error sound, then the penalty rule, whose pop-up shows beside the avatar.
-    shot_judge_.missed.connect(*this, [this](double accuracy) {
-        if (Player* who = avatar()) who->play_error();
+    // A miss: the error sound and a flash on the lane pressed, then the penalty rule, whose
+    // pop-up shows beside the avatar.
+    shot_judge_.missed.connect(*this, [this](const std::string& lane, double accuracy) {
+        if (Player* who = avatar()) {
+            who->play_error();
+            const auto at = lane_index(lane);
+            if (at && bullets_)
+                bullets_->add_child(
+                    std::make_unique<LaneFlash>(to_local(who->global_position()), spawnPositions_[*at]));
+        }
         if (ScoreManager* score = services_.score.get()) score->apply_miss(accuracy);
     });
     ScoreManager* score = services_.score.get();
     if (!score) return;
     score->penalized.connect(*this, [this](int64_t penalty) {
-        const Player* who = avatar();
-        if (who && bullets_) add_penalty_popup(*this, *who, *bullets_, penalty);
+        Player* who = avatar();
+        if (!who) return;
+        who->show_hurt();
+        if (bullets_) add_penalty_popup(*this, *who, *bullets_, penalty);
     });
     // The clock's accuracy label shows what the rule made of the press.
     score->update_accuracy.connect(*this, [this](double acc) {

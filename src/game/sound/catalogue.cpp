@@ -39,6 +39,7 @@ std::shared_ptr<engine::AudioStream> make_stream(std::string_view name, bool loo
     if (name == "PowerUp") return engine::AudioStream::from_float(power_up_effect(), 1, SAMPLE_RATE);
     if (name == "Death") return engine::AudioStream::from_float(death_effect(), 1, SAMPLE_RATE);
     if (name == "Error") return engine::AudioStream::from_float(error_effect(), 1, SAMPLE_RATE);
+    if (name == "Milestone") return engine::AudioStream::from_float(milestone_effect(), 1, SAMPLE_RATE);
     if (name == "Menu") return music_stream(menu_sequence(), loop_music);
     if (name == "Game") return music_stream(game_sequence(), loop_music);
     return nullptr;
@@ -54,11 +55,17 @@ std::shared_ptr<engine::AudioStream> make_silent_effect(std::string_view name) {
         seconds = DEATH_SECONDS;
     else if (name == "Error")
         seconds = ERROR_SECONDS;
+    else if (name == "Milestone")
+        seconds = MILESTONE_SECONDS;
     else
         return nullptr;
     // The same frame count the synthesiser allots.
     std::vector<float> silence(static_cast<std::size_t>(seconds * static_cast<double>(SAMPLE_RATE)), 0.0f);
     return engine::AudioStream::from_float(std::move(silence), 1, SAMPLE_RATE);
+}
+
+std::shared_ptr<engine::AudioStream> make_effect(std::string_view name, bool silent) {
+    return silent ? make_silent_effect(name) : make_stream(name);
 }
 
 std::shared_ptr<const engine::AudioStream> SoundCatalogue::get(std::string_view name) {

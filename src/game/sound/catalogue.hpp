@@ -1,5 +1,5 @@
 // The game's sounds by name, synthesised on request: the effects "Shot", "PowerUp", "Death",
-// "Error" (mono) and the music "Menu" and "Game" (stereo, 16-bit, looping over their whole
+// "Error", "Milestone" (mono) and the music "Menu" and "Game" (stereo, 16-bit, looping over their whole
 // length unless asked otherwise). SoundCatalogue keeps what it made, so each sound is made once.
 #pragma once
 
@@ -13,7 +13,7 @@
 
 namespace game::sound {
 
-inline constexpr const char* SOUND_NAMES[] = {"Shot", "PowerUp", "Death", "Error", "Menu", "Game"};
+inline constexpr const char* SOUND_NAMES[] = {"Shot", "PowerUp", "Death", "Error", "Milestone", "Menu", "Game"};
 
 bool is_music(std::string_view name);
 
@@ -22,6 +22,8 @@ std::shared_ptr<engine::AudioStream> make_stream(std::string_view name, bool loo
 // An effect's silent stand-in, as long as the effect, for runs that never play a sound (headless):
 // players keep their timing, nothing is synthesised. Null for names that are not effects.
 std::shared_ptr<engine::AudioStream> make_silent_effect(std::string_view name);
+// The effect itself, or its silent stand-in for a run that never plays a sound.
+std::shared_ptr<engine::AudioStream> make_effect(std::string_view name, bool silent);
 
 class SoundCatalogue {
 public:

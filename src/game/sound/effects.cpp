@@ -15,6 +15,32 @@ std::vector<float> frames(double seconds) {
     return std::vector<float>(static_cast<std::size_t>(seconds * SR), 0.0f);
 }
 
+// A bell note: a sine under a frequency modulation that dies away, added from `start` seconds on.
+struct Bell {
+    double start;
+    int note;
+    double ratio;        // of the modulator to the note
+    double depth;        // of the modulation at the start
+    double depth_decay;  // seconds
+    double decay;        // of the note, seconds
+    float gain;
+    double attack = 0.0;  // seconds; none for a struck bell
+};
+
+void add_bell(std::vector<float>& v, const Bell& b) {
+    const std::size_t start = static_cast<std::size_t>(b.start * SR);
+    const double hz = midi_to_hz(b.note);
+    double pc = 0.0, pm = 0.0;
+    for (std::size_t i = start; i < v.size(); ++i) {
+        const double t = (i - start) / SR;
+        pc += hz / SR;
+        pm += b.ratio * hz / SR;
+        float bell = fast_sin(pc + b.depth * fast_sin(pm) * std::exp(-t / b.depth_decay));
+        if (b.attack > 0.0) bell *= std::min(1.0f, static_cast<float>(t / b.attack));
+        v[i] += bell * decay_env(t, b.decay) * b.gain;
+    }
+}
+
 // A short fade at both ends so no effect starts or stops with a click.
 void edges(std::vector<float>& v, double fade_in = 0.001, double fade_out = 0.01) {
     const std::size_t in = std::min(v.size(), static_cast<std::size_t>(fade_in * SR));
@@ -62,18 +88,7 @@ std::vector<float> power_up_effect() {
     }
     // C E G C E: each note starts 45 ms after the last, as a bell.
     constexpr int NOTES[5] = {72, 76, 79, 84, 88};
-    for (int k = 0; k < 5; ++k) {
-        const std::size_t start = static_cast<std::size_t>((0.06 + 0.045 * k) * SR);
-        const double hz = midi_to_hz(NOTES[k]);
-        double pc = 0.0, pm = 0.0;
-        for (std::size_t i = start; i < v.size(); ++i) {
-            const double t = (i - start) / SR;
-            pc += hz / SR;
-            pm += 3.5 * hz / SR;
-            const float bell = fast_sin(pc + 0.25 * fast_sin(pm) * std::exp(-t / 0.2));
-            v[i] += bell * decay_env(t, 0.35) * 0.28f;
-        }
-    }
+    for (int k = 0; k < 5; ++k) add_bell(v, {0.06 + 0.045 * k, NOTES[k], 3.5, 0.25, 0.2, 0.35, 0.28f});
     edges(v, 0.001, 0.05);
     normalise_and_limit(v, 0.9f);
     return v;
@@ -118,6 +133,17 @@ std::vector<float> error_effect() {
     }
     edges(v, 0.002, 0.02);
     normalise_and_limit(v, 0.85f);
+    return v;
+}
+
+// Four quick rising bell notes over a soft shimmer: a combo milestone, bright against the shots.
+std::vector<float> milestone_effect() {
+    auto v = frames(MILESTONE_SECONDS);
+    // G C E G, each 70 ms after the last.
+    constexpr int NOTES[4] = {79, 84, 88, 91};
+    for (int k = 0; k < 4; ++k) add_bell(v, {0.07 * k, NOTES[k], 2.0, 0.3, 0.15, 0.25, 0.3f, 0.004});
+    edges(v, 0.001, 0.06);
+    normalise_and_limit(v, 0.8f);
     return v;
 }
 

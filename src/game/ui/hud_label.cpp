@@ -3,11 +3,25 @@
 #include "engine/anim/property.hpp"
 #include "engine/anim/tween_runner.hpp"
 #include "engine/base/math.hpp"
+#include "game/global/reduced_motion.hpp"
 
 namespace game {
 
-HudLabel::HudLabel(std::string name) : RichTextLabel(std::move(name)) {
+namespace {
+
+// The gold of a record being beaten.
+const engine::Color RECORD_GOLD{0xFF / 255.0, 0xD6 / 255.0, 0x5C / 255.0, 1.0};
+
+}  // namespace
+
+HudLabel::HudLabel(std::string name) : Label(std::move(name)) {
     set_auto_translate(false);
+}
+
+void HudLabel::show(std::string_view text, bool gold) {
+    set_text(text);
+    gold_ = gold;
+    set_font_color_override(gold ? std::optional<engine::Color>(RECORD_GOLD) : std::nullopt);
 }
 
 void HudLabel::place(engine::Vec2 at) {
@@ -29,10 +43,14 @@ void HudLabel::apply() {
     set_local_transform(about * engine::Transform2D::make(-pivot_, 0.0, {1.0, 1.0}));
 }
 
-void HudLabel::bump(engine::Vec2 pivot, double start_degrees) {
+void HudLabel::bump(engine::Vec2 pivot, double start_degrees, double start_scale) {
     if (bump_) bump_->kill();
     pivot_ = pivot;
-    set_bump(start_degrees, BUMP_SCALE);
+    if (is_inside_tree() && reduced_motion(*this)) {
+        set_bump(0.0, 1.0);
+        return;
+    }
+    set_bump(start_degrees, start_scale);
     if (!is_inside_tree()) return;
     auto scale = engine::make_property<double>(
         this, [](HudLabel& l) { return l.scale_; },

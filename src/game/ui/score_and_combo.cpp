@@ -8,42 +8,55 @@
 #include <utility>
 
 #include "engine/anim/tween_runner.hpp"
+#include "engine/audio/audio_server.hpp"
 #include "engine/core/scene_tree.hpp"
+#include "engine/scene2d/properties.hpp"
 #include "engine/scene2d/viewport.hpp"
 #include "engine/ui/panel.hpp"
 #include "engine/ui/theme.hpp"
 #include "game/common/services.hpp"
 #include "game/global/score_manager.hpp"
+#include "game/sound/catalogue.hpp"
 #include "game/ui/record_gold.hpp"
 
 namespace game {
 
 namespace {
 
-constexpr std::string_view GOLD = "[color=#FFD65C]";
 constexpr double PLATE_PADDING = 16.0;
+
+std::shared_ptr<const engine::Theme> panel_theme(engine::Color background, engine::Color border, int border_width) {
+    auto t = std::make_shared<engine::Theme>();
+    engine::StyleBox box;
+    box.background = background;
+    box.border = border;
+    box.border_width = border_width;
+    box.corner_radius = 6;
+    t->set_style("Panel", "panel", box);
+    return t;
+}
 
 // A dark plate with a faint rim behind each number keeps it readable over the torches, the
 // banners and the pop-ups.
 std::shared_ptr<const engine::Theme> plate_theme() {
-    static const std::shared_ptr<const engine::Theme> theme = [] {
-        auto t = std::make_shared<engine::Theme>();
-        engine::StyleBox box;
-        box.background = {0.04, 0.03, 0.10, 0.6};
-        box.border = {0.55, 0.5, 0.75, 0.35};
-        box.border_width = 2;
-        box.corner_radius = 6;
-        t->set_style("Panel", "panel", box);
-        return t;
-    }();
+    static const std::shared_ptr<const engine::Theme> theme =
+        panel_theme({0.04, 0.03, 0.10, 0.6}, {0.55, 0.5, 0.75, 0.35}, 2);
     return theme;
 }
 
-// The gold tag where due, then `prefix` and `value`, written into `out`.
-using NumberText = std::array<char, 64>;
-std::string_view number_text(bool gold, std::string_view prefix, int64_t value, NumberText& out) {
+// A gold rim around the combo's plate for a milestone: it lights and fades where it stands.
+std::shared_ptr<const engine::Theme> glow_theme() {
+    static const std::shared_ptr<const engine::Theme> theme =
+        panel_theme({0.04, 0.03, 0.10, 1.0}, {1.0, 0.84, 0.36, 1.0}, 4);
+    return theme;
+}
+
+constexpr double GLOW_MARGIN = 4.0;
+
+// `prefix` and `value`, written into `out`.
+using NumberText = std::array<char, 32>;
+std::string_view number_text(std::string_view prefix, int64_t value, NumberText& out) {
     char* at = out.data();
-    if (gold) at = std::copy(GOLD.begin(), GOLD.end(), at);
     at = std::copy(prefix.begin(), prefix.end(), at);
     at = std::to_chars(at, out.data() + out.size(), value).ptr;
     return {out.data(), static_cast<std::size_t>(at - out.data())};
@@ -55,6 +68,19 @@ ScoreAndCombo::ScoreAndCombo(Services& services, std::string name) : CanvasLayer
     set_layer(LAYER);
     score_ = add_number("Score", engine::HorizontalAlignment::Left, score_plate_);
     combo_ = add_number("Combo", engine::HorizontalAlignment::Right, combo_plate_);
+    auto* glow = emplace_child<engine::Panel>("ComboGlow");
+    // Behind the combo's plate: its rim shows around the plate, which darkens over it.
+    std::size_t plate_at = 0;
+    while (child(plate_at) && child(plate_at) != combo_plate_.get()) ++plate_at;
+    move_child(glow, plate_at);
+    glow->set_theme(glow_theme());
+    glow->set_opacity(0.0);
+    combo_glow_ = glow;
+    auto* chime = emplace_child<engine::AudioPlayer>("Milestone");
+    const bool silent = services.tree.system<engine::AudioServer>().output() == engine::AudioOutput::Headless;
+    chime->set_stream(sound::make_effect("Milestone", silent));
+    chime->set_bus("SFX");
+    milestone_sound_ = chime;
     layout(DEFAULT_WIDTH);
 }
 
@@ -81,7 +107,7 @@ void ScoreAndCombo::layout(double width) {
 void ScoreAndCombo::fit_plates() {
     // Each plate hugs its number's text, on the side the number is aligned to.
     const std::pair<HudLabel*, engine::Panel*> numbers[] = {{score_.get(), score_plate_.get()},
-                                                             {combo_.get(), combo_plate_.get()}};
+                                                            {combo_.get(), combo_plate_.get()}};
     for (const auto& [label, plate] : numbers) {
         if (!label || !plate) continue;
         const double text = std::min(label->combined_minimum_size().x, LABEL_WIDTH);
@@ -89,6 +115,10 @@ void ScoreAndCombo::fit_plates() {
         const double left = right ? label->position().x + LABEL_WIDTH - text : label->position().x;
         plate->set_position({left - PLATE_PADDING, label->position().y - PLATE_PADDING * 0.25});
         plate->set_size({text + 2.0 * PLATE_PADDING, label->size().y + PLATE_PADDING * 0.25});
+    }
+    if (engine::Panel* glow = combo_glow_.get(); glow && combo_plate_) {
+        glow->set_position(combo_plate_->position() - engine::Vec2{GLOW_MARGIN, GLOW_MARGIN});
+        glow->set_size(combo_plate_->size() + engine::Vec2{2.0 * GLOW_MARGIN, 2.0 * GLOW_MARGIN});
     }
 }
 
@@ -99,8 +129,8 @@ void ScoreAndCombo::ready() {
         manager->update_combo.connect(this, &ScoreAndCombo::add_combo_to_label);
         manager->reset_data.connect(this, &ScoreAndCombo::reset_score_and_combo);
     }
-    if (score_) score_->set_text("0");
-    if (combo_) combo_->set_text("x0");
+    if (score_) score_->show("0", false);
+    if (combo_) combo_->show("x0", false);
     fit_plates();
 }
 
@@ -115,7 +145,7 @@ void ScoreAndCombo::show_score(int64_t value) {
     const bool gold = score_is_gold(gold_context_.get(services_), value);
     // The count-up shows a number at every frame: written in place, without allocating.
     NumberText text;
-    score_->set_text(number_text(gold, "", value, text));
+    score_->show(number_text("", value, text), gold);
     fit_plates();
 }
 
@@ -146,10 +176,29 @@ void ScoreAndCombo::add_combo_to_label() {
     if (!already_record_combo_ && context.best && combo_is_gold(context, value)) already_record_combo_ = true;
     const bool gold = already_record_combo_ || combo_is_gold(context, value);
     NumberText text;
-    combo_->set_text(number_text(gold, "x", value, text));
-    // The tag takes nothing from the width the bump turns about.
-    combo_->bump({combo_->size().x, 0.0}, COMBO_TILT);
+    combo_->show(number_text("x", value, text), gold);
+    const bool milestone = value > shown_combo_ && value % MILESTONE == 0;
+    shown_combo_ = value;
+    const engine::Vec2 pivot{combo_->size().x, 0.0};
+    if (milestone)
+        combo_->bump(pivot, MILESTONE_TILT, MILESTONE_SCALE);
+    else
+        combo_->bump(pivot, COMBO_TILT);
     fit_plates();
+    if (milestone) mark_milestone();
+}
+
+void ScoreAndCombo::mark_milestone() {
+    if (milestone_sound_) milestone_sound_->play();
+    engine::Panel* glow = combo_glow_.get();
+    if (!glow) return;
+    if (glow_tween_) glow_tween_->kill();
+    glow->set_opacity(1.0);
+    if (!is_inside_tree()) return;
+    // Held, then faded in place: nothing moves, so it reads the same with reduced motion.
+    glow_tween_ = engine::create_tween(*this);
+    glow_tween_->tween_interval(MILESTONE_GLOW_SECONDS / 2.0);
+    glow_tween_->tween_property(engine::props::opacity(glow), 0.0, MILESTONE_GLOW_SECONDS / 2.0);
 }
 
 void ScoreAndCombo::reset_score_and_combo() {
@@ -157,10 +206,13 @@ void ScoreAndCombo::reset_score_and_combo() {
     if (count_up_) count_up_->kill();
     count_up_.reset();
     already_record_combo_ = false;
+    shown_combo_ = 0;
+    if (glow_tween_) glow_tween_->kill();
+    if (combo_glow_) combo_glow_->set_opacity(0.0);
     current_display_score_ = 0;
     target_score_ = 0;
-    if (score_) score_->set_text("0");
-    if (combo_) combo_->set_text("x0");
+    if (score_) score_->show("0", false);
+    if (combo_) combo_->show("x0", false);
     fit_plates();
 }
 

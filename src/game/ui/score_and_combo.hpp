@@ -1,6 +1,8 @@
 // ScoreAndCombo: the in-run HUD layer with the score and the combo, drawn in screen space above
 // the arena. The score counts up (or down) to the sum of the changes it hears of; both numbers
-// bump when they change and turn gold while the run beats the stored best of its mode.
+// bump when they change and turn gold while the run beats the stored best of its mode. Every
+// MILESTONE of combo the combo bumps higher, its plate lights gold and a chime plays; with reduced
+// motion nothing bumps and the gold light alone marks it.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include <string>
 
 #include "engine/anim/tween.hpp"
+#include "engine/audio/audio_player.hpp"
 #include "engine/core/anchor.hpp"
 #include "engine/scene2d/canvas_layer.hpp"
 #include "engine/ui/panel.hpp"
@@ -26,6 +29,10 @@ public:
     static constexpr double LABEL_WIDTH = 320.0;
     static constexpr double SCORE_TILT = 5.0;
     static constexpr double COMBO_TILT = -5.0;
+    static constexpr int64_t MILESTONE = 25;
+    static constexpr double MILESTONE_SCALE = 1.6;
+    static constexpr double MILESTONE_TILT = -12.0;
+    static constexpr double MILESTONE_GLOW_SECONDS = 0.9;
     // The layout before the layer knows its viewport.
     static constexpr double DEFAULT_WIDTH = 1152.0;
 
@@ -47,6 +54,9 @@ public:
 
     HudLabel* score() const { return score_.get(); }
     HudLabel* combo() const { return combo_.get(); }
+    // The gold rim lit by a milestone, and its chime.
+    engine::Panel* combo_glow() const { return combo_glow_.get(); }
+    engine::AudioPlayer* milestone_sound() const { return milestone_sound_.get(); }
     int64_t target_score() const { return target_score_; }
     int64_t current_display_score() const { return current_display_score_; }
     bool already_record_combo() const { return already_record_combo_; }
@@ -56,12 +66,17 @@ private:
     HudLabel* add_number(std::string name, engine::HorizontalAlignment align, engine::Handle<engine::Panel>& plate_out);
     void layout(double width);
     void fit_plates();
+    void mark_milestone();
 
     Services& services_;
     engine::Handle<HudLabel> score_;
     engine::Handle<HudLabel> combo_;
     engine::Handle<engine::Panel> score_plate_;
     engine::Handle<engine::Panel> combo_plate_;
+    engine::Handle<engine::Panel> combo_glow_;
+    engine::Handle<engine::AudioPlayer> milestone_sound_;
+    std::shared_ptr<engine::Tween> glow_tween_;
+    int64_t shown_combo_ = 0;
     int64_t target_score_ = 0;
     int64_t current_display_score_ = 0;
     bool already_record_combo_ = false;

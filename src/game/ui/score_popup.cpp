@@ -6,6 +6,7 @@
 #include "engine/anim/tween_runner.hpp"
 #include "engine/render/markup.hpp"
 #include "engine/scene2d/properties.hpp"
+#include "game/global/reduced_motion.hpp"
 
 namespace game {
 
@@ -25,6 +26,9 @@ InlineMarkup parse_inline_markup(std::string_view text) {
 
 ScorePopup::ScorePopup() : engine::Label2D("ScorePopup") {
     set_scale({CREATOR_SCALE, CREATOR_SCALE});
+    set_font_size(FONT_SIZE);
+    set_outline_size(OUTLINE);
+    set_outline_color({0.04, 0.02, 0.06, 0.9});
 }
 
 std::string ScorePopup::make_text(std::string_view color_tag, int64_t signed_points) {
@@ -43,15 +47,23 @@ std::string ScorePopup::make_text(std::string_view color_tag, int64_t signed_poi
 }
 
 void ScorePopup::ready() {
+    // Drawn even when still: the shared random sequence stays the same with either setting.
     const double tilt = tree()->random().randf() < 0.5 ? TILT_DEGREES : -TILT_DEGREES;
-    set_rotation_degrees(tilt);
 
     markup_ = parse_inline_markup(textToUse);
     set_text(markup_.plain);
     if (markup_.color) set_self_modulate(*markup_.color);
 
-    const double placed_y = position().y;
     auto tween = engine::create_tween(*this);
+    if (reduced_motion(*this)) {
+        set_scale({SETTLED_SCALE, SETTLED_SCALE});
+        tween->tween_interval(BOUNCE_SECONDS);
+        tween->tween_property(engine::props::opacity(this), 0.0, FADE_SECONDS);
+        tween->finished.connect(*this, [this] { queue_free(); });
+        return;
+    }
+    set_rotation_degrees(tilt);
+    const double placed_y = position().y;
     tween->tween_property(engine::props::scale(this), engine::Vec2{SETTLED_SCALE, SETTLED_SCALE}, BOUNCE_SECONDS)
         .set_trans(engine::Trans::Bounce)
         .set_ease(engine::Ease::InOut);

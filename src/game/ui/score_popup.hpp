@@ -1,6 +1,7 @@
 // ScorePopup: the short-lived text that shows a kill's points or a penalty where it happened.
 // It tilts, bounces from its creator's scale down to 4, then rises and fades, and frees itself
-// 0.9 s after it appeared.
+// 0.9 s after it appeared. With reduced motion it stands still, upright at 4, and only fades.
+// Large, outlined text in its value's colour keeps it readable over both arenas.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,9 @@ public:
     // Its own lifetime limit, well past the animation: a pop-up whose animation was stopped
     // (every running animation can be stopped at once) still goes away.
     static constexpr double MAX_LIFETIME = 2.0;
+    // Text size and dark outline, in the pop-up's own pixels (it is drawn at scale 4 to 5).
+    static constexpr int FONT_SIZE = 24;
+    static constexpr int OUTLINE = 2;
 
     ScorePopup();
 

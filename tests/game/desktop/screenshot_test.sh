@@ -2,8 +2,9 @@
 # Screenshots in a real window under Xvfb, with colours checked at known places. A seeded bot run
 # of survival with both tutorials done and no record (so the HUD is gold): the arena's floor, the
 # avatar's robe at the centre, and the score, clock, accuracy and combo at the top, each at least
-# as tall on screen as the HUD promises; just after the 15 s tick, the speed-up badge beside the
-# clock. The results screen after the bot's run ends in a death. The tutorial's first lit key.
+# as tall on screen as the HUD promises; just after the 15 s tick, the speed-up badge large at the
+# centre. A charged power-up: its gold meter around the avatar and the key's name under it. The
+# results screen after the bot's run ends in a death. The tutorial's first lit key.
 # The gallery's review screen: a rich-text label's colour tags.
 #   screenshot_test.sh LANEKEEPER PNG_PROBE
 set -euo pipefail
@@ -20,15 +21,17 @@ shoot() {  # NAME-OR-EMPTY OUT.png
 
 # The splash screen's frames before the run starts (5.5 s of 1/60 s frames and the play field's first).
 splash_frames=331
-run_shot() {  # FRAMES-OF-THE-RUN OUT.png
+run_shot() {  # FRAMES-OF-THE-RUN OUT.png [BOT OPTIONS...]
   # Both tutorials done: a normal survival run from its start.
+  local frames=$1 out=$2
+  shift 2
   rm -rf "$tmp/run" && mkdir -p "$tmp/run"
   printf '[tutorial]\ntimer_completed=true\nconstant_completed=true\n' >"$tmp/run/saves.ini"
   ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x720x24" \
-    "$game" --start timer --bot --seed 7 --fixed-delta 0.0166666667 --frames "$(($1 + splash_frames))" --screenshot "$2" \
-    --data-dir "$tmp/run" >"$tmp/out.txt" 2>&1 || {
-    cat "$tmp/out.txt"; echo "FAIL: the bot run of $1 frames exited with an error"; exit 1; }
-  grep -q "Screenshot: saved to" "$tmp/out.txt" || { cat "$tmp/out.txt"; echo "FAIL: no screenshot at frame $1"; exit 1; }
+    "$game" --start timer --bot "$@" --seed 7 --fixed-delta 0.0166666667 --frames "$((frames + splash_frames))" \
+    --screenshot "$out" --data-dir "$tmp/run" >"$tmp/out.txt" 2>&1 || {
+    cat "$tmp/out.txt"; echo "FAIL: the bot run of $frames frames exited with an error"; exit 1; }
+  grep -q "Screenshot: saved to" "$tmp/out.txt" || { cat "$tmp/out.txt"; echo "FAIL: no screenshot at frame $frames"; exit 1; }
 }
 
 # Mid-run, 21 s into the clock. Digits of a 28 px number are well over 20 rows tall.
@@ -43,11 +46,22 @@ run_shot 1500 "$tmp/run.png"
   tall 840 0 312 80 FFD65C 40 28 \
   lit 0 100 1152 500 10
 
-# A few frames after the first speed-up: its badge stands left of the clock.
+# A few frames after the first speed-up: its badge stands large at the centre, above the avatar.
 run_shot 1095 "$tmp/speed_up.png"
 "$probe" "$tmp/speed_up.png" \
-  near 320 15 190 60 925144 24 \
+  tall 430 170 300 90 F26A2E 30 22 \
   tall 440 0 272 70 FFD65C 40 28
+
+# The power-up charged, 27.5 s into the clock: the bot looks away at 26.8 s, before the charge
+# completes, so it is not released. The meter's gold segments ring the avatar, and under it a
+# cap names the key, its letters over 24 rows tall.
+run_shot 1832 "$tmp/charged.png" --bot-lapse 26.8
+"$probe" "$tmp/charged.png" \
+  near 556 250 40 20 FFD65C 30 \
+  near 505 300 20 40 FFD65C 30 \
+  near 628 300 20 40 FFD65C 30 \
+  near 556 372 40 24 FFD65C 30 \
+  tall 510 395 130 60 FFEBB4 30 24
 
 # The results after a death: the bot stops answering 8 s into the clock, the run ends, and the
 # session ends on the results screen, its first one. A first run is a new record; Play again has

@@ -1,5 +1,6 @@
 #include "game/actors/player/player.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/anim/tween_runner.hpp"
@@ -86,6 +87,7 @@ Player::Player(Services& services, Global& global, PlayerAssets assets)
     ready_fx->set_texture(assets.spark);
     ready_ = ready_fx;
 
+    meter_ = emplace_child<ChargeMeter>(*this, services_);
     own_camera_ = emplace_child<PlayerCamera>(services_, global_);
 
     shot_ = add_sound(*this, "Shot", std::move(assets.shot));
@@ -139,6 +141,27 @@ void Player::play_error() {
     if (!error_) return;
     error_->set_pitch_scale(1.0 + random_range(-ERROR_PITCH_SPREAD, ERROR_PITCH_SPREAD));
     error_->play();
+}
+
+namespace {
+
+const engine::Color HURT_TINT{1.0, 0.3, 0.3, 1.0};
+
+engine::Property<engine::Color> body_tint(engine::CanvasItem* item) {
+    return engine::make_property<engine::Color>(
+        item, [](engine::CanvasItem& i) { return i.self_modulate(); },
+        [](engine::CanvasItem& i, const engine::Color& c) { i.set_self_modulate(c); });
+}
+
+}  // namespace
+
+void Player::show_hurt() {
+    if (!full_body_) return;
+    if (hurt_tween_) hurt_tween_->kill();
+    full_body_->set_self_modulate(HURT_TINT);
+    hurt_tween_ = engine::create_tween(*this);
+    hurt_tween_->set_trans(engine::Trans::Quad).set_ease(engine::Ease::In);
+    hurt_tween_->tween_property(body_tint(full_body_.get()), engine::Color{1.0, 1.0, 1.0, 1.0}, HURT_SECONDS);
 }
 
 // --- power-up
@@ -240,7 +263,18 @@ engine::Property<double> emission_ring_radius(engine::Particles2D* particles) {
         [](engine::Particles2D& p, const double& r) { p.set_emission_ring_radius(r); });
 }
 
+std::optional<double> Player::charge_share() const {
+    if (dying() || from_options()) return std::nullopt;
+    if (canPowerUp) return 1.0;
+    if (!particles_tween || !particles_tween->is_valid() || !start_) return std::nullopt;
+    const double share = (RING_START - start_->emission_ring_radius()) / (RING_START - RING_CHARGED);
+    // Full only once the charge has armed the power-up.
+    return std::clamp(share, 0.0, 0.999);
+}
+
 void Player::restart_particles() {
+    // A tint cut short (every animation can be stopped at once) must not outlast a run.
+    if (full_body_) full_body_->set_self_modulate({1.0, 1.0, 1.0, 1.0});
     canPowerUp = false;
     if (start_) {
         start_->set_emitting(true);
@@ -328,9 +362,7 @@ engine::TemplatePtr load_player_template(Services& services) {
     // A headless run never plays a sound: its effects are silent stand-ins of the same length. The
     // audio server exists from the game's start, so a loader thread only reads it here.
     const bool silent = services.tree.system<engine::AudioServer>().output() == engine::AudioOutput::Headless;
-    auto effect = [silent](std::string_view name) {
-        return silent ? sound::make_silent_effect(name) : sound::make_stream(name);
-    };
+    auto effect = [silent](std::string_view name) { return sound::make_effect(name, silent); };
     assets.shot = effect("Shot");
     assets.power_up = effect("PowerUp");
     assets.death = effect("Death");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "engine/anim/tween.hpp"
@@ -18,6 +19,7 @@
 #include "engine/scene2d/area2d.hpp"
 #include "engine/scene2d/particles2d.hpp"
 #include "engine/scene2d/sprite_frames.hpp"
+#include "game/actors/player/charge_meter.hpp"
 #include "game/actors/player/player_camera.hpp"
 #include "game/common/play_field_hooks.hpp"
 #include "game/common/scene_paths.hpp"
@@ -64,6 +66,7 @@ public:
     static constexpr double ERROR_PITCH_SPREAD = 0.1;
     // An enemy this close to the centre has reached the avatar.
     static constexpr double BODY_RADIUS = 70.0;
+    static constexpr double HURT_SECONDS = 0.4;
 
     Player(Services& services, Global& global, PlayerAssets assets = {});
     ~Player() override;
@@ -76,6 +79,11 @@ public:
     void stop_emitting_particles();
     void die();
     void play_error();
+    // A wrong press cost points: the body takes a brief red tint (still, so also with reduced motion).
+    void show_hurt();
+    // How far the power-up has charged, 0 to 1 (1 once it can be released); empty while it is not
+    // charging: between runs, during a release, after death.
+    std::optional<double> charge_share() const;
     // Contact rule: an enemy entering the avatar's area kills it.
     void _on_area_entered(engine::Area2D* area);
 
@@ -103,6 +111,7 @@ public:
     engine::AudioPlayer* power_up_sound() const { return power_up_.get(); }
     engine::AudioPlayer* death_sound() const { return death_sound_.get(); }
     engine::AudioPlayer* error_sound() const { return error_.get(); }
+    ChargeMeter* charge_meter() const { return meter_.get(); }
 
     void ready() override;
 
@@ -128,7 +137,9 @@ private:
     engine::Handle<engine::AudioPlayer> death_sound_;
     engine::Handle<engine::AudioPlayer> error_;
     engine::Handle<PlayerCamera> own_camera_;
+    engine::Handle<ChargeMeter> meter_;
     std::shared_ptr<engine::Tween> power_up_tween_;
+    std::shared_ptr<engine::Tween> hurt_tween_;
 };
 
 // The shooting pose for a shot along `direction`: left for x below 0, right otherwise (x of 0

@@ -8,6 +8,7 @@
 #include "engine/ui/box_container.hpp"
 #include "game/actors/enemies/enemy.hpp"
 #include "game/common/lane_columns.hpp"
+#include "game/common/pad_button_label.hpp"
 #include "game/common/scene_paths.hpp"
 #include "game/common/services.hpp"
 #include "game/global/global.hpp"
@@ -30,6 +31,7 @@ constexpr double POWER_UP_RADIUS = 105.0;
 constexpr double TARGET_SHARE = 2.0;
 constexpr double OTHER_SHARE = 1.0;
 const engine::Vec2 HALF_LABEL{KeyLabel::SIDE / 2.0, KeyLabel::SIDE / 2.0};
+constexpr engine::BindingDevice PAD = engine::BindingDevice::Gamepad;
 
 bool is_android(const Services& services) {
     return services.system.os_name == "Android";
@@ -67,16 +69,19 @@ LaneWidget* LaneWidgets::power_up_widget() const {
     return widget && !widget->is_queued_for_deletion() ? dynamic_cast<LaneWidget*>(widget) : nullptr;
 }
 
-std::string LaneWidgets::binding_text(std::string_view action) const {
+std::string LaneWidgets::binding_text(std::string_view action, engine::BindingDevice device) const {
     const Inputs* layer = layer_.get();
     engine::SceneTree* tree = layer ? layer->tree() : nullptr;
     const engine::InputMap& map = tree ? tree->input_map() : services_.tree.input_map();
     if (!map.has_action(action)) return {};
-    const auto& events = map.action_get_events(action);
-    if (events.empty()) return {};
-    if (const auto* key = std::get_if<engine::KeyEvent>(&events.front()))
-        return services_.key_label ? services_.key_label(key->key) : std::string(engine::key_name(key->key));
-    return engine::event_text(events.front());
+    for (const engine::InputEvent& event : map.action_get_events(action)) {
+        if (engine::binding_device(event) != device) continue;
+        if (const auto* key = std::get_if<engine::KeyEvent>(&event))
+            return services_.key_label ? services_.key_label(key->key) : std::string(engine::key_name(key->key));
+        if (const auto* pad = std::get_if<engine::GamepadButtonEvent>(&event)) return pad_button_label(pad->button);
+        return engine::event_text(event);
+    }
+    return {};
 }
 
 void LaneWidgets::create_input() {
@@ -107,7 +112,7 @@ void LaneWidgets::create_input() {
                 placed->resize();
                 placed->create_rect();
             } else {
-                auto label = std::make_unique<KeyLabel>(name, binding_text(name));
+                auto label = std::make_unique<KeyLabel>(name, binding_text(name), binding_text(name, PAD));
                 label->field = field_;
                 label->set_position(slot->size() * 0.5 - HALF_LABEL);
                 slot->add(std::move(label));
@@ -133,7 +138,7 @@ void LaneWidgets::create_power_up_input() {
         layer->add_child(std::move(zone));
         return;
     }
-    auto label = std::make_unique<KeyLabel>("PowerUp", binding_text(POWERUP_ACTION));
+    auto label = std::make_unique<KeyLabel>("PowerUp", binding_text(POWERUP_ACTION), binding_text(POWERUP_ACTION, PAD));
     label->field = field_;
     label->at_lane_slot = false;
     label->set_position(centre - HALF_LABEL);

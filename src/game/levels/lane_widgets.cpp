@@ -1,14 +1,12 @@
 #include "game/levels/lane_widgets.hpp"
 
-#include <variant>
-
 #include "engine/core/scene_tree.hpp"
 #include "engine/input/input_map.hpp"
 #include "engine/scene2d/viewport.hpp"
 #include "engine/ui/box_container.hpp"
 #include "game/actors/enemies/enemy.hpp"
+#include "game/common/binding_label.hpp"
 #include "game/common/lane_columns.hpp"
-#include "game/common/pad_button_label.hpp"
 #include "game/common/scene_paths.hpp"
 #include "game/common/services.hpp"
 #include "game/global/global.hpp"
@@ -73,15 +71,7 @@ std::string LaneWidgets::binding_text(std::string_view action, engine::BindingDe
     const Inputs* layer = layer_.get();
     engine::SceneTree* tree = layer ? layer->tree() : nullptr;
     const engine::InputMap& map = tree ? tree->input_map() : services_.tree.input_map();
-    if (!map.has_action(action)) return {};
-    for (const engine::InputEvent& event : map.action_get_events(action)) {
-        if (engine::binding_device(event) != device) continue;
-        if (const auto* key = std::get_if<engine::KeyEvent>(&event))
-            return services_.key_label ? services_.key_label(key->key) : std::string(engine::key_name(key->key));
-        if (const auto* pad = std::get_if<engine::GamepadButtonEvent>(&event)) return pad_button_label(pad->button);
-        return engine::event_text(event);
-    }
-    return {};
+    return binding_label(map, action, device, services_.key_label);
 }
 
 void LaneWidgets::create_input() {

@@ -83,6 +83,17 @@ const TranslationTable& english_captions() {
         {"controls_hint_right", "Press a key >>\nfor this lane"},
         {"controls_hint_power_up", "Press a key\nfor the\npower-up"},
         {"records_no_runs", "No runs yet"},
+        // The controls screen's list of bindings and its confirmation.
+        {"controls_just_set", "{key} is set for {action}"},
+        {"controls_column_key", "Key"},
+        {"controls_column_pad", "Gamepad"},
+        {"controls_row_TOP_LEFT", "Top left"},
+        {"controls_row_MID_LEFT", "Middle left"},
+        {"controls_row_BOT_LEFT", "Bottom left"},
+        {"controls_row_BOT_RIGHT", "Bottom right"},
+        {"controls_row_MID_RIGHT", "Middle right"},
+        {"controls_row_TOP_RIGHT", "Top right"},
+        {"controls_row_POWERUP", "Power-up"},
     };
     return table;
 }
@@ -168,6 +179,17 @@ const TranslationTable& spanish_captions() {
         {"controls_hint_right", "Pulsa una tecla >>\npara este carril"},
         {"controls_hint_power_up", "Pulsa\nuna tecla\npara el poder\nespecial"},
         {"records_no_runs", "Aún no hay partidas"},
+        // The controls screen's list of bindings and its confirmation.
+        {"controls_just_set", "{key} queda para {action}"},
+        {"controls_column_key", "Tecla"},
+        {"controls_column_pad", "Mando"},
+        {"controls_row_TOP_LEFT", "Arriba izq."},
+        {"controls_row_MID_LEFT", "Centro izq."},
+        {"controls_row_BOT_LEFT", "Abajo izq."},
+        {"controls_row_BOT_RIGHT", "Abajo der."},
+        {"controls_row_MID_RIGHT", "Centro der."},
+        {"controls_row_TOP_RIGHT", "Arriba der."},
+        {"controls_row_POWERUP", "Poder"},
     };
     return table;
 }

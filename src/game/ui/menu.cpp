@@ -159,7 +159,9 @@ void Menu::ready() {
     restart_->get_node_as<engine::Control>("Column/Hint")->set_visible(desktop() || services_.system.web);
     credits_->layout(visible);
     credits_container_->layout(visible);
-    hints_->layout(visible);
+    const double remap_zoom = 1.0 - global_.OS_camera_zoom.x;
+    controls_->set_zoom(remap_zoom);
+    hints_->layout(visible, remap_zoom);
     enable_buttons_in_node(main_.get());
 
     if (services_.config)

@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "engine/ui/label.hpp"
+#include "game/common/arena_geometry.hpp"
 #include "game/common/lane_columns.hpp"
+#include "game/ui/applied_notice.hpp"
 
 namespace game {
 
@@ -62,7 +64,7 @@ RemapHints::RemapHints() : Control("RemapHints") {
     }
 }
 
-void RemapHints::layout(engine::Vec2 visible) {
+void RemapHints::layout(engine::Vec2 visible, double zoom) {
     set_position({0.0, 0.0});
     set_size(visible);
     place_lane_columns(*left_, *right_, visible);
@@ -72,7 +74,27 @@ void RemapHints::layout(engine::Vec2 visible) {
     for (std::size_t i = 0; i < COUNT; ++i) {
         auto* place = dynamic_cast<engine::Control*>(labels_[i]->parent());
         centre_in(*labels_[i], place == power_up_ ? engine::Vec2{} : place->size());
+        const auto lane = lane_index(PLACES[i].cell);
+        if (lane)
+            beside_portal(*labels_[i], *place, portal_on_screen(LANES[*lane].default_spawn, visible, zoom),
+                          LANES[*lane].side);
     }
+}
+
+// The arrow of a lane's hint points at its portal from the arena's side of it, never over it.
+void RemapHints::beside_portal(engine::PanelContainer& hint, const engine::Control& cell, engine::Rect2 portal,
+                               Side side) {
+    const engine::Vec2 own = hint.size();
+    const double x = side == Side::Left ? portal.end().x + PORTAL_GAP : portal.position.x - PORTAL_GAP - own.x;
+    const double y = portal.position.y + portal.size.y / 2.0 - own.y / 2.0;
+    hint.set_position(engine::Vec2{x, y} - (cell.global_position() - global_position()));
+}
+
+void RemapHints::confirm(const std::string& text) {
+    auto notice = std::make_unique<AppliedNotice>("Confirmed");
+    notice->set_auto_translate(false);
+    notice->textToUse = text;
+    add_child(std::move(notice));
 }
 
 engine::PanelContainer* RemapHints::label(std::size_t index) const {

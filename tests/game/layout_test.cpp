@@ -23,6 +23,7 @@
 #include "game/actors/player/player.hpp"
 #include "game/common/arena_geometry.hpp"
 #include "game/common/lanes.hpp"
+#include "game/global/mission_manager.hpp"
 #include "game/levels/inputs.hpp"
 #include "game/ui/key_label.hpp"
 #include "game/ui/remap_hints.hpp"
@@ -274,6 +275,34 @@ TEST_P(Layout, TheControlsScreenAndItsCalloutStayClearOfThePortals) {
         f.harness.tap(keys[i]);
         // The test shot flies off before the next look.
         f.harness.step(60);
+    }
+}
+
+// A run that completes a mission ends on the results screen under the mission banner: as it
+// fades in, holds, slides down and fades out it meets none of the results' texts or buttons.
+TEST_P(Layout, TheMissionBannerStaysClearOfTheResults) {
+    MenuFixture f(HarnessOptions{.os_name = GetParam().os, .as_program = true});
+    f.harness.step(60);
+    f.click(f.menu->main()->play());
+    f.harness.step(CLOSING_ZOOM_FRAMES);
+    f.click(f.menu->play()->timer_mode());
+    f.harness.skip_countdown();
+    f.harness.step(60);
+    MissionManager& missions = *f.harness.services().missions;
+    missions.last_completed = "mission_01";
+    missions.mission_completed.emit();
+    f.harness.world()->avatar()->die();
+    int frames = 0;
+    for (; frames < 600 && !f.menu->restart()->find_child("MissionCompleted"); ++frames) f.harness.step();
+    ASSERT_LT(frames, 600) << "no banner on the results";
+    // Fading in, holding, the slide's middle and its end, fading out.
+    int at = 0;
+    for (const double seconds : {0.1, 1.0, 2.05, 2.15, 3.0, 4.5}) {
+        const int to = static_cast<int>(seconds * 60.0);
+        f.harness.step(to - at);
+        at = to;
+        ASSERT_NE(f.menu->restart()->find_child("MissionCompleted"), nullptr) << seconds << " s";
+        check(f, "results with the mission banner at " + std::to_string(seconds) + " s");
     }
 }
 

@@ -2,8 +2,10 @@
 
 #include "engine/base/console.hpp"
 #include "engine/core/scene_tree.hpp"
+#include "engine/scene2d/animated_sprite2d.hpp"
 #include "engine/scene2d/viewport.hpp"
 #include "engine/ui/focus_manager.hpp"
+#include "game/actors/player/player.hpp"
 #include "game/global/ad_manager.hpp"
 #include "game/global/config_file_manager.hpp"
 #include "game/global/global.hpp"
@@ -21,6 +23,16 @@ namespace {
 // Below the run clock and its accuracy line, so a click on them never pauses.
 constexpr double PAUSE_BUTTON_TOP = 112.0;
 constexpr double AUDIO_SLIDER_WIDTH = 260.0;
+
+// The box of a sprite's current frame, in its canvas layer's coordinates.
+engine::Rect2 sprite_rect(const engine::AnimatedSprite2D& sprite) {
+    const std::shared_ptr<const engine::Texture> t = sprite.frame_texture();
+    if (!t || t->empty()) return {};
+    const engine::Vec2 at = sprite.offset() - (sprite.centered() ? t->size() / 2.0 : engine::Vec2{});
+    const engine::Transform2D to = sprite.global_transform();
+    const engine::Vec2 a = to.xform(at), b = to.xform(at + t->size());
+    return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::abs(b.x - a.x), std::abs(b.y - a.y)}};
+}
 
 }  // namespace
 
@@ -187,8 +199,16 @@ void Menu::_disable_all_buttons(MenuScreen* screen) {
 void Menu::show_pending_banner(MenuScreen& screen) {
     if (!banner_pending_) return;
     banner_pending_ = false;
+    std::vector<engine::Rect2> keep_clear;
+    if (const auto* avatar = dynamic_cast<const Player*>(player_.get()); avatar && avatar->parent() == this)
+        if (const engine::AnimatedSprite2D* body = avatar->full_body()) {
+            engine::Rect2 drawn = sprite_rect(*body);
+            drawn.position = drawn.position - screen.global_position();
+            keep_clear.push_back(drawn);
+        }
     screen.add_child(std::make_unique<MissionCompletedBanner>(
-        "MissionCompleted", services_.missions ? services_.missions->last_completed : std::string()));
+        "MissionCompleted", services_.missions ? services_.missions->last_completed : std::string(),
+        std::move(keep_clear)));
 }
 
 bool Menu::input(const engine::InputEvent& event) {

@@ -5,7 +5,6 @@
 #include "engine/scene2d/animated_sprite2d.hpp"
 #include "engine/scene2d/viewport.hpp"
 #include "engine/ui/focus_manager.hpp"
-#include "game/actors/player/player.hpp"
 #include "game/global/ad_manager.hpp"
 #include "game/global/config_file_manager.hpp"
 #include "game/global/global.hpp"
@@ -200,8 +199,8 @@ void Menu::show_pending_banner(MenuScreen& screen) {
     if (!banner_pending_) return;
     banner_pending_ = false;
     std::vector<engine::Rect2> keep_clear;
-    if (const auto* avatar = dynamic_cast<const Player*>(player_.get()); avatar && avatar->parent() == this)
-        if (const engine::AnimatedSprite2D* body = avatar->full_body()) {
+    if (const engine::Node2D* avatar = player_.get(); avatar && avatar->parent() == this)
+        if (const auto* body = avatar->get_node_as<engine::AnimatedSprite2D>("FullBody")) {
             engine::Rect2 drawn = sprite_rect(*body);
             drawn.position = drawn.position - screen.global_position();
             keep_clear.push_back(drawn);

@@ -371,6 +371,10 @@ TEST(KeyRemapping, AKeyBoundElsewhereIsAcceptedAndTheClashIsNamed) {
     EXPECT_FALSE(m->clash_shown());
 }
 
+int frames_of(double seconds) {
+    return static_cast<int>(std::ceil(seconds * 60.0));
+}
+
 // The list stays in view from the first key on, marks the row asked for, follows each binding of
 // either device, and the line above it says what was just set; the last one is said over the
 // arena, since the screen closes with it.
@@ -412,14 +416,16 @@ TEST(KeyRemapping, TheListShowsEveryBindingAndEachKeyJustSetIsConfirmed) {
     for (Key k : {Key::Z, Key::X, Key::C, Key::V}) r.f.harness.tap(k);
     r.f.harness.tap(Key::B);
     EXPECT_EQ(r.f.shown(), Names{}) << "the screen closes with the seventh key";
-    const auto* said = dynamic_cast<const AppliedNotice*>(r.f.menu->remap_hints()->find_child("Confirmed"));
+    RemapHints* hints = r.f.menu->remap_hints();
+    const auto* said = hints->get_node_as<engine::Label>("Confirmed/Text");
     ASSERT_NE(said, nullptr);
     EXPECT_EQ(said->text(), "B is set for Power-up");
-    EXPECT_TRUE(said->is_visible_in_tree());
-}
-
-int frames_of(double seconds) {
-    return static_cast<int>(std::ceil(seconds * 60.0));
+    // Long enough to be read, then gone.
+    r.f.harness.step(frames_of(RemapHints::CONFIRM_HOLD_SECONDS - 0.1));
+    ASSERT_NE(hints->find_child("Confirmed"), nullptr);
+    EXPECT_GT(said->effective_opacity(), 0.99);
+    r.f.harness.step(frames_of(RemapHints::CONFIRM_FADE_SECONDS + 0.2));
+    EXPECT_EQ(hints->find_child("Confirmed"), nullptr);
 }
 
 engine::Vec2 on_screen_of(MenuFixture& f, const engine::CanvasItem& item) {

@@ -3,10 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "engine/anim/tween_runner.hpp"
+#include "engine/scene2d/properties.hpp"
 #include "engine/ui/label.hpp"
 #include "game/common/arena_geometry.hpp"
 #include "game/common/lane_columns.hpp"
-#include "game/ui/applied_notice.hpp"
 
 namespace game {
 
@@ -91,10 +92,25 @@ void RemapHints::beside_portal(engine::PanelContainer& hint, const engine::Contr
 }
 
 void RemapHints::confirm(const std::string& text) {
-    auto notice = std::make_unique<AppliedNotice>("Confirmed");
-    notice->set_auto_translate(false);
-    notice->textToUse = text;
-    add_child(std::move(notice));
+    if (engine::Node* earlier = find_child("Confirmed")) earlier->queue_free();
+    auto* panel = emplace_child<engine::PanelContainer>("Confirmed");
+    auto* said = panel->emplace_child<engine::Label>("Text");
+    said->set_auto_translate(false);
+    said->set_text(text);
+    said->set_horizontal_alignment(engine::HorizontalAlignment::Center);
+    said->set_theme_type_variation("RemapLabel");
+    said->set_font_size_override(CONFIRM_FONT_SIZE);
+    const engine::Vec2 own = panel->combined_minimum_size();
+    panel->set_size(own);
+    panel->set_position({size().x / 2.0 - own.x / 2.0, size().y * CONFIRM_AT - own.y / 2.0});
+    panel->sort_children();
+    engine::Handle<engine::PanelContainer> self(panel);
+    auto tween = engine::create_tween(*panel);
+    tween->tween_interval(CONFIRM_HOLD_SECONDS);
+    tween->tween_property(engine::props::opacity(panel), 0.0, CONFIRM_FADE_SECONDS);
+    tween->tween_callback([self] {
+        if (self) self->queue_free();
+    });
 }
 
 engine::PanelContainer* RemapHints::label(std::size_t index) const {

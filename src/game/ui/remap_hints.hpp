@@ -23,6 +23,9 @@ public:
 
     // Room between a portal and the hint that points at it.
     static constexpr double PORTAL_GAP = 12.0;
+    // The notice's height on screen, as a share of it, and its letters.
+    static constexpr double CONFIRM_AT = 0.78;
+    static constexpr int CONFIRM_FONT_SIZE = 28;
 
     // Lays the columns out over `visible` and puts each lane's hint beside its portal as the
     // camera shows it at `zoom`; the power-up's at the centre.
@@ -31,8 +34,11 @@ public:
     void hide_all();
     void show_label(std::size_t index);
     void hide_label(std::size_t index);
-    // A short notice over the arena, for what is said as the controls screen closes.
+    // A short notice over the arena below the avatar, for what is said as the controls screen
+    // closes: it holds, fades and frees itself.
     void confirm(const std::string& text);
+    static constexpr double CONFIRM_HOLD_SECONDS = 1.2;
+    static constexpr double CONFIRM_FADE_SECONDS = 0.6;
 
 private:
     void beside_portal(engine::PanelContainer& hint, const engine::Control& cell, engine::Rect2 portal, Side side);

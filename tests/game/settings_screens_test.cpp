@@ -12,7 +12,6 @@
 #include "game/actors/enemies/enemy.hpp"
 #include "game/actors/player/player.hpp"
 #include "game/common/arena_geometry.hpp"
-#include "game/common/lane_columns.hpp"
 #include "game/global/config_file_manager.hpp"
 #include "game/global/global.hpp"
 #include "game/projectiles/bullet.hpp"

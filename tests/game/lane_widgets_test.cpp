@@ -84,6 +84,36 @@ TEST(KeyLabels, KeyNamesComeFromThePlatform) {
     EXPECT_EQ(dynamic_cast<KeyLabel*>(LaneWidgets::lane_widget_of(*world->inputs()->left().child(0)))->text(), "<S>");
 }
 
+// The last device pressed decides: a pad button (bound or not) turns every label to the pad's
+// names, a key turns them back; a label without a pad button keeps its key.
+TEST(KeyLabels, NameThePadsButtonsWhileThePlayerPlaysWithAPad) {
+    Widgets w("Windows");
+    w.h.gamepads().connect(0, "Test pad");
+    // An action the pad has no button for.
+    w.world->inputs()->add(std::make_unique<KeyLabel>("Unbound", "Q"));
+    const auto texts = [&] {
+        std::vector<std::string> out;
+        for (const bool left : {true, false})
+            for (std::size_t i = 0; i < 3; ++i) out.push_back(dynamic_cast<KeyLabel&>(*w.widget(left, i)).text());
+        for (const char* other : {"PowerUp", "Unbound"})
+            out.push_back(dynamic_cast<KeyLabel&>(*w.world->inputs()->find_child(other)).text());
+        return out;
+    };
+    using Texts = std::vector<std::string>;
+    const Texts keys{"S", "D", "F", "L", "K", "J", "Space", "Q"};
+    const Texts pad{"D-pad Up", "D-pad Left", "D-pad Down", "Y", "B", "A", "RB", "Q"};
+    EXPECT_EQ(texts(), keys) << "before any input";
+    w.h.tap_pad(engine::GamepadButton::LeftTrigger);
+    w.h.step();
+    EXPECT_EQ(texts(), pad);
+    w.h.tap(engine::Key::Q);
+    w.h.step();
+    EXPECT_EQ(texts(), keys);
+    w.h.pad_axis(engine::GamepadAxis::LeftY, 1.0);
+    w.h.step(2);
+    EXPECT_EQ(texts(), pad) << "a stick pushed out counts as the pad";
+}
+
 TEST(KeyLabels, BlinkOnlyWhenAllowedAndOnce) {
     Widgets w("Windows");
     auto* label = dynamic_cast<KeyLabel*>(w.widget(true, 1));

@@ -21,10 +21,14 @@
 #include "engine/ui/rich_text_label.hpp"
 #include "engine/ui/slider.hpp"
 #include "game/actors/player/player.hpp"
+#include "game/common/arena_geometry.hpp"
+#include "game/common/lanes.hpp"
 #include "game/global/global.hpp"
+#include "game/global/mission_manager.hpp"
 #include "game/global/score_manager.hpp"
 #include "game/levels/inputs.hpp"
 #include "game/ui/key_label.hpp"
+#include "game/ui/remap_hints.hpp"
 #include "game/ui/screens/credits.hpp"
 #include "game/ui/screens/options_menu.hpp"
 #include "game/ui/screens/pause_menu.hpp"
@@ -123,25 +127,66 @@ std::string describe(const Element& e) {
     return s.str();
 }
 
+// What stands over the arena beside the elements: the portals the enemies come out of, and the
+// panels that carry elements (a panel holds its own elements, so only panels and portals are
+// weighed against it).
+struct Arena {
+    std::vector<Element> portals;
+    std::vector<Element> panels;
+};
+
 // The faults of one screen: elements that meet, and elements outside the window of `window`.
-std::vector<std::string> faults(engine::Node& root, engine::Vec2 visible, engine::Vec2 window) {
+std::vector<std::string> faults(engine::Node& root, engine::Vec2 visible, engine::Vec2 window, const Arena& arena) {
     std::vector<Element> elements;
     collect(root, elements);
     const engine::Letterbox box =
         engine::fit_letterbox(static_cast<int>(window.x), static_cast<int>(window.y), visible);
     std::vector<std::string> out;
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        const Element& e = elements[i];
-        if (e.rect.size.x <= 0.0 || e.rect.size.y <= 0.0) continue;
+    const auto on_screen = [&](const Element& e) {
         const engine::Vec2 lo = box.to_outer(e.rect.position), hi = box.to_outer(e.rect.end());
         if (lo.x < -0.5 || lo.y < -0.5 || hi.x > window.x + 0.5 || hi.y > window.y + 0.5)
             out.push_back("off the window: " + describe(e));
         else if (e.rect.position.x < SCREEN_MARGIN || e.rect.position.y < SCREEN_MARGIN ||
                  e.rect.end().x > visible.x - SCREEN_MARGIN || e.rect.end().y > visible.y - SCREEN_MARGIN)
             out.push_back("at the screen's edge: " + describe(e));
+    };
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const Element& e = elements[i];
+        if (e.rect.size.x <= 0.0 || e.rect.size.y <= 0.0) continue;
+        on_screen(e);
         for (std::size_t j = i + 1; j < elements.size(); ++j)
             if (meet(e.rect, elements[j].rect)) out.push_back(describe(e) + " meets " + describe(elements[j]));
+        for (const Element& portal : arena.portals)
+            if (meet(e.rect, portal.rect)) out.push_back(describe(e) + " hides " + describe(portal));
     }
+    for (std::size_t i = 0; i < arena.panels.size(); ++i) {
+        const Element& p = arena.panels[i];
+        on_screen(p);
+        for (std::size_t j = i + 1; j < arena.panels.size(); ++j)
+            if (meet(p.rect, arena.panels[j].rect)) out.push_back(describe(p) + " meets " + describe(arena.panels[j]));
+        for (const Element& portal : arena.portals)
+            if (meet(p.rect, portal.rect)) out.push_back(describe(p) + " hides " + describe(portal));
+    }
+    return out;
+}
+
+// The field's portals as its camera shows them, and the controls screen's panels: its own and
+// the callout of the lane being bound.
+Arena arena_of(MenuFixture& f) {
+    Arena out;
+    Menu& m = *f.menu;
+    if (!m.controls() || !m.controls()->visible()) return out;
+    const engine::Transform2D camera = f.harness.tree().system<engine::Viewport>().canvas_transform();
+    const double zoom = camera.x.length();
+    const PerLane<engine::Vec2>& spawns = f.harness.world()->spawnPositions();
+    for (std::size_t i = 0; i < LANE_COUNT; ++i) {
+        const engine::Vec2 reach = PORTAL_REACH * zoom;
+        out.portals.push_back({"portal " + std::string(LANES[i].key), {camera.xform(spawns[i]) - reach, reach * 2.0}});
+    }
+    out.panels.push_back({path_of(*m.controls()->backdrop()), m.controls()->backdrop()->screen_rect()});
+    for (std::size_t i = 0; i < RemapHints::COUNT; ++i)
+        if (const engine::Control* hint = m.remap_hints()->label(i); hint && hint->is_visible_in_tree())
+            out.panels.push_back({path_of(*hint), hint->screen_rect()});
     return out;
 }
 
@@ -156,7 +201,7 @@ protected:
         const engine::Vec2 visible = f.harness.tree().system<engine::Viewport>().visible_size();
         for (const engine::Vec2 window : {engine::Vec2{1152.0, 648.0}, engine::Vec2{1024.0, 768.0},
                                           engine::Vec2{2560.0, 1080.0}, engine::Vec2{1512.0, 648.0}}) {
-            for (const std::string& fault : faults(f.harness.tree().root(), visible, window))
+            for (const std::string& fault : faults(f.harness.tree().root(), visible, window, arena_of(f)))
                 ADD_FAILURE() << GetParam().os << ", " << screen << ", window " << window.x << " x " << window.y << ": "
                               << fault;
         }
@@ -215,6 +260,54 @@ TEST_P(Layout, EveryScreenAndTheHudKeepTheirElementsApartAndOnScreen) {
     f.harness.step(240);
     ASSERT_EQ(f.shown(), std::vector<std::string>{"RestartMenu"});
     check(f, "results");
+}
+
+// Key remapping over the zoomed-out arena, at each action: the screen's panel and the callout of
+// the lane being bound stay inside the screen, apart, and clear of every portal.
+TEST_P(Layout, TheControlsScreenAndItsCalloutStayClearOfThePortals) {
+    if (std::string_view(GetParam().os) == "Android") GTEST_SKIP() << "no key remapping on Android";
+    MenuFixture f(HarnessOptions{.os_name = GetParam().os, .as_program = true});
+    f.harness.step(60);
+    f.click(f.menu->main()->options());
+    f.click(f.menu->options()->controls_options());
+    f.harness.step(CLOSING_ZOOM_FRAMES);
+    const engine::Key keys[] = {engine::Key::Q, engine::Key::W, engine::Key::E, engine::Key::R,
+                                engine::Key::T, engine::Key::Y, engine::Key::U};
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        ASSERT_EQ(f.shown(), std::vector<std::string>{"ControlsMenu"});
+        check(f, "controls, binding " + std::to_string(i));
+        f.harness.tap(keys[i]);
+        // The test shot flies off before the next look.
+        f.harness.step(60);
+    }
+}
+
+// A run that completes a mission ends on the results screen under the mission banner: as it
+// fades in, holds, slides down and fades out it meets none of the results' texts or buttons.
+TEST_P(Layout, TheMissionBannerStaysClearOfTheResults) {
+    MenuFixture f(HarnessOptions{.os_name = GetParam().os, .as_program = true});
+    f.harness.step(60);
+    f.click(f.menu->main()->play());
+    f.harness.step(CLOSING_ZOOM_FRAMES);
+    f.click(f.menu->play()->timer_mode());
+    f.harness.skip_countdown();
+    f.harness.step(60);
+    MissionManager& missions = *f.harness.services().missions;
+    missions.last_completed = "mission_01";
+    missions.mission_completed.emit();
+    f.harness.world()->avatar()->die();
+    int frames = 0;
+    for (; frames < 600 && !f.menu->restart()->find_child("MissionCompleted"); ++frames) f.harness.step();
+    ASSERT_LT(frames, 600) << "no banner on the results";
+    // Fading in, holding, the slide's middle and its end, fading out.
+    int at = 0;
+    for (const double seconds : {0.1, 1.0, 2.05, 2.15, 3.0, 4.5}) {
+        const int to = static_cast<int>(seconds * 60.0);
+        f.harness.step(to - at);
+        at = to;
+        ASSERT_NE(f.menu->restart()->find_child("MissionCompleted"), nullptr) << seconds << " s";
+        check(f, "results with the mission banner at " + std::to_string(seconds) + " s");
+    }
 }
 
 // The first survival run of a fresh folder: the tutorial's hint and the key (or touch zone) it

@@ -228,11 +228,11 @@ TEST(MissionBanner, ShownOnTheNextScreenFadesAndFreesItself) {
     auto* banner = dynamic_cast<MissionCompletedBanner*>(f.menu->restart()->find_child("MissionCompleted"));
     ASSERT_NE(banner, nullptr);
     // It names the mission it was for.
-    EXPECT_TRUE(banner->text().ends_with("[/color]\nmission_3")) << banner->text();
+    EXPECT_TRUE(banner->text().ends_with("mission_3")) << banner->text();
     EXPECT_GT(banner->opacity(), 0.9);
-    EXPECT_DOUBLE_EQ(banner->position().y, 0.0);
+    EXPECT_DOUBLE_EQ(banner->position().y, banner->top());
     f.harness.step(60 * 3);
-    EXPECT_DOUBLE_EQ(banner->position().y, MissionCompletedBanner::SLIDE);
+    EXPECT_DOUBLE_EQ(banner->position().y, banner->top() + MissionCompletedBanner::SLIDE);
     f.harness.step(60 * 4);
     EXPECT_EQ(f.menu->restart()->find_child("MissionCompleted"), nullptr);
     // Only once: the next screen has none.

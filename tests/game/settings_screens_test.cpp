@@ -11,7 +11,7 @@
 #include "engine/scene2d/viewport.hpp"
 #include "game/actors/enemies/enemy.hpp"
 #include "game/actors/player/player.hpp"
-#include "game/common/lane_columns.hpp"
+#include "game/common/arena_geometry.hpp"
 #include "game/global/config_file_manager.hpp"
 #include "game/global/global.hpp"
 #include "game/projectiles/bullet.hpp"
@@ -269,7 +269,8 @@ using engine::Key;
 
 struct Remap {
     MenuFixture f;
-    Remap() {
+    // With the program's English texts when `as_program`.
+    explicit Remap(bool as_program = false) : f(HarnessOptions{.as_program = as_program}) {
         f.click(f.menu->main()->options());
         f.click(f.menu->options()->controls_options());
     }
@@ -352,6 +353,8 @@ TEST(KeyRemapping, BindsTheActionsInOrderAndStoresEachAtOnce) {
     }
 }
 
+using Names = std::vector<std::string>;
+
 TEST(KeyRemapping, AKeyBoundElsewhereIsAcceptedAndTheClashIsNamed) {
     Remap r;
     KeyRemapping* m = r.f.menu->remapping();
@@ -367,10 +370,61 @@ TEST(KeyRemapping, AKeyBoundElsewhereIsAcceptedAndTheClashIsNamed) {
     EXPECT_FALSE(m->clash_shown());
 }
 
-using Names = std::vector<std::string>;
-
 int frames_of(double seconds) {
     return static_cast<int>(std::ceil(seconds * 60.0));
+}
+
+// The list stays in view from the first key on, marks the row asked for, follows each binding of
+// either device, and the line above it says what was just set; the last one is said over the
+// arena, since the screen closes with it.
+TEST(KeyRemapping, TheListShowsEveryBindingAndEachKeyJustSetIsConfirmed) {
+    Remap r(true);
+    r.f.harness.gamepads().connect(0, "Test pad");
+    KeyRemapping* m = r.f.menu->remapping();
+    BindingList* list = m->list();
+    const auto column = [&](bool pad) {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < BindingList::ROWS; ++i) out.push_back((pad ? list->pad(i) : list->key(i))->text());
+        return out;
+    };
+    const auto inside_the_panel = [&] {
+        const engine::Rect2 panel = r.f.menu->controls()->backdrop()->screen_rect(), at = list->screen_rect();
+        return list->is_visible_in_tree() && at.position.x >= panel.position.x && at.position.y >= panel.position.y &&
+               at.end().x <= panel.end().x && at.end().y <= panel.end().y;
+    };
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(column(false), (Texts{"S", "D", "F", "J", "K", "L", "Space"}));
+    EXPECT_EQ(column(true), (Texts{"D-pad Up", "D-pad Left", "D-pad Down", "A", "B", "Y", "RB"}));
+    EXPECT_EQ(list->marked(), 0u);
+    EXPECT_FALSE(m->confirmation_shown()) << "nothing set yet";
+    EXPECT_TRUE(inside_the_panel());
+
+    r.f.harness.tap(Key::Q);
+    EXPECT_EQ(column(false), (Texts{"Q", "D", "F", "J", "K", "L", "Space"}));
+    EXPECT_EQ(list->marked(), 1u);
+    EXPECT_TRUE(m->confirmation_shown());
+    EXPECT_EQ(m->confirmed()->text(), "Q is set for Top left lane");
+
+    r.f.harness.tap_pad(engine::GamepadButton::DpadRight);
+    EXPECT_EQ(column(true), (Texts{"D-pad Up", "D-pad Right", "D-pad Down", "A", "B", "Y", "RB"}));
+    EXPECT_EQ(column(false)[1], "D") << "a button leaves the key";
+    EXPECT_EQ(m->confirmed()->text(), "D-pad Right is set for Middle left lane");
+    EXPECT_EQ(list->marked(), 2u);
+    EXPECT_TRUE(inside_the_panel()) << "the panel changed sides";
+
+    for (Key k : {Key::Z, Key::X, Key::C, Key::V}) r.f.harness.tap(k);
+    r.f.harness.tap(Key::B);
+    EXPECT_EQ(r.f.shown(), Names{}) << "the screen closes with the seventh key";
+    RemapHints* hints = r.f.menu->remap_hints();
+    const auto* said = hints->get_node_as<engine::Label>("Confirmed/Text");
+    ASSERT_NE(said, nullptr);
+    EXPECT_EQ(said->text(), "B is set for Power-up");
+    // Long enough to be read, then gone.
+    r.f.harness.step(frames_of(RemapHints::CONFIRM_HOLD_SECONDS - 0.1));
+    ASSERT_NE(hints->find_child("Confirmed"), nullptr);
+    EXPECT_GT(said->effective_opacity(), 0.99);
+    r.f.harness.step(frames_of(RemapHints::CONFIRM_FADE_SECONDS + 0.2));
+    EXPECT_EQ(hints->find_child("Confirmed"), nullptr);
 }
 
 engine::Vec2 on_screen_of(MenuFixture& f, const engine::CanvasItem& item) {
@@ -445,7 +499,7 @@ TEST(KeyRemapping, EachBindingFiresATestShotTowardItsLaneAndTheHintsGoOneByOne) 
     auto* avatar = dynamic_cast<Player*>(m->player());
     ASSERT_NE(avatar, nullptr);
     const engine::Vec2 visible = r.f.harness.tree().system<engine::Viewport>().visible_size();
-    const double column = lane_column_width(visible);
+    const double zoomed = 1.0 - r.f.harness.services().global->OS_camera_zoom.x;
     RemapHints* hints = m->remap_hints();
     for (std::size_t i = 0; i < KeyRemapping::order.size(); ++i) {
         const HintCase& c = HINTS[i];
@@ -464,9 +518,13 @@ TEST(KeyRemapping, EachBindingFiresATestShotTowardItsLaneAndTheHintsGoOneByOne) 
         } else {
             EXPECT_EQ(hint->parent()->parent()->name(), c.column) << what;
             const bool left = std::string_view(c.column) == "LEFT";
-            EXPECT_NEAR(centre.x, left ? column / 2.0 : visible.x - column / 2.0, 1.0) << what;
-            const int slot = LANES[*lane_index(c.cell)].slot;
-            EXPECT_NEAR(centre.y, visible.y * (slot + 0.5) / 3.0, 1.0) << what;
+            // Beside its lane's portal as the zoomed-out camera shows it, on the arena's side.
+            const engine::Rect2 portal = portal_on_screen(LANES[*lane_index(c.cell)].default_spawn, visible, zoomed);
+            if (left)
+                EXPECT_NEAR(at.position.x, portal.end().x + RemapHints::PORTAL_GAP, 1.0) << what;
+            else
+                EXPECT_NEAR(at.end().x, portal.position.x - RemapHints::PORTAL_GAP, 1.0) << what;
+            EXPECT_NEAR(centre.y, portal.position.y + portal.size.y / 2.0, 1.0) << what;
             // The screen stands on the other side, clear of the lane's hint.
             EXPECT_FALSE(overlap(m->controls()->backdrop()->screen_rect(), at)) << what;
         }

@@ -1,9 +1,17 @@
 #include "engine/input/input_state.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace engine {
+
+namespace {
+
+// Further out than any resting stick drifts.
+constexpr double DEVICE_AXIS_PUSH = 0.5;
+
+}  // namespace
 
 void InputState::begin_frame(uint64_t frame) {
     frame_ = frame;
@@ -55,6 +63,7 @@ void InputState::feed(const InputEvent& event, const InputMap& map) {
         AxisValue& v = axes_[static_cast<std::size_t>(axis->device)][static_cast<std::size_t>(axis->axis)];
         v.before = v.now;
         v.now = axis->value;
+        if (std::abs(axis->value) >= DEVICE_AXIS_PUSH) last_device_ = BindingDevice::Gamepad;
         return;
     } else {
         return;
@@ -64,6 +73,7 @@ void InputState::feed(const InputEvent& event, const InputMap& map) {
         let_go_everywhere(source);
         return;
     }
+    last_device_ = source.kind == Source::Kind::GamepadButton ? BindingDevice::Gamepad : BindingDevice::KeyboardMouse;
     map.for_each_action_for(event, [&](const std::string& action) {
         auto it = actions_.find(action);
         if (it == actions_.end()) it = actions_.emplace(action, ActionState{}).first;

@@ -46,6 +46,10 @@ public:
     double gamepad_axis(int device, GamepadAxis axis) const;
     double gamepad_axis_before(int device, GamepadAxis axis) const;
 
+    // The device of the last press fed (a stick pushed well out counts for the pad): what the
+    // player plays with now. The keyboard until anything else is pressed.
+    BindingDevice last_device() const { return last_device_; }
+
     // Lets go of everything, e.g. on focus loss, when the releases will never come.
     // Held actions become just-released; nothing becomes just-pressed.
     void release_all();
@@ -82,6 +86,7 @@ private:
     };
     std::array<std::array<AxisValue, GAMEPAD_AXIS_COUNT>, MAX_GAMEPAD_ID + 1> axes_{};
     uint64_t frame_ = 0;
+    BindingDevice last_device_ = BindingDevice::KeyboardMouse;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/scene2d/viewport.hpp"
 #include "engine/ui/box_container.hpp"
 #include "game/actors/enemies/enemy.hpp"
+#include "game/common/binding_label.hpp"
 #include "game/common/lane_columns.hpp"
 #include "game/common/scene_paths.hpp"
 #include "game/common/services.hpp"
@@ -13,7 +14,6 @@
 #include "game/levels/resource_cache.hpp"
 #include "game/levels/shot_judge.hpp"
 #include "game/scenes/touch_zone.hpp"
-#include "game/ui/binding_text.hpp"
 #include "game/ui/key_label.hpp"
 
 namespace game {
@@ -29,6 +29,7 @@ constexpr double POWER_UP_RADIUS = 105.0;
 constexpr double TARGET_SHARE = 2.0;
 constexpr double OTHER_SHARE = 1.0;
 const engine::Vec2 HALF_LABEL{KeyLabel::SIDE / 2.0, KeyLabel::SIDE / 2.0};
+constexpr engine::BindingDevice PAD = engine::BindingDevice::Gamepad;
 
 bool is_android(const Services& services) {
     return services.system.os_name == "Android";
@@ -66,10 +67,11 @@ LaneWidget* LaneWidgets::power_up_widget() const {
     return widget && !widget->is_queued_for_deletion() ? dynamic_cast<LaneWidget*>(widget) : nullptr;
 }
 
-std::string LaneWidgets::binding_text(std::string_view action) const {
+std::string LaneWidgets::binding_text(std::string_view action, engine::BindingDevice device) const {
     const Inputs* layer = layer_.get();
     engine::SceneTree* tree = layer ? layer->tree() : nullptr;
-    return game::binding_text(tree ? tree->input_map() : services_.tree.input_map(), services_, action);
+    const engine::InputMap& map = tree ? tree->input_map() : services_.tree.input_map();
+    return binding_label(map, action, device, services_.key_label);
 }
 
 void LaneWidgets::create_input() {
@@ -100,7 +102,7 @@ void LaneWidgets::create_input() {
                 placed->resize();
                 placed->create_rect();
             } else {
-                auto label = std::make_unique<KeyLabel>(name, binding_text(name));
+                auto label = std::make_unique<KeyLabel>(name, binding_text(name), binding_text(name, PAD));
                 label->field = field_;
                 label->set_position(slot->size() * 0.5 - HALF_LABEL);
                 slot->add(std::move(label));
@@ -126,7 +128,7 @@ void LaneWidgets::create_power_up_input() {
         layer->add_child(std::move(zone));
         return;
     }
-    auto label = std::make_unique<KeyLabel>("PowerUp", binding_text(POWERUP_ACTION));
+    auto label = std::make_unique<KeyLabel>("PowerUp", binding_text(POWERUP_ACTION), binding_text(POWERUP_ACTION, PAD));
     label->field = field_;
     label->at_lane_slot = false;
     label->set_position(centre - HALF_LABEL);

@@ -13,6 +13,7 @@
 #include "game/common/lanes.hpp"
 
 #include "engine/core/anchor.hpp"
+#include "engine/input/input_event.hpp"
 
 namespace engine {
 class Node;
@@ -53,8 +54,10 @@ public:
     static engine::Node* lane_widget_of(const engine::Node& slot);
     // The power-up widget of the current run, or null.
     LaneWidget* power_up_widget() const;
-    // The platform's text of the first event bound to `action`.
-    std::string binding_text(std::string_view action) const;
+    // The platform's text of the first event of `device` bound to `action` (a gamepad button by
+    // its player-facing name); empty when that device has none.
+    std::string binding_text(std::string_view action,
+                             engine::BindingDevice device = engine::BindingDevice::KeyboardMouse) const;
 
     const KeyMapping& key_mapping() const { return key_mapping_; }
     // The lane actions of the stored layout with their lanes, in scan order; empty for a layout

@@ -88,6 +88,17 @@ const TranslationTable& english_captions() {
         {"results_chart_score", "Score"},
         {"results_chart_accuracy", "Accuracy"},
         {"results_chart_misses", "Misses"},
+        // The controls screen's list of bindings and its confirmation.
+        {"controls_just_set", "{key} is set for {action}"},
+        {"controls_column_key", "Key"},
+        {"controls_column_pad", "Gamepad"},
+        {"controls_row_TOP_LEFT", "Top left"},
+        {"controls_row_MID_LEFT", "Middle left"},
+        {"controls_row_BOT_LEFT", "Bottom left"},
+        {"controls_row_BOT_RIGHT", "Bottom right"},
+        {"controls_row_MID_RIGHT", "Middle right"},
+        {"controls_row_TOP_RIGHT", "Top right"},
+        {"controls_row_POWERUP", "Power-up"},
     };
     return table;
 }
@@ -178,6 +189,17 @@ const TranslationTable& spanish_captions() {
         {"results_chart_score", "Puntos"},
         {"results_chart_accuracy", "Precisión"},
         {"results_chart_misses", "Fallos"},
+        // The controls screen's list of bindings and its confirmation.
+        {"controls_just_set", "{key} queda para {action}"},
+        {"controls_column_key", "Tecla"},
+        {"controls_column_pad", "Mando"},
+        {"controls_row_TOP_LEFT", "Arriba izq."},
+        {"controls_row_MID_LEFT", "Centro izq."},
+        {"controls_row_BOT_LEFT", "Abajo izq."},
+        {"controls_row_BOT_RIGHT", "Abajo der."},
+        {"controls_row_MID_RIGHT", "Centro der."},
+        {"controls_row_TOP_RIGHT", "Arriba der."},
+        {"controls_row_POWERUP", "Poder"},
     };
     return table;
 }

@@ -3,16 +3,18 @@
 #include <algorithm>
 
 #include "engine/anim/tween_runner.hpp"
+#include "engine/core/scene_tree.hpp"
 #include "engine/scene2d/properties.hpp"
 #include "engine/ui/theme.hpp"
 #include "game/global/config_file_manager.hpp"
 
 namespace game {
 
-KeyLabel::KeyLabel(std::string name, std::string text) : Label(std::move(name)) {
+KeyLabel::KeyLabel(std::string name, std::string text, std::string pad_text)
+    : Label(std::move(name)), key_text_(std::move(text)), pad_text_(std::move(pad_text)) {
     // Key names are shown as they are, never looked up as text keys.
     set_auto_translate(false);
-    set_text(std::move(text));
+    set_text(key_text_);
     set_horizontal_alignment(engine::HorizontalAlignment::Center);
     set_vertical_alignment(engine::VerticalAlignment::Center);
     set_custom_minimum_size({SIDE, SIDE});
@@ -23,10 +25,20 @@ KeyLabel::KeyLabel(std::string name, std::string text) : Label(std::move(name)) 
 void KeyLabel::ready() {
     Label::ready();
     follow_setting();
+    follow_device();
 }
 
 void KeyLabel::process(double) {
     follow_setting();
+    follow_device();
+}
+
+void KeyLabel::follow_device() {
+    if (!tree()) return;
+    const bool on_pad = tree()->input().last_device() == engine::BindingDevice::Gamepad;
+    const bool pad = !pad_text_.empty() && (on_pad || key_text_.empty());
+    const std::string& wanted = pad ? pad_text_ : key_text_;
+    if (text() != wanted) set_text(wanted);
 }
 
 void KeyLabel::follow_setting() {

@@ -1,7 +1,7 @@
 // KeyLabel: the desktop lane widget, a label showing the key bound to its action on a key cap.
 // It stays invisible unless a hint makes it blink, between dim and full so the key can be read
 // in every phase. The "Show lane keys" setting can keep a lane's label quietly shown, or hidden
-// even for a hint.
+// even for a hint. It names the action's gamepad button instead while the player plays with a pad.
 #pragma once
 
 #include <cstdint>
@@ -28,13 +28,14 @@ public:
     // False for a label away from a lane's slot (the power-up's), which never shows at rest.
     bool at_lane_slot = true;
 
-    // Centred text, 100 by 100 at least, the "KeyLabel" look, fully transparent.
-    explicit KeyLabel(std::string name = "KeyLabel", std::string text = {});
+    // Centred text, 100 by 100 at least, the "KeyLabel" look, fully transparent. `pad_text`: the
+    // gamepad button's name, shown while the last input came from a pad (empty: the key stays).
+    explicit KeyLabel(std::string name = "KeyLabel", std::string text = {}, std::string pad_text = {});
 
     void tilt() override;
     void stop_tilt() override;
     void ready() override;
-    // Follows a change of the setting, made in the options at any time.
+    // Follows a change of the setting, made in the options at any time, and of the device.
     void process(double delta) override;
     LaneKeysChoice lane_keys() const { return lane_keys_; }
     void draw(engine::Canvas& canvas) const override;
@@ -43,8 +44,11 @@ public:
 
 private:
     void follow_setting();
+    void follow_device();
     double rest_opacity() const;
 
+    std::string key_text_;
+    std::string pad_text_;
     LaneKeysChoice lane_keys_ = LaneKeysChoice::Learning;
     std::optional<uint64_t> settings_revision_;
 };

@@ -1,11 +1,13 @@
 // KeyRemapping: the content of the controls screen. It binds the six lane actions and the
 // power-up one after the other to the next fresh key or gamepad button press, stores each binding
-// at once, and names the action the pressed key or button answered to before, so a clash is seen
-// (it is still accepted). A key replaces the action's key and a button its button: the keyboard
-// and the gamepad keep a binding each.
+// at once, says which key was just set for which action, and names the action the pressed key or
+// button answered to before, so a clash is seen (it is still accepted). The list of every
+// action's key and button stays in view meanwhile. A key replaces the action's key and a button its button: the
+// keyboard and the gamepad keep a binding each.
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "engine/base/math.hpp"
@@ -14,6 +16,7 @@
 #include "engine/ui/box_container.hpp"
 #include "engine/ui/label.hpp"
 #include "game/common/services.hpp"
+#include "game/ui/binding_list.hpp"
 #include "game/ui/remap_hints.hpp"
 
 namespace game {
@@ -42,7 +45,14 @@ public:
     // The marks over the arena that show which action is bound next.
     void set_hints(RemapHints* hints) { hints_ = hints; }
 
+    static constexpr int SMALL_TEXT = 17;
+    static constexpr int ACTION_TEXT = 32;
+
     engine::Label* action() const { return action_.get(); }
+    // "S is set for Top left lane": the last binding made, shown from the first one on.
+    engine::Label* confirmed() const { return confirmed_.get(); }
+    bool confirmation_shown() const { return confirmed_->opacity() > 0.0; }
+    BindingList* list() const { return list_.get(); }
     engine::Label* previous() const { return previous_.get(); }
     bool clash_shown() const { return previous_->opacity() > 0.0; }
 
@@ -59,12 +69,19 @@ private:
     bool bind(const engine::InputEvent& binding);
     void show_current();
     void show_clash(bool on);
+    void show_confirmed(bool on);
+    std::string confirmation(std::size_t row) const;
+    void refresh_list();
+    static engine::Label* wrapped(engine::Label* label, int font_size);
 
     Services& services_;
     engine::Handle<RemapHints> hints_;
     engine::Handle<engine::Label> action_;
     engine::Handle<engine::Label> previous_caption_;
     engine::Handle<engine::Label> previous_;
+    engine::Handle<engine::Label> confirmed_;
+    engine::Handle<BindingList> list_;
+    engine::InputEvent last_binding_;
 };
 
 }  // namespace game

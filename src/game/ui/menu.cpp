@@ -2,6 +2,7 @@
 
 #include "engine/base/console.hpp"
 #include "engine/core/scene_tree.hpp"
+#include "engine/scene2d/animated_sprite2d.hpp"
 #include "engine/scene2d/viewport.hpp"
 #include "engine/ui/focus_manager.hpp"
 #include "game/global/ad_manager.hpp"
@@ -21,6 +22,16 @@ namespace {
 // Below the run clock and its accuracy line, so a click on them never pauses.
 constexpr double PAUSE_BUTTON_TOP = 112.0;
 constexpr double AUDIO_SLIDER_WIDTH = 260.0;
+
+// The box of a sprite's current frame, in its canvas layer's coordinates.
+engine::Rect2 sprite_rect(const engine::AnimatedSprite2D& sprite) {
+    const std::shared_ptr<const engine::Texture> t = sprite.frame_texture();
+    if (!t || t->empty()) return {};
+    const engine::Vec2 at = sprite.offset() - (sprite.centered() ? t->size() / 2.0 : engine::Vec2{});
+    const engine::Transform2D to = sprite.global_transform();
+    const engine::Vec2 a = to.xform(at), b = to.xform(at + t->size());
+    return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::abs(b.x - a.x), std::abs(b.y - a.y)}};
+}
 
 }  // namespace
 
@@ -163,7 +174,9 @@ void Menu::ready() {
     restart_->get_node_as<engine::Control>("Column/Hint")->set_visible(desktop() || services_.system.web);
     credits_->layout(visible);
     credits_container_->layout(visible);
-    hints_->layout(visible);
+    const double remap_zoom = 1.0 - global_.OS_camera_zoom.x;
+    controls_->set_zoom(remap_zoom);
+    hints_->layout(visible, remap_zoom);
     enable_buttons_in_node(main_.get());
 
     if (services_.config)
@@ -189,8 +202,16 @@ void Menu::_disable_all_buttons(MenuScreen* screen) {
 void Menu::show_pending_banner(MenuScreen& screen) {
     if (!banner_pending_) return;
     banner_pending_ = false;
+    std::vector<engine::Rect2> keep_clear;
+    if (const engine::Node2D* avatar = player_.get(); avatar && avatar->parent() == this)
+        if (const auto* body = avatar->get_node_as<engine::AnimatedSprite2D>("FullBody")) {
+            engine::Rect2 drawn = sprite_rect(*body);
+            drawn.position = drawn.position - screen.global_position();
+            keep_clear.push_back(drawn);
+        }
     screen.add_child(std::make_unique<MissionCompletedBanner>(
-        "MissionCompleted", services_.missions ? services_.missions->last_completed : std::string()));
+        "MissionCompleted", services_.missions ? services_.missions->last_completed : std::string(),
+        std::move(keep_clear)));
 }
 
 bool Menu::input(const engine::InputEvent& event) {

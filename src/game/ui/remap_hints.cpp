@@ -3,7 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/anim/tween_runner.hpp"
+#include "engine/scene2d/properties.hpp"
 #include "engine/ui/label.hpp"
+#include "game/common/arena_geometry.hpp"
 #include "game/common/lane_columns.hpp"
 
 namespace game {
@@ -62,7 +65,7 @@ RemapHints::RemapHints() : Control("RemapHints") {
     }
 }
 
-void RemapHints::layout(engine::Vec2 visible) {
+void RemapHints::layout(engine::Vec2 visible, double zoom) {
     set_position({0.0, 0.0});
     set_size(visible);
     place_lane_columns(*left_, *right_, visible);
@@ -72,7 +75,42 @@ void RemapHints::layout(engine::Vec2 visible) {
     for (std::size_t i = 0; i < COUNT; ++i) {
         auto* place = dynamic_cast<engine::Control*>(labels_[i]->parent());
         centre_in(*labels_[i], place == power_up_ ? engine::Vec2{} : place->size());
+        const auto lane = lane_index(PLACES[i].cell);
+        if (lane)
+            beside_portal(*labels_[i], *place, portal_on_screen(LANES[*lane].default_spawn, visible, zoom),
+                          LANES[*lane].side);
     }
+}
+
+// The arrow of a lane's hint points at its portal from the arena's side of it, never over it.
+void RemapHints::beside_portal(engine::PanelContainer& hint, const engine::Control& cell, engine::Rect2 portal,
+                               Side side) {
+    const engine::Vec2 own = hint.size();
+    const double x = side == Side::Left ? portal.end().x + PORTAL_GAP : portal.position.x - PORTAL_GAP - own.x;
+    const double y = portal.position.y + portal.size.y / 2.0 - own.y / 2.0;
+    hint.set_position(engine::Vec2{x, y} - (cell.global_position() - global_position()));
+}
+
+void RemapHints::confirm(const std::string& text) {
+    if (engine::Node* earlier = find_child("Confirmed")) earlier->queue_free();
+    auto* panel = emplace_child<engine::PanelContainer>("Confirmed");
+    auto* said = panel->emplace_child<engine::Label>("Text");
+    said->set_auto_translate(false);
+    said->set_text(text);
+    said->set_horizontal_alignment(engine::HorizontalAlignment::Center);
+    said->set_theme_type_variation("RemapLabel");
+    said->set_font_size_override(CONFIRM_FONT_SIZE);
+    const engine::Vec2 own = panel->combined_minimum_size();
+    panel->set_size(own);
+    panel->set_position({size().x / 2.0 - own.x / 2.0, size().y * CONFIRM_AT - own.y / 2.0});
+    panel->sort_children();
+    engine::Handle<engine::PanelContainer> self(panel);
+    auto tween = engine::create_tween(*panel);
+    tween->tween_interval(CONFIRM_HOLD_SECONDS);
+    tween->tween_property(engine::props::opacity(panel), 0.0, CONFIRM_FADE_SECONDS);
+    tween->tween_callback([self] {
+        if (self) self->queue_free();
+    });
 }
 
 engine::PanelContainer* RemapHints::label(std::size_t index) const {

@@ -219,6 +219,32 @@ TEST_F(InputStateTest, IgnoresMotionTouchAndOutOfRangeInput) {
     EXPECT_FALSE(state.is_action_pressed("no such action"));
 }
 
+// The labels name what the player plays with now: each line feeds one event after the last.
+TEST_F(InputStateTest, LastDeviceFollowsThePressesAndNothingElse) {
+    EXPECT_EQ(state.last_device(), BindingDevice::KeyboardMouse) << "before any input";
+    struct Case {
+        const char* what;
+        InputEvent event;
+        BindingDevice after;
+    };
+    const Case cases[] = {
+        {"a pad button press", GamepadButtonEvent{0, GamepadButton::South, true}, BindingDevice::Gamepad},
+        {"a key release", KeyEvent{Key::A, false}, BindingDevice::Gamepad},
+        {"a mouse motion", MouseMotionEvent{{5, 5}, {1, 1}}, BindingDevice::Gamepad},
+        {"a key echo", KeyEvent{Key::A, true, true}, BindingDevice::Gamepad},
+        {"a key press", KeyEvent{Key::A}, BindingDevice::KeyboardMouse},
+        {"the pad button's release", GamepadButtonEvent{0, GamepadButton::South, false}, BindingDevice::KeyboardMouse},
+        {"a stick resting off centre", GamepadAxisEvent{1, GamepadAxis::LeftX, 0.2}, BindingDevice::KeyboardMouse},
+        {"a stick pushed out", GamepadAxisEvent{1, GamepadAxis::LeftY, -0.9}, BindingDevice::Gamepad},
+        {"a mouse click", MouseButtonEvent{MOUSE_BUTTON_LEFT, true, {3, 3}}, BindingDevice::KeyboardMouse},
+        {"a button of a second pad", GamepadButtonEvent{3, GamepadButton::DpadUp, true}, BindingDevice::Gamepad},
+    };
+    for (const Case& c : cases) {
+        state.feed(c.event, map);
+        EXPECT_EQ(state.last_device(), c.after) << "after " << c.what;
+    }
+}
+
 TEST_F(InputStateTest, FrameZeroIsAnOrdinaryFrame) {
     InputState fresh;
     EXPECT_FALSE(fresh.is_action_just_pressed("jump")) << "no press yet, even though the frame is 0";

@@ -7,10 +7,10 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/render/canvas.hpp"
 #include "game/actors/player/player.hpp"
+#include "game/common/binding_label.hpp"
 #include "game/common/lanes.hpp"
 #include "game/common/services.hpp"
 #include "game/global/reduced_motion.hpp"
-#include "game/ui/binding_text.hpp"
 
 namespace game {
 
@@ -44,7 +44,10 @@ void ChargeMeter::process(double delta) {
     share_ = owner_.charge_share();
     steady_ = reduced_motion(services_);
     time_ = steady_ ? 0.0 : time_ + delta;
-    if (charged() && !was_charged) on_charged();
+    // Named again when the player turns from the keyboard to a pad or back while it is charged.
+    engine::SceneTree* t = tree();
+    const engine::BindingDevice device = t ? t->input().last_device() : engine::BindingDevice::KeyboardMouse;
+    if (charged() && (!was_charged || device != named_for_)) on_charged();
     if (!charged() && key_) key_->hide();
 }
 
@@ -52,7 +55,9 @@ void ChargeMeter::on_charged() {
     if (!key_) return;
     const bool touch = services_.system.os_name == "Android";
     engine::SceneTree* t = tree();
-    const std::string text = touch || !t ? std::string() : binding_text(t->input_map(), services_, POWERUP_ACTION);
+    named_for_ = t ? t->input().last_device() : engine::BindingDevice::KeyboardMouse;
+    const std::string text =
+        touch || !t ? std::string() : binding_label(t->input_map(), POWERUP_ACTION, named_for_, services_.key_label);
     key_->set_text(text);
     // Centred under the ring: the label's y is its top.
     key_->set_position({0.0, CAP_Y - key_->size().y * KEY_SCALE / 2.0});

@@ -1,13 +1,15 @@
 // ChargeMeter: the power-up's charge as a ring of segments around the avatar, one a second of the
 // charge, filling clockwise from the top; once charged the ring turns gold and a key cap under
-// it names the key that releases the power-up (on the desktop; Android's is the touch zone the
-// avatar stands in). Nothing shows between runs or once the avatar has died.
+// it names the key that releases the power-up, or its pad button while the player plays with a
+// pad (on the desktop; Android's is the touch zone the avatar stands in). Nothing shows between
+// runs or once the avatar has died.
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "engine/core/anchor.hpp"
+#include "engine/input/input_event.hpp"
 #include "engine/scene2d/label2d.hpp"
 #include "engine/scene2d/node2d.hpp"
 
@@ -49,6 +51,7 @@ private:
     const Services& services_;
     engine::Handle<engine::Label2D> key_;
     std::optional<double> share_;
+    engine::BindingDevice named_for_ = engine::BindingDevice::KeyboardMouse;
     bool steady_ = false;
     double time_ = 0.0;
 };

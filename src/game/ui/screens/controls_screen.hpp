@@ -1,5 +1,6 @@
 // ControlsScreen: the key remapping screen. It stands over the open arena, so its column sits on
-// a panel of its own, and on the side away from the lane being bound, where it hides no hint.
+// a panel of its own, on the side away from the lane being bound, where it hides no hint, and
+// between that side's portals and the avatar, so it hides neither.
 #pragma once
 
 #include "engine/ui/panel.hpp"
@@ -12,17 +13,26 @@ public:
     ControlsScreen();
 
     // The column goes to the left half (`left`) or the right one; laid out at the next layout().
-    void keep_to(bool left) { column_centre_ = left ? LEFT_CENTRE : RIGHT_CENTRE; }
-    bool kept_left() const { return column_centre_ == LEFT_CENTRE; }
+    void keep_to(bool left) { left_ = left; }
+    bool kept_left() const { return left_; }
+    // The camera's zoom while keys are remapped, which places the portals on screen.
+    void set_zoom(double zoom) { zoom_ = zoom; }
     engine::Panel* backdrop() const { return backdrop_.get(); }
 
     void layout(engine::Vec2 visible) override;
 
-private:
-    // The centres of the two lane columns, as shares of the visible width.
-    static constexpr double LEFT_CENTRE = 0.2;
-    static constexpr double RIGHT_CENTRE = 0.8;
+    // Room between the panel and a portal.
+    static constexpr double GAP = 8.0;
+    // Half the width kept clear in the middle: the avatar's circle, and the power-up's callout
+    // over it.
+    static constexpr double AVATAR_CLEARANCE = 112.0;
 
+private:
+    // Where the panel may stand on the kept side: from x to y.
+    engine::Vec2 free_span(engine::Vec2 visible) const;
+
+    bool left_ = false;
+    double zoom_ = 0.4;
     engine::Handle<engine::Panel> backdrop_;
 };
 

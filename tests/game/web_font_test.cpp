@@ -94,9 +94,12 @@ TEST_F(WebFont, DrawsAndSpacesItsCharactersAsTheFullFace) {
         EXPECT_EQ(adv[0], adv[1]) << std::hex << int(cp);
         EXPECT_EQ(lsb[0], lsb[1]) << std::hex << int(cp);
         int w[2] = {}, h[2] = {}, x[2] = {}, y[2] = {};
-        unsigned char* a = stbtt_GetCodepointBitmap(&full.info, scale, scale, static_cast<int>(cp), &w[0], &h[0], &x[0], &y[0]);
-        unsigned char* b = stbtt_GetCodepointBitmap(&web.info, scale, scale, static_cast<int>(cp), &w[1], &h[1], &x[1], &y[1]);
-        ASSERT_EQ(std::vector<int>({w[0], h[0], x[0], y[0]}), std::vector<int>({w[1], h[1], x[1], y[1]})) << std::hex << int(cp);
+        unsigned char* a =
+            stbtt_GetCodepointBitmap(&full.info, scale, scale, static_cast<int>(cp), &w[0], &h[0], &x[0], &y[0]);
+        unsigned char* b =
+            stbtt_GetCodepointBitmap(&web.info, scale, scale, static_cast<int>(cp), &w[1], &h[1], &x[1], &y[1]);
+        ASSERT_EQ(std::vector<int>({w[0], h[0], x[0], y[0]}), std::vector<int>({w[1], h[1], x[1], y[1]}))
+            << std::hex << int(cp);
         const std::size_t n = static_cast<std::size_t>(w[0]) * static_cast<std::size_t>(h[0]);
         EXPECT_TRUE(n == 0 || std::equal(a, a + n, b)) << "outline of U+" << std::hex << int(cp);
         stbtt_FreeBitmap(a, nullptr);

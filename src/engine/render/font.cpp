@@ -7,13 +7,14 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <utility>
 
 #include "engine/base/console.hpp"
 #include "engine/io/data_dir.hpp"
+#include "engine/render/face_trim.hpp"
 #include "engine/render/font_locator.hpp"
 #include "engine/render/sha256.hpp"
 
@@ -33,8 +34,8 @@ constexpr int GLYPH_GAP = 1;  // transparent pixels between glyphs, so filtering
 constexpr int MIN_ATLAS_SIDE = 32;
 
 // What every size carries, beyond printable ASCII and Latin-1.
-constexpr char32_t EXTRA_CODE_POINTS[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D,
-                                          0x2022, 0x2026, 0x20AC, FontSize::REPLACEMENT};
+constexpr char32_t EXTRA_CODE_POINTS[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C,
+                                          0x201D, 0x2022, 0x2026, 0x20AC, FontSize::REPLACEMENT};
 
 std::vector<char32_t> wanted_code_points() {
     std::vector<char32_t> cps;
@@ -63,7 +64,9 @@ bool tables_inside(const std::vector<uint8_t>& data, int offset) {
 }
 
 // Page heights are cut to what the glyphs need, in steps of 8 rows; widths are powers of two.
-int page_height(int used) { return std::clamp((used + 7) / 8 * 8, MIN_ATLAS_SIDE, Font::MAX_ATLAS_SIDE); }
+int page_height(int used) {
+    return std::clamp((used + 7) / 8 * 8, MIN_ATLAS_SIDE, Font::MAX_ATLAS_SIDE);
+}
 
 struct PackBox {
     int glyph = 0;  // index into FontSize glyphs
@@ -122,8 +125,8 @@ struct FontSize::Atlases {
                     const std::size_t at = (static_cast<std::size_t>(b.y + y) * static_cast<std::size_t>(page.width) +
                                             static_cast<std::size_t>(b.x + x)) *
                                            4;
-                    page.rgba[at + 3] =
-                        coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(b.w) + static_cast<std::size_t>(x)];
+                    page.rgba[at + 3] = coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(b.w) +
+                                                 static_cast<std::size_t>(x)];
                 }
         }
         for (Texture& image : images) pages.push_back(std::make_shared<const Texture>(std::move(image)));
@@ -148,15 +151,32 @@ struct Font::Impl {
     // are these, in this order.
     std::vector<std::pair<char32_t, int>> slots;
     // Kerning between two slots in font units, asked of the face on first use (UNKNOWN before).
-    // Threads that race on a pair store the same value, so relaxed access is enough.
-    std::unique_ptr<std::atomic<int32_t>[]> kerning;
+    // Threads that race on a pair store the same value, so relaxed access is enough. A row is made
+    // when its left slot is first used: texts use a few dozen of the slots.
+    std::unique_ptr<std::atomic<std::atomic<int32_t>*>[]> kerning;
+    std::vector<std::unique_ptr<std::atomic<int32_t>[]>> kerning_rows;  // owns what `kerning` points to
+    std::mutex kerning_mutex;
     mutable std::mutex mutex;
     mutable std::map<int, std::unique_ptr<FontSize>> sizes;
     // The baked sizes up to MAX_BAKED_SIZE, published once made, so at() finds them unlocked.
     mutable std::array<std::atomic<const FontSize*>, MAX_BAKED_SIZE + 1> baked{};
 
+    std::atomic<int32_t>* kerning_row(std::size_t left) {
+        std::atomic<int32_t>* row = kerning[left].load(std::memory_order_acquire);
+        if (row) return row;
+        std::lock_guard lock(kerning_mutex);
+        row = kerning[left].load(std::memory_order_relaxed);
+        if (row) return row;
+        auto made = std::make_unique<std::atomic<int32_t>[]>(slots.size());
+        for (std::size_t i = 0; i < slots.size(); ++i) made[i].store(UNKNOWN, std::memory_order_relaxed);
+        row = made.get();
+        kerning_rows.push_back(std::move(made));
+        kerning[left].store(row, std::memory_order_release);
+        return row;
+    }
+
     int32_t kerning_units(std::size_t left, std::size_t right) {
-        std::atomic<int32_t>& cell = kerning[left * slots.size() + right];
+        std::atomic<int32_t>& cell = kerning_row(left)[right];
         int32_t k = cell.load(std::memory_order_relaxed);
         if (k == UNKNOWN) {
             k = stbtt_GetGlyphKernAdvance(&info, slots[left].second, slots[right].second);
@@ -245,6 +265,19 @@ std::shared_ptr<const Font> Font::from_bytes(std::vector<uint8_t> data, std::str
     return from_checked_bytes(std::move(data), std::move(name));
 }
 
+// Sizes only ever draw the slots' glyphs: the face is kept cut to them (a fifth of the UI face),
+// or whole if the cut one does not load.
+void Font::keep_slot_glyphs_only(Impl& impl) {
+    std::vector<int> ids;
+    for (const auto& slot : impl.slots) ids.push_back(slot.second);
+    std::vector<uint8_t> cut = trim_face(impl.data, ids);
+    cut.shrink_to_fit();
+    stbtt_fontinfo info{};
+    if (cut.size() >= impl.data.size() || !tables_inside(cut, 0) || !stbtt_InitFont(&info, cut.data(), 0)) return;
+    impl.data = std::move(cut);  // the same buffer, which info points into
+    impl.info = info;
+}
+
 std::shared_ptr<const Font> Font::from_checked_bytes(std::vector<uint8_t> data, std::string name) {
     auto impl = std::make_unique<Impl>();
     impl->data = std::move(data);
@@ -258,9 +291,9 @@ std::shared_ptr<const Font> Font::from_checked_bytes(std::vector<uint8_t> data, 
         const int id = stbtt_FindGlyphIndex(&impl->info, static_cast<int>(cp));
         if (id != 0 || cp == FontSize::REPLACEMENT) impl->slots.emplace_back(cp, id);  // else drawn as U+FFFD
     }
-    const std::size_t pairs = impl->slots.size() * impl->slots.size();
-    impl->kerning = std::make_unique<std::atomic<int32_t>[]>(pairs);
-    for (std::size_t i = 0; i < pairs; ++i) impl->kerning[i].store(Impl::UNKNOWN, std::memory_order_relaxed);
+    if (offset == 0) keep_slot_glyphs_only(*impl);  // a lone face, not one of a collection
+    impl->kerning = std::make_unique<std::atomic<std::atomic<int32_t>*>[]>(impl->slots.size());
+    for (std::size_t i = 0; i < impl->slots.size(); ++i) impl->kerning[i].store(nullptr, std::memory_order_relaxed);
     return std::make_shared<const Font>(std::move(impl), std::move(name));
 }
 
@@ -298,7 +331,9 @@ std::filesystem::path Font::default_path() {
 #endif
 }
 
-std::shared_ptr<const Font> Font::load_default() { return load(default_path()); }
+std::shared_ptr<const Font> Font::load_default() {
+    return load(default_path());
+}
 
 const FontSize& Font::at(int size) const {
     size = std::clamp(size, MIN_SIZE, MAX_SIZE);
@@ -313,7 +348,8 @@ const FontSize& Font::at_locked(int size) const {
     auto& slot = impl_->sizes[size];
     if (!slot) {
         slot = size > MAX_BAKED_SIZE ? scale_up(at_locked(MAX_BAKED_SIZE), size) : bake(size);
-        if (size <= MAX_BAKED_SIZE) impl_->baked[static_cast<std::size_t>(size)].store(slot.get(), std::memory_order_release);
+        if (size <= MAX_BAKED_SIZE)
+            impl_->baked[static_cast<std::size_t>(size)].store(slot.get(), std::memory_order_release);
     }
     return *slot;
 }
@@ -373,15 +409,16 @@ std::unique_ptr<FontSize> Font::bake(int size) const {
         }
         fs->glyphs_.push_back(g);
         fs->glyph_ids_.push_back(id);
-        if (cp < 0x100) fs->low_[cp] = index;
-        else fs->high_.emplace_back(cp, index);
+        if (cp < 0x100)
+            fs->low_[cp] = index;
+        else
+            fs->high_.emplace_back(cp, index);
     }
     std::sort(fs->high_.begin(), fs->high_.end());
 
     // Tallest first packs shelves tightly; then pick the page width that needs the least area.
-    std::stable_sort(boxes.begin(), boxes.end(), [](const PackBox& a, const PackBox& b) {
-        return a.h != b.h ? a.h > b.h : a.w > b.w;
-    });
+    std::stable_sort(boxes.begin(), boxes.end(),
+                     [](const PackBox& a, const PackBox& b) { return a.h != b.h ? a.h > b.h : a.w > b.w; });
     int widest = 0;
     for (const PackBox& b : boxes) widest = std::max(widest, b.w);
     struct Choice {
@@ -447,7 +484,9 @@ const FontGlyph& FontSize::glyph(char32_t code_point) const {
     return NONE;
 }
 
-bool FontSize::covers(char32_t code_point) const { return find(code_point) != nullptr; }
+bool FontSize::covers(char32_t code_point) const {
+    return find(code_point) != nullptr;
+}
 
 double FontSize::kerning(char32_t left, char32_t right) const {
     const FontGlyph* a = find(left);

@@ -126,6 +126,7 @@ public:
 private:
     // from_bytes once the bytes are known to be the bundled face.
     static std::shared_ptr<const Font> from_checked_bytes(std::vector<uint8_t> data, std::string name);
+    static void keep_slot_glyphs_only(Impl& impl);
     const FontSize& at_locked(int size) const;
     std::unique_ptr<FontSize> bake(int size) const;
     std::unique_ptr<FontSize> scale_up(const FontSize& base, int size) const;

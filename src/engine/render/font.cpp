@@ -101,25 +101,34 @@ std::vector<int> shelf_pack(std::vector<PackBox>& boxes, int width) {
 
 }  // namespace
 
-struct FontSize::Atlases {
-    const stbtt_fontinfo* info = nullptr;
+namespace {
+
+// The face's bytes and the rasteriser's view of them, shared by the font and by every atlas page,
+// which may paint itself again (an upload made again) at any time.
+struct Face {
+    std::vector<uint8_t> data;
+    stbtt_fontinfo info{};
+};
+
+// Where a size's glyphs lie on its pages; each page paints itself from it.
+struct AtlasPlan {
+    std::shared_ptr<const Face> face;
     float raster_scale = 0.0f;
     int width = 0;
     std::vector<int> heights;
     std::vector<PackBox> boxes;
     std::vector<int> glyph_ids;  // per box
-    std::once_flag painted;
-    std::vector<std::shared_ptr<const Texture>> pages;
 
-    void paint() {
-        std::vector<Texture> images;
-        for (int h : heights) images.push_back(make_image(width, page_height(h), {1.0, 1.0, 1.0, 0.0}));
+    std::vector<uint8_t> paint(int page_index) const {
+        Texture page =
+            make_image(width, page_height(heights[static_cast<std::size_t>(page_index)]), {1.0, 1.0, 1.0, 0.0});
         std::vector<unsigned char> coverage;
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             const PackBox& b = boxes[i];
+            if (b.page != page_index) continue;
             coverage.assign(static_cast<std::size_t>(b.w) * static_cast<std::size_t>(b.h), 0);
-            stbtt_MakeGlyphBitmap(info, coverage.data(), b.w, b.h, b.w, raster_scale, raster_scale, glyph_ids[i]);
-            Texture& page = images[static_cast<std::size_t>(b.page)];
+            stbtt_MakeGlyphBitmap(&face->info, coverage.data(), b.w, b.h, b.w, raster_scale, raster_scale,
+                                  glyph_ids[i]);
             for (int y = 0; y < b.h; ++y)
                 for (int x = 0; x < b.w; ++x) {
                     const std::size_t at = (static_cast<std::size_t>(b.y + y) * static_cast<std::size_t>(page.width) +
@@ -129,24 +138,40 @@ struct FontSize::Atlases {
                                                  static_cast<std::size_t>(x)];
                 }
         }
-        for (Texture& image : images) pages.push_back(std::make_shared<const Texture>(std::move(image)));
-        boxes = {};
-        glyph_ids = {};
+        return std::move(page.rgba);
+    }
+};
+
+}  // namespace
+
+struct FontSize::Atlases {
+    std::shared_ptr<const AtlasPlan> plan;
+    std::once_flag made;
+    std::vector<std::shared_ptr<const Texture>> pages;
+
+    // Pages that paint on demand: a drawn size's pixels live on the GPU only.
+    void make() {
+        for (std::size_t i = 0; i < plan->heights.size(); ++i) {
+            Texture page;
+            page.width = plan->width;
+            page.height = page_height(plan->heights[i]);
+            page.paint = [plan = plan, i] { return plan->paint(static_cast<int>(i)); };
+            pages.push_back(std::make_shared<const Texture>(std::move(page)));
+        }
     }
 };
 
 const std::vector<std::shared_ptr<const Texture>>& FontSize::atlases() const {
     static const std::vector<std::shared_ptr<const Texture>> none;
     if (!atlases_) return none;
-    std::call_once(atlases_->painted, [this] { atlases_->paint(); });
+    std::call_once(atlases_->made, [this] { atlases_->make(); });
     return atlases_->pages;
 }
 
 struct Font::Impl {
     static constexpr int32_t UNKNOWN = INT32_MIN;
 
-    std::vector<uint8_t> data;
-    stbtt_fontinfo info{};
+    std::shared_ptr<Face> face = std::make_shared<Face>();
     // The code points every size has a glyph for, with the face's glyph index: a size's glyphs
     // are these, in this order.
     std::vector<std::pair<char32_t, int>> slots;
@@ -179,7 +204,7 @@ struct Font::Impl {
         std::atomic<int32_t>& cell = kerning_row(left)[right];
         int32_t k = cell.load(std::memory_order_relaxed);
         if (k == UNKNOWN) {
-            k = stbtt_GetGlyphKernAdvance(&info, slots[left].second, slots[right].second);
+            k = stbtt_GetGlyphKernAdvance(&face->info, slots[left].second, slots[right].second);
             cell.store(k, std::memory_order_relaxed);
         }
         return k;
@@ -270,25 +295,26 @@ std::shared_ptr<const Font> Font::from_bytes(std::vector<uint8_t> data, std::str
 void Font::keep_slot_glyphs_only(Impl& impl) {
     std::vector<int> ids;
     for (const auto& slot : impl.slots) ids.push_back(slot.second);
-    std::vector<uint8_t> cut = trim_face(impl.data, ids);
+    std::vector<uint8_t> cut = trim_face(impl.face->data, ids);
     cut.shrink_to_fit();
     stbtt_fontinfo info{};
-    if (cut.size() >= impl.data.size() || !tables_inside(cut, 0) || !stbtt_InitFont(&info, cut.data(), 0)) return;
-    impl.data = std::move(cut);  // the same buffer, which info points into
-    impl.info = info;
+    if (cut.size() >= impl.face->data.size() || !tables_inside(cut, 0) || !stbtt_InitFont(&info, cut.data(), 0)) return;
+    impl.face->data = std::move(cut);  // the same buffer, which info points into
+    impl.face->info = info;
 }
 
 std::shared_ptr<const Font> Font::from_checked_bytes(std::vector<uint8_t> data, std::string name) {
     auto impl = std::make_unique<Impl>();
-    impl->data = std::move(data);
-    const int offset = impl->data.size() >= 12 ? stbtt_GetFontOffsetForIndex(impl->data.data(), 0) : -1;
-    if (!tables_inside(impl->data, offset) || !stbtt_InitFont(&impl->info, impl->data.data(), offset) ||
-        impl->info.numGlyphs <= 0 || stbtt_FindGlyphIndex(&impl->info, 'A') == 0) {
+    impl->face->data = std::move(data);
+    const int offset = impl->face->data.size() >= 12 ? stbtt_GetFontOffsetForIndex(impl->face->data.data(), 0) : -1;
+    if (!tables_inside(impl->face->data, offset) ||
+        !stbtt_InitFont(&impl->face->info, impl->face->data.data(), offset) || impl->face->info.numGlyphs <= 0 ||
+        stbtt_FindGlyphIndex(&impl->face->info, 'A') == 0) {
         report_error("Font: ", name, " is not a usable TrueType font");
         return nullptr;
     }
     for (char32_t cp : wanted_code_points()) {
-        const int id = stbtt_FindGlyphIndex(&impl->info, static_cast<int>(cp));
+        const int id = stbtt_FindGlyphIndex(&impl->face->info, static_cast<int>(cp));
         if (id != 0 || cp == FontSize::REPLACEMENT) impl->slots.emplace_back(cp, id);  // else drawn as U+FFFD
     }
     if (offset == 0) keep_slot_glyphs_only(*impl);  // a lone face, not one of a collection
@@ -376,7 +402,7 @@ std::size_t Font::baked_size_count() const {
 }
 
 std::unique_ptr<FontSize> Font::bake(int size) const {
-    const stbtt_fontinfo& info = impl_->info;
+    const stbtt_fontinfo& info = impl_->face->info;
     auto fs = std::make_unique<FontSize>();
     fs->font_ = this;
     fs->size_ = size;
@@ -451,19 +477,20 @@ std::unique_ptr<FontSize> Font::bake(int size) const {
         }
     const std::vector<int> heights = shelf_pack(boxes, best_width);
 
-    auto atlases = std::make_shared<FontSize::Atlases>();
-    atlases->info = &info;
-    atlases->raster_scale = raster_scale;
-    atlases->width = best_width;
-    atlases->heights = heights;
+    auto plan = std::make_shared<AtlasPlan>();
+    plan->face = impl_->face;
+    plan->raster_scale = raster_scale;
+    plan->width = best_width;
+    plan->heights = heights;
     for (const PackBox& b : boxes) {
         FontGlyph& g = fs->glyphs_[static_cast<std::size_t>(b.glyph)];
         g.atlas = b.page;
         g.region = {{double(b.x), double(b.y)}, {double(b.w), double(b.h)}};
-        atlases->glyph_ids.push_back(fs->glyph_ids_[static_cast<std::size_t>(b.glyph)]);
+        plan->glyph_ids.push_back(fs->glyph_ids_[static_cast<std::size_t>(b.glyph)]);
     }
-    atlases->boxes = std::move(boxes);
-    fs->atlases_ = std::move(atlases);
+    plan->boxes = std::move(boxes);
+    fs->atlases_ = std::make_shared<FontSize::Atlases>();
+    fs->atlases_->plan = std::move(plan);
     return fs;
 }
 

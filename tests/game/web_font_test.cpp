@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/utf8.hpp"
+#include "engine/render/font.hpp"
 #include "game/ui/caption_translations.hpp"
 #include "game/ui/translations.hpp"
 
@@ -71,7 +72,11 @@ TEST_F(WebFont, CarriesEveryCharacterOfEveryTextAndWhatCanBeTyped) {
                 EXPECT_NE(web_face().glyph(cp), 0) << name << " " << key << ": U+" << std::hex << int(cp);
             }
     }
-    for (char32_t cp = 0x20; cp <= 0x7E; ++cp) EXPECT_NE(web_face().glyph(cp), 0) << "typed " << char(cp);
+    // Every character the engine gives a size of the full face (typed values, key names).
+    const auto full = engine::Font::load_default();
+    ASSERT_TRUE(full);
+    for (char32_t cp : full->at(16).covered_code_points())
+        EXPECT_NE(web_face().glyph(cp), 0) << "U+" << std::hex << int(cp);
     EXPECT_NE(web_face().glyph(0xFFFD), 0) << "what an unknown character draws as";
     EXPECT_EQ(web_face().glyph(0x416), 0) << "the cut keeps only what the game shows (Cyrillic Zhe)";
 }

@@ -17,6 +17,9 @@
 #include "engine/render/face_trim.hpp"
 #include "engine/render/font_locator.hpp"
 #include "engine/render/sha256.hpp"
+#ifdef LK_FONT_FINGERPRINT
+#include LK_FONT_FINGERPRINT  // the cut face's size and hash, written when it is cut
+#endif
 
 // Static linkage keeps this copy of the rasteriser private to the engine.
 #define STBTT_STATIC

@@ -110,6 +110,23 @@ TEST_F(FaceTrim, FacesWhoseTablesDoNotAddUpComeBackUnchanged) {
     put32(loca.face, table_at(loca.face, "glyf") + 12, 16);
     cases.push_back(loca);
     for (const Case& c : cases) EXPECT_EQ(trim_face(c.face, ids), c.face) << c.what;
+    // Bytes changed at random in the directory, the loca and the outlines (composites' component
+    // lists among them): the cut reads inside the data whatever it finds (the sanitizer build checks).
+    const std::size_t glyf_rec = table_at(bytes, "glyf"), loca_rec = table_at(bytes, "loca");
+    const auto offset_of = [&](std::size_t rec) {
+        return (std::size_t{bytes[rec + 8]} << 24) | (std::size_t{bytes[rec + 9]} << 16) |
+               (std::size_t{bytes[rec + 10]} << 8) | bytes[rec + 11];
+    };
+    const std::size_t regions[] = {0, offset_of(loca_rec), offset_of(glyf_rec)};
+    uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int round = 0; round < 300; ++round) {
+        std::vector<uint8_t> face = bytes;
+        const std::size_t base = regions[static_cast<std::size_t>(round) % 3];
+        for (int i = 0; i < 8; ++i) face[base + next() % 4096] = static_cast<uint8_t>(next() >> 24);
+        const std::vector<uint8_t> out = trim_face(face, ids);
+        EXPECT_FALSE(out.empty()) << round;
+    }
     // Glyph numbers the face does not have are left out.
     EXPECT_EQ(trim_face(bytes, {-5, 1 << 20}).size(), trim_face(bytes, {}).size());
 }

@@ -28,13 +28,14 @@ down six lanes, and the player answers each with the key of its lane.
 Survival runs grow faster as they go; training runs keep a chosen speed and
 rate. A ladder of ten missions unlocks new spawn patterns, and every best run
 is kept with a replay that plays it back exactly.")
-# The libraries the binary links (GLFW, OpenAL, the C++ runtime) come from dpkg-shlibdeps; GL and
-# Mesa's drivers are opened at run time, so they are named here, with the face the game checks by
-# size and hash: the version the build took it from.
+# The libraries the binary links (the C++ runtime) come from dpkg-shlibdeps; GL, Mesa's drivers,
+# GLFW and OpenAL are opened at run time (GLFW and OpenAL only when a window or a sound device is
+# used), so they are named here, with the face the game checks by size and hash: the version the
+# build took it from.
 execute_process(COMMAND dpkg-query -W -f=\${Version} fonts-dejavu-core OUTPUT_VARIABLE LK_FONT_PACKAGE_VERSION
                 ERROR_QUIET RESULT_VARIABLE lk_font_query)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libgl1-mesa-dri")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libgl1-mesa-dri, libglfw3 (>= 3.3), libopenal1")
 if(lk_font_query EQUAL 0 AND LK_FONT_PACKAGE_VERSION)
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", fonts-dejavu-core (= ${LK_FONT_PACKAGE_VERSION})")
 else()

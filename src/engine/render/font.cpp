@@ -7,15 +7,19 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <utility>
 
 #include "engine/base/console.hpp"
 #include "engine/io/data_dir.hpp"
+#include "engine/render/face_trim.hpp"
 #include "engine/render/font_locator.hpp"
 #include "engine/render/sha256.hpp"
+#ifdef LK_FONT_FINGERPRINT
+#include LK_FONT_FINGERPRINT  // the cut face's size and hash, written when it is cut
+#endif
 
 // Static linkage keeps this copy of the rasteriser private to the engine.
 #define STBTT_STATIC
@@ -33,8 +37,8 @@ constexpr int GLYPH_GAP = 1;  // transparent pixels between glyphs, so filtering
 constexpr int MIN_ATLAS_SIDE = 32;
 
 // What every size carries, beyond printable ASCII and Latin-1.
-constexpr char32_t EXTRA_CODE_POINTS[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D,
-                                          0x2022, 0x2026, 0x20AC, FontSize::REPLACEMENT};
+constexpr char32_t EXTRA_CODE_POINTS[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C,
+                                          0x201D, 0x2022, 0x2026, 0x20AC, FontSize::REPLACEMENT};
 
 std::vector<char32_t> wanted_code_points() {
     std::vector<char32_t> cps;
@@ -63,7 +67,9 @@ bool tables_inside(const std::vector<uint8_t>& data, int offset) {
 }
 
 // Page heights are cut to what the glyphs need, in steps of 8 rows; widths are powers of two.
-int page_height(int used) { return std::clamp((used + 7) / 8 * 8, MIN_ATLAS_SIDE, Font::MAX_ATLAS_SIDE); }
+int page_height(int used) {
+    return std::clamp((used + 7) / 8 * 8, MIN_ATLAS_SIDE, Font::MAX_ATLAS_SIDE);
+}
 
 struct PackBox {
     int glyph = 0;  // index into FontSize glyphs
@@ -98,68 +104,110 @@ std::vector<int> shelf_pack(std::vector<PackBox>& boxes, int width) {
 
 }  // namespace
 
-struct FontSize::Atlases {
-    const stbtt_fontinfo* info = nullptr;
+namespace {
+
+// The face's bytes and the rasteriser's view of them, shared by the font and by every atlas page,
+// which may paint itself again (an upload made again) at any time.
+struct Face {
+    std::vector<uint8_t> data;
+    stbtt_fontinfo info{};
+};
+
+// Where a size's glyphs lie on its pages; each page paints itself from it.
+struct AtlasPlan {
+    std::shared_ptr<const Face> face;
     float raster_scale = 0.0f;
     int width = 0;
     std::vector<int> heights;
     std::vector<PackBox> boxes;
     std::vector<int> glyph_ids;  // per box
-    std::once_flag painted;
-    std::vector<std::shared_ptr<const Texture>> pages;
 
-    void paint() {
-        std::vector<Texture> images;
-        for (int h : heights) images.push_back(make_image(width, page_height(h), {1.0, 1.0, 1.0, 0.0}));
+    std::vector<uint8_t> paint(int page_index) const {
+        Texture page =
+            make_image(width, page_height(heights[static_cast<std::size_t>(page_index)]), {1.0, 1.0, 1.0, 0.0});
         std::vector<unsigned char> coverage;
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             const PackBox& b = boxes[i];
+            if (b.page != page_index) continue;
             coverage.assign(static_cast<std::size_t>(b.w) * static_cast<std::size_t>(b.h), 0);
-            stbtt_MakeGlyphBitmap(info, coverage.data(), b.w, b.h, b.w, raster_scale, raster_scale, glyph_ids[i]);
-            Texture& page = images[static_cast<std::size_t>(b.page)];
+            stbtt_MakeGlyphBitmap(&face->info, coverage.data(), b.w, b.h, b.w, raster_scale, raster_scale,
+                                  glyph_ids[i]);
             for (int y = 0; y < b.h; ++y)
                 for (int x = 0; x < b.w; ++x) {
                     const std::size_t at = (static_cast<std::size_t>(b.y + y) * static_cast<std::size_t>(page.width) +
                                             static_cast<std::size_t>(b.x + x)) *
                                            4;
-                    page.rgba[at + 3] =
-                        coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(b.w) + static_cast<std::size_t>(x)];
+                    page.rgba[at + 3] = coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(b.w) +
+                                                 static_cast<std::size_t>(x)];
                 }
         }
-        for (Texture& image : images) pages.push_back(std::make_shared<const Texture>(std::move(image)));
-        boxes = {};
-        glyph_ids = {};
+        return std::move(page.rgba);
+    }
+};
+
+}  // namespace
+
+struct FontSize::Atlases {
+    std::shared_ptr<const AtlasPlan> plan;
+    std::once_flag made;
+    std::vector<std::shared_ptr<const Texture>> pages;
+
+    // Pages that paint on demand: a drawn size's pixels live on the GPU only.
+    void make() {
+        for (std::size_t i = 0; i < plan->heights.size(); ++i) {
+            Texture page;
+            page.width = plan->width;
+            page.height = page_height(plan->heights[i]);
+            page.paint = [plan = plan, i] { return plan->paint(static_cast<int>(i)); };
+            pages.push_back(std::make_shared<const Texture>(std::move(page)));
+        }
     }
 };
 
 const std::vector<std::shared_ptr<const Texture>>& FontSize::atlases() const {
     static const std::vector<std::shared_ptr<const Texture>> none;
     if (!atlases_) return none;
-    std::call_once(atlases_->painted, [this] { atlases_->paint(); });
+    std::call_once(atlases_->made, [this] { atlases_->make(); });
     return atlases_->pages;
 }
 
 struct Font::Impl {
     static constexpr int32_t UNKNOWN = INT32_MIN;
 
-    std::vector<uint8_t> data;
-    stbtt_fontinfo info{};
+    std::shared_ptr<Face> face = std::make_shared<Face>();
     // The code points every size has a glyph for, with the face's glyph index: a size's glyphs
     // are these, in this order.
     std::vector<std::pair<char32_t, int>> slots;
     // Kerning between two slots in font units, asked of the face on first use (UNKNOWN before).
-    // Threads that race on a pair store the same value, so relaxed access is enough.
-    std::unique_ptr<std::atomic<int32_t>[]> kerning;
+    // Threads that race on a pair store the same value, so relaxed access is enough. A row is made
+    // when its left slot is first used: texts use a few dozen of the slots.
+    std::unique_ptr<std::atomic<std::atomic<int32_t>*>[]> kerning;
+    std::vector<std::unique_ptr<std::atomic<int32_t>[]>> kerning_rows;  // owns what `kerning` points to
+    std::mutex kerning_mutex;
     mutable std::mutex mutex;
     mutable std::map<int, std::unique_ptr<FontSize>> sizes;
     // The baked sizes up to MAX_BAKED_SIZE, published once made, so at() finds them unlocked.
     mutable std::array<std::atomic<const FontSize*>, MAX_BAKED_SIZE + 1> baked{};
 
+    std::atomic<int32_t>* kerning_row(std::size_t left) {
+        std::atomic<int32_t>* row = kerning[left].load(std::memory_order_acquire);
+        if (row) return row;
+        std::lock_guard lock(kerning_mutex);
+        row = kerning[left].load(std::memory_order_relaxed);
+        if (row) return row;
+        auto made = std::make_unique<std::atomic<int32_t>[]>(slots.size());
+        for (std::size_t i = 0; i < slots.size(); ++i) made[i].store(UNKNOWN, std::memory_order_relaxed);
+        row = made.get();
+        kerning_rows.push_back(std::move(made));
+        kerning[left].store(row, std::memory_order_release);
+        return row;
+    }
+
     int32_t kerning_units(std::size_t left, std::size_t right) {
-        std::atomic<int32_t>& cell = kerning[left * slots.size() + right];
+        std::atomic<int32_t>& cell = kerning_row(left)[right];
         int32_t k = cell.load(std::memory_order_relaxed);
         if (k == UNKNOWN) {
-            k = stbtt_GetGlyphKernAdvance(&info, slots[left].second, slots[right].second);
+            k = stbtt_GetGlyphKernAdvance(&face->info, slots[left].second, slots[right].second);
             cell.store(k, std::memory_order_relaxed);
         }
         return k;
@@ -245,22 +293,36 @@ std::shared_ptr<const Font> Font::from_bytes(std::vector<uint8_t> data, std::str
     return from_checked_bytes(std::move(data), std::move(name));
 }
 
+// Sizes only ever draw the slots' glyphs: the face is kept cut to them (a fifth of the UI face),
+// or whole if the cut one does not load.
+void Font::keep_slot_glyphs_only(Impl& impl) {
+    std::vector<int> ids;
+    for (const auto& slot : impl.slots) ids.push_back(slot.second);
+    std::vector<uint8_t> cut = trim_face(impl.face->data, ids);
+    cut.shrink_to_fit();
+    stbtt_fontinfo info{};
+    if (cut.size() >= impl.face->data.size() || !tables_inside(cut, 0) || !stbtt_InitFont(&info, cut.data(), 0)) return;
+    impl.face->data = std::move(cut);  // the same buffer, which info points into
+    impl.face->info = info;
+}
+
 std::shared_ptr<const Font> Font::from_checked_bytes(std::vector<uint8_t> data, std::string name) {
     auto impl = std::make_unique<Impl>();
-    impl->data = std::move(data);
-    const int offset = impl->data.size() >= 12 ? stbtt_GetFontOffsetForIndex(impl->data.data(), 0) : -1;
-    if (!tables_inside(impl->data, offset) || !stbtt_InitFont(&impl->info, impl->data.data(), offset) ||
-        impl->info.numGlyphs <= 0 || stbtt_FindGlyphIndex(&impl->info, 'A') == 0) {
+    impl->face->data = std::move(data);
+    const int offset = impl->face->data.size() >= 12 ? stbtt_GetFontOffsetForIndex(impl->face->data.data(), 0) : -1;
+    if (!tables_inside(impl->face->data, offset) ||
+        !stbtt_InitFont(&impl->face->info, impl->face->data.data(), offset) || impl->face->info.numGlyphs <= 0 ||
+        stbtt_FindGlyphIndex(&impl->face->info, 'A') == 0) {
         report_error("Font: ", name, " is not a usable TrueType font");
         return nullptr;
     }
     for (char32_t cp : wanted_code_points()) {
-        const int id = stbtt_FindGlyphIndex(&impl->info, static_cast<int>(cp));
+        const int id = stbtt_FindGlyphIndex(&impl->face->info, static_cast<int>(cp));
         if (id != 0 || cp == FontSize::REPLACEMENT) impl->slots.emplace_back(cp, id);  // else drawn as U+FFFD
     }
-    const std::size_t pairs = impl->slots.size() * impl->slots.size();
-    impl->kerning = std::make_unique<std::atomic<int32_t>[]>(pairs);
-    for (std::size_t i = 0; i < pairs; ++i) impl->kerning[i].store(Impl::UNKNOWN, std::memory_order_relaxed);
+    if (offset == 0) keep_slot_glyphs_only(*impl);  // a lone face, not one of a collection
+    impl->kerning = std::make_unique<std::atomic<std::atomic<int32_t>*>[]>(impl->slots.size());
+    for (std::size_t i = 0; i < impl->slots.size(); ++i) impl->kerning[i].store(nullptr, std::memory_order_relaxed);
     return std::make_shared<const Font>(std::move(impl), std::move(name));
 }
 
@@ -298,7 +360,9 @@ std::filesystem::path Font::default_path() {
 #endif
 }
 
-std::shared_ptr<const Font> Font::load_default() { return load(default_path()); }
+std::shared_ptr<const Font> Font::load_default() {
+    return load(default_path());
+}
 
 const FontSize& Font::at(int size) const {
     size = std::clamp(size, MIN_SIZE, MAX_SIZE);
@@ -313,7 +377,8 @@ const FontSize& Font::at_locked(int size) const {
     auto& slot = impl_->sizes[size];
     if (!slot) {
         slot = size > MAX_BAKED_SIZE ? scale_up(at_locked(MAX_BAKED_SIZE), size) : bake(size);
-        if (size <= MAX_BAKED_SIZE) impl_->baked[static_cast<std::size_t>(size)].store(slot.get(), std::memory_order_release);
+        if (size <= MAX_BAKED_SIZE)
+            impl_->baked[static_cast<std::size_t>(size)].store(slot.get(), std::memory_order_release);
     }
     return *slot;
 }
@@ -340,7 +405,7 @@ std::size_t Font::baked_size_count() const {
 }
 
 std::unique_ptr<FontSize> Font::bake(int size) const {
-    const stbtt_fontinfo& info = impl_->info;
+    const stbtt_fontinfo& info = impl_->face->info;
     auto fs = std::make_unique<FontSize>();
     fs->font_ = this;
     fs->size_ = size;
@@ -373,15 +438,16 @@ std::unique_ptr<FontSize> Font::bake(int size) const {
         }
         fs->glyphs_.push_back(g);
         fs->glyph_ids_.push_back(id);
-        if (cp < 0x100) fs->low_[cp] = index;
-        else fs->high_.emplace_back(cp, index);
+        if (cp < 0x100)
+            fs->low_[cp] = index;
+        else
+            fs->high_.emplace_back(cp, index);
     }
     std::sort(fs->high_.begin(), fs->high_.end());
 
     // Tallest first packs shelves tightly; then pick the page width that needs the least area.
-    std::stable_sort(boxes.begin(), boxes.end(), [](const PackBox& a, const PackBox& b) {
-        return a.h != b.h ? a.h > b.h : a.w > b.w;
-    });
+    std::stable_sort(boxes.begin(), boxes.end(),
+                     [](const PackBox& a, const PackBox& b) { return a.h != b.h ? a.h > b.h : a.w > b.w; });
     int widest = 0;
     for (const PackBox& b : boxes) widest = std::max(widest, b.w);
     struct Choice {
@@ -414,19 +480,20 @@ std::unique_ptr<FontSize> Font::bake(int size) const {
         }
     const std::vector<int> heights = shelf_pack(boxes, best_width);
 
-    auto atlases = std::make_shared<FontSize::Atlases>();
-    atlases->info = &info;
-    atlases->raster_scale = raster_scale;
-    atlases->width = best_width;
-    atlases->heights = heights;
+    auto plan = std::make_shared<AtlasPlan>();
+    plan->face = impl_->face;
+    plan->raster_scale = raster_scale;
+    plan->width = best_width;
+    plan->heights = heights;
     for (const PackBox& b : boxes) {
         FontGlyph& g = fs->glyphs_[static_cast<std::size_t>(b.glyph)];
         g.atlas = b.page;
         g.region = {{double(b.x), double(b.y)}, {double(b.w), double(b.h)}};
-        atlases->glyph_ids.push_back(fs->glyph_ids_[static_cast<std::size_t>(b.glyph)]);
+        plan->glyph_ids.push_back(fs->glyph_ids_[static_cast<std::size_t>(b.glyph)]);
     }
-    atlases->boxes = std::move(boxes);
-    fs->atlases_ = std::move(atlases);
+    plan->boxes = std::move(boxes);
+    fs->atlases_ = std::make_shared<FontSize::Atlases>();
+    fs->atlases_->plan = std::move(plan);
     return fs;
 }
 
@@ -447,7 +514,9 @@ const FontGlyph& FontSize::glyph(char32_t code_point) const {
     return NONE;
 }
 
-bool FontSize::covers(char32_t code_point) const { return find(code_point) != nullptr; }
+bool FontSize::covers(char32_t code_point) const {
+    return find(code_point) != nullptr;
+}
 
 double FontSize::kerning(char32_t left, char32_t right) const {
     const FontGlyph* a = find(left);

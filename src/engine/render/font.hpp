@@ -61,7 +61,8 @@ public:
     // Pen adjustment in pixels between two neighbours (usually zero or negative).
     double kerning(char32_t left, char32_t right) const;
 
-    // Painted on the first call (from any thread); the same pages afterwards.
+    // Made on the first call (from any thread); the same pages afterwards. Their pixels are painted
+    // on demand (Texture::paint), for an upload, and not kept.
     const std::vector<std::shared_ptr<const Texture>>& atlases() const;
     // Every code point that has a glyph of its own, ascending.
     std::vector<char32_t> covered_code_points() const;
@@ -126,6 +127,7 @@ public:
 private:
     // from_bytes once the bytes are known to be the bundled face.
     static std::shared_ptr<const Font> from_checked_bytes(std::vector<uint8_t> data, std::string name);
+    static void keep_slot_glyphs_only(Impl& impl);
     const FontSize& at_locked(int size) const;
     std::unique_ptr<FontSize> bake(int size) const;
     std::unique_ptr<FontSize> scale_up(const FontSize& base, int size) const;

@@ -44,7 +44,9 @@ std::vector<char32_t> required_code_points() {
     return cps;
 }
 
-bool blank(char32_t cp) { return cp == U' ' || cp == 0xA0; }
+bool blank(char32_t cp) {
+    return cp == U' ' || cp == 0xA0;
+}
 
 TEST_F(FontTest, AtlasCoversRequiredCodePointsWithDistinctInkedRegions) {
     for (int size : {8, 16, 48}) {
@@ -55,6 +57,8 @@ TEST_F(FontTest, AtlasCoversRequiredCodePointsWithDistinctInkedRegions) {
             EXPECT_LE(atlas->width, Font::MAX_ATLAS_SIDE);
             EXPECT_LE(atlas->height, Font::MAX_ATLAS_SIDE);
         }
+        std::vector<Texture> pages;  // the atlases paint on demand
+        for (const auto& atlas : fs.atlases()) pages.push_back(atlas->painted());
         std::vector<const FontGlyph*> inked;
         for (char32_t cp : required_code_points()) {
             ASSERT_TRUE(fs.covers(cp)) << std::hex << uint32_t(cp);
@@ -66,7 +70,7 @@ TEST_F(FontTest, AtlasCoversRequiredCodePointsWithDistinctInkedRegions) {
                 continue;
             }
             ASSERT_GE(g.atlas, 0) << std::hex << uint32_t(cp);
-            const Texture& t = *fs.atlases()[static_cast<std::size_t>(g.atlas)];
+            const Texture& t = pages[static_cast<std::size_t>(g.atlas)];
             ASSERT_LE(g.region.end().x, t.width);
             ASSERT_LE(g.region.end().y, t.height);
             // Some coverage inside, all of it white.
@@ -215,7 +219,10 @@ TEST(FontThreads, SizesBakedOnAnotherThreadAreUsableAfterwards) {
     ASSERT_TRUE(font);
     const FontSize* baked = nullptr;
     std::thread loader([&] { baked = &font->at(30); });
-    std::thread other([&] { (void)font->at(30); (void)font->at(31); });
+    std::thread other([&] {
+        (void)font->at(30);
+        (void)font->at(31);
+    });
     loader.join();
     other.join();
     EXPECT_EQ(&font->at(30), baked);
@@ -288,12 +295,28 @@ TEST_F(FontTest, TheFontIsTheMetricsLabelsMeasureWith) {
     EXPECT_GT(wide->size().x, 2.5 * narrow->size().x);
 }
 
+// A drawn size's pixels live on the GPU only: its pages hold none and paint the same each time
+// an upload asks (again after an eviction or a lost context).
+TEST_F(FontTest, AtlasPagesPaintOnDemandTheSameEachTime) {
+    for (int size : {12, 48, 128}) {
+        for (const auto& page : font().at(size).atlases()) {
+            EXPECT_TRUE(page->rgba.empty()) << size;
+            ASSERT_TRUE(page->paint) << size;
+            const std::vector<uint8_t> first = page->paint();
+            EXPECT_EQ(first.size(), page->byte_count()) << size;
+            EXPECT_EQ(page->paint(), first) << size;
+            EXPECT_EQ(page->painted().rgba, first) << size;
+        }
+    }
+}
+
 // Writes each size's first atlas where the build lives, to look at, and reports page sizes.
 TEST_F(FontTest, AtlasesArePackedTightlyAndSavedForInspection) {
     for (int size : {8, 12, 16, 24, 32, 48, 64, 96, 128}) {
         const FontSize& fs = font().at(size);
         double ink_area = 0.0, page_area = 0.0;
-        for (char32_t cp : fs.covered_code_points()) ink_area += fs.glyph(cp).region.size.x * fs.glyph(cp).region.size.y;
+        for (char32_t cp : fs.covered_code_points())
+            ink_area += fs.glyph(cp).region.size.x * fs.glyph(cp).region.size.y;
         std::string pages;
         for (const auto& a : fs.atlases()) {
             page_area += double(a->width) * a->height;
@@ -303,7 +326,7 @@ TEST_F(FontTest, AtlasesArePackedTightlyAndSavedForInspection) {
         // Shelves and power-of-two sides waste some room, never most of it.
         EXPECT_GT(ink_area / page_area, 0.6) << size;
     }
-    const Texture& atlas = *font().at(32).atlases()[0];
+    const Texture atlas = font().at(32).atlases()[0]->painted();
     std::vector<uint8_t> grey(atlas.rgba.size() / 4);
     for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = atlas.rgba[i * 4 + 3];
     const std::string out = std::string(LK_TEST_OUTPUT_DIR) + "/font_atlas_32.png";

@@ -159,7 +159,11 @@ void GlRenderer::release() {
 }
 
 uint32_t GlRenderer::upload(const Texture& texture) {
-    if (texture.empty() || texture.rgba.size() < texture.byte_count()) return 0;
+    // Painted for this upload only, and dropped once the GPU holds it.
+    const std::vector<uint8_t> painted =
+        texture.rgba.empty() && texture.paint ? texture.paint() : std::vector<uint8_t>{};
+    const std::vector<uint8_t>& pixels = painted.empty() ? texture.rgba : painted;
+    if (texture.empty() || pixels.size() < texture.byte_count()) return 0;
     if (max_texture_size_ > 0 && (texture.width > max_texture_size_ || texture.height > max_texture_size_)) {
         report_error("Render: texture of ", texture.width, "x", texture.height, " larger than the GPU's maximum (",
                      max_texture_size_, ")");
@@ -171,7 +175,7 @@ uint32_t GlRenderer::upload(const Texture& texture) {
     gl::BindTexture(GL_TEXTURE_2D, id);
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   texture.rgba.data());
+                   pixels.data());
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

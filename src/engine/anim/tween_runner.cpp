@@ -31,13 +31,17 @@ void drop_ended_waiting() {
 
 void TweenRunner::add(std::shared_ptr<Tween> tween, const SceneTree& tree) {
     if (!tween) return;
-    for (const Entry& e : entries_)
-        if (e.tween == tween) return;
+    // A tween newer than every one ever held cannot be held already: the usual case, a new tween,
+    // skips the search.
+    if (tween->serial() <= newest_serial_)
+        for (const Entry& e : entries_)
+            if (e.tween == tween) return;
     insert_in_creation_order(std::move(tween), tree.frame());
 }
 
 void TweenRunner::insert_in_creation_order(std::shared_ptr<Tween> tween, uint64_t frame) {
     const uint64_t serial = tween->serial();
+    newest_serial_ = std::max(newest_serial_, serial);
     // New tweens are the newest, so they go last. During a step nothing is inserted in the middle:
     // that would shift the entries under the stepping loop.
     if (stepping_ || entries_.empty() || !entries_.back().tween || entries_.back().tween->serial() < serial) {

@@ -38,6 +38,8 @@ private:
 
     std::vector<Entry> entries_;
     std::vector<std::shared_ptr<Tween>> ended_;  // scratch for process_step
+    // The highest serial ever inserted.
+    uint64_t newest_serial_ = 0;
     bool stepping_ = false;
     bool killing_ = false;
 };

@@ -83,6 +83,19 @@ bool TweenRunner::may_advance(const Tween& tween, const Node* owner, SceneTree& 
     return false;
 }
 
+void TweenRunner::prefetch_ahead(std::size_t i) const {
+    // Each tween, its node's anchor and the node lie apart on the heap, and reaching each needs
+    // the one before: ask for them some entries ahead, so the waits overlap.
+    constexpr std::size_t TWEEN_AHEAD = 8, ANCHOR_AHEAD = 4, NODE_AHEAD = 2;
+    const std::size_t n = entries_.size();
+    if (i + TWEEN_AHEAD < n) __builtin_prefetch(entries_[i + TWEEN_AHEAD].tween.get());
+    if (i + ANCHOR_AHEAD < n)
+        if (const Tween* t = entries_[i + ANCHOR_AHEAD].tween.get()) __builtin_prefetch(t->bound_.anchor_address());
+    if (i + NODE_AHEAD < n)
+        if (const Tween* t = entries_[i + NODE_AHEAD].tween.get())
+            if (const Anchor* a = t->bound_.anchor_address(); a && a->node) a->node->prefetch_tree_state();
+}
+
 void TweenRunner::process_step(SceneTree& tree, double delta, double real_delta) {
     if (stepping_) return;
     adopt_waiting(tree);
@@ -91,6 +104,7 @@ void TweenRunner::process_step(SceneTree& tree, double delta, double real_delta)
     // Entries are read by index throughout: callbacks may create tweens and so grow the list.
     // Tweens created during this loop were added in this frame, so they wait for the next.
     for (std::size_t i = 0; i < entries_.size(); ++i) {
+        prefetch_ahead(i);
         if (entries_[i].added_in_frame >= frame) continue;
         // The entry keeps the tween alive through its callbacks (entries are dropped only below),
         // so a plain pointer is enough and the shared count is left alone.

@@ -103,8 +103,10 @@ void TweenRunner::process_step(SceneTree& tree, double delta, double real_delta)
     const uint64_t frame = tree.frame();
     // Entries are read by index throughout: callbacks may create tweens and so grow the list.
     // Tweens created during this loop were added in this frame, so they wait for the next.
+    // A few tweens stay in the cache from frame to frame; fetching ahead pays from a crowd on.
+    const bool crowd = entries_.size() >= PREFETCH_FROM;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        prefetch_ahead(i);
+        if (crowd) prefetch_ahead(i);
         if (entries_[i].added_in_frame >= frame) continue;
         // The entry keeps the tween alive through its callbacks (entries are dropped only below),
         // so a plain pointer is enough and the shared count is left alone.

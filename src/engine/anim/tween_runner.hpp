@@ -33,6 +33,7 @@ private:
     // Takes in the tweens waiting for their node to enter this tree.
     void adopt_waiting(SceneTree& tree);
     void insert_in_creation_order(std::shared_ptr<Tween> tween, uint64_t frame);
+    static constexpr std::size_t PREFETCH_FROM = 64;
     void prefetch_ahead(std::size_t i) const;
     // `owner` is the tween's bound node, or null.
     static bool may_advance(const Tween& tween, const Node* owner, SceneTree& tree);

@@ -23,25 +23,27 @@ Tween::~Tween() {
     destroy_steps();
 }
 
-void Tween::link_step(Tweener& step) {
-    step.index_ = step_count_++;
-    step.trans_ = default_trans_;
-    step.ease_ = default_ease_;
-    const bool join = last_ && !chain_next_ && (parallel_next_ || parallel_default_);
-    step.starts_group_ = !join;
-    if (last_)
-        last_->next_ = &step;
-    else
-        first_ = &step;
-    last_ = &step;
+void Tween::link_step(Tweener& step, double duration, void* action, const StepActions* actions) {
+    const bool join = !steps_.empty() && !chain_next_ && (parallel_next_ || parallel_default_);
+    const std::size_t slot = steps_.add();
+    TweenStep& record = steps_[slot];
+    record.action = action;
+    record.actions = actions;
+    record.duration = TweenStep::sanitize_seconds(duration);
+    record.index = step_count_++;
+    record.trans = default_trans_;
+    record.ease_type = default_ease_;
+    record.starts_group = !join;
+    step.steps_ = &steps_;
+    step.slot_ = slot;
     parallel_next_ = false;
     chain_next_ = false;
 }
 
-Tweener* Tween::next_group(Tweener* group) {
-    Tweener* step = group->next_;
-    while (step && !step->starts_group_) step = step->next_;
-    return step;
+std::size_t Tween::next_group(std::size_t group) const {
+    for (std::size_t i = group + 1; i < steps_.size(); ++i)
+        if (steps_[i].starts_group) return i;
+    return NO_GROUP;
 }
 
 IntervalTweener& Tween::tween_interval(double seconds) {
@@ -106,7 +108,7 @@ void Tween::kill() {
 
 void Tween::stop() {
     if (!is_valid()) return;
-    current_group_ = nullptr;
+    current_group_ = NO_GROUP;
     group_started_ = false;
     loops_done_ = 0;
     running_ = false;
@@ -145,7 +147,7 @@ bool Tween::advance(double delta) {
 }
 
 void Tween::run(double delta) {
-    if (!first_) {
+    if (steps_.empty()) {
         finish();
         return;
     }
@@ -154,11 +156,11 @@ void Tween::run(double delta) {
     double pass_start = left;
     int passes = 0;
     for (;;) {
-        if (!current_group_) current_group_ = first_;
+        if (current_group_ == NO_GROUP) current_group_ = 0;
         if (!group_started_) {
-            for (Tweener* step = current_group_; step; step = step->next_) {
-                if (step != current_group_ && step->starts_group_) break;
-                step->reset();
+            for (std::size_t i = current_group_; i < steps_.size(); ++i) {
+                if (i != current_group_ && steps_[i].starts_group) break;
+                reset_step(steps_[i]);
             }
             group_started_ = true;
         }
@@ -168,7 +170,7 @@ void Tween::run(double delta) {
         left = leftover;
         group_started_ = false;
         current_group_ = next_group(current_group_);
-        if (current_group_) continue;
+        if (current_group_ != NO_GROUP) continue;
 
         // A pass through the sequence ended.
         const int loop_index = loops_done_++;
@@ -183,29 +185,29 @@ void Tween::run(double delta) {
         if (interrupted(epoch)) return;
         // A pass that took no time (only instant steps) ends this frame's work: an endless loop of
         // them then runs one pass per frame instead of hanging the frame.
-        if (pass_start - left < Tweener::TIME_EPSILON) return;
+        if (pass_start - left < TweenStep::TIME_EPSILON) return;
         if (++passes >= MAX_PASSES_PER_STEP) return;
         pass_start = left;
     }
 }
 
-bool Tween::advance_group(Tweener* group, double delta, double& leftover, uint64_t epoch) {
+bool Tween::advance_group(std::size_t group, double delta, double& leftover, uint64_t epoch) {
     bool all_done = true;
     // The group ends when its last step does, so the time left is the smallest of its steps'.
     double least_left = delta;
-    // next_ is read after each step: a callback may add steps to this very group.
-    for (Tweener* step = group; step; step = step->next_) {
-        if (step != group && step->starts_group_) break;
-        if (step->is_done()) continue;
+    // The size is read after each step: a callback may add steps to this very group.
+    for (std::size_t i = group; i < steps_.size(); ++i) {
+        if (i != group && steps_[i].starts_group) break;
+        if (steps_[i].done) continue;
         double step_left = 0.0;
-        const bool done = step->advance(delta, step_left);
+        const bool done = advance_step(steps_, i, delta, step_left);
         if (interrupted(epoch)) return false;
         if (!done) {
             all_done = false;
             continue;
         }
         least_left = std::min(least_left, step_left);
-        step_finished.emit(step->index());
+        step_finished.emit(steps_[i].index);
         if (interrupted(epoch)) return false;
     }
     leftover = least_left;
@@ -236,16 +238,13 @@ void Tween::release() {
 }
 
 void Tween::destroy_steps() {
-    // Unlinked first: a step's destructor may add steps, which start a list of their own. Their
+    // Taken out first: a step's destructor may add steps, which start a list of their own. Their
     // memory stays with the arena until the tween goes.
-    Tweener* step = std::exchange(first_, nullptr);
-    last_ = nullptr;
-    current_group_ = nullptr;
-    while (step) {
-        Tweener* next = step->next_;
-        step->~Tweener();
-        step = next;
-    }
+    StepList steps;
+    steps_.take_into(steps);
+    current_group_ = NO_GROUP;
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        if (const StepActions* actions = steps[i].actions) actions->destroy(steps[i].action);
 }
 
 }  // namespace engine

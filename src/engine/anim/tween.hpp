@@ -1,7 +1,8 @@
 // Tween: a scripted animation built from small steps (property moves, waits, calls) that run
 // one after another or together in groups, optionally looped. Held by std::shared_ptr; made
 // with create_tween (tween_runner.hpp), which binds it to a node and lets the tree drive it.
-// The steps live inside the tween (step_arena.hpp), linked in the order they were added.
+// The steps' clocks are plain records in one list (tween_step.hpp), in the order they were added;
+// what they act on lives inside the tween (step_arena.hpp).
 #pragma once
 
 #include <cstddef>
@@ -41,19 +42,19 @@ public:
     // --- steps. The references returned stay valid until the tween ends (finishes or is killed).
     template <Tweenable T>
     PropertyTweener<T>& tween_property(Property<T> property, std::type_identity_t<T> final_value, double duration) {
-        return append<PropertyTweener<T>>(std::move(property), std::move(final_value), duration);
+        return append<PropertyTweener<T>>(duration, std::move(property), std::move(final_value));
     }
     IntervalTweener& tween_interval(double seconds);
     // `fn` is anything a std::function<void()> could hold; a null one makes a step that calls nothing.
     template <StepCallable F>
     CallbackTweener& tween_callback(F&& fn) {
-        return append<CallbackTweenerOf<StepFunction<F, void()>>>(std::forward<F>(fn));
+        return append<CallbackTweenerOf<StepFunction<F, void()>>>(0.0, std::forward<F>(fn));
     }
     // `fn` is anything a std::function<void(const T&)> could hold; a null one ends the step at once.
     template <Tweenable T, StepCallable<const T&> F>
     MethodTweener<T>& tween_method(F&& fn, T from, T to, double duration) {
-        return append<MethodTweenerOf<T, StepFunction<F, void(const T&)>>>(std::forward<F>(fn), std::move(from),
-                                                                           std::move(to), duration);
+        return append<MethodTweenerOf<T, StepFunction<F, void(const T&)>>>(duration, std::forward<F>(fn),
+                                                                           std::move(from), std::move(to));
     }
 
     // --- sequencing. Steps that run together form a group; a group ends with its longest step
@@ -117,20 +118,25 @@ private:
     friend class TweenRunner;
 
     template <class S, class... A>
-    S& append(A&&... args) {
+    S& append(double duration, A&&... args) {
         static_assert(alignof(S) <= alignof(std::max_align_t), "a step's alignment must suit the arena");
-        S* step = ::new (steps_.allocate(sizeof(S), alignof(S))) S(std::forward<A>(args)...);
-        link_step(*step);
+        S* step = ::new (arena_.allocate(sizeof(S), alignof(S))) S(std::forward<A>(args)...);
+        if constexpr (std::is_same_v<S, IntervalTweener>) {
+            static_assert(std::is_trivially_destructible_v<S>, "a wait has nothing to destroy");
+            link_step(*step, duration, nullptr, nullptr);
+        } else {
+            link_step(*step, duration, step, &StepActionsOf<S>::TABLE);
+        }
         return *step;
     }
-    void link_step(Tweener& step);
+    void link_step(Tweener& step, double duration, void* action, const StepActions* actions);
 
     // Advances by an already scaled delta. The caller keeps the tween alive meanwhile.
     bool advance(double delta);
     void run(double delta);
-    bool advance_group(Tweener* group, double delta, double& leftover, uint64_t epoch);
-    // The first step of the group after `group`, null after the last group.
-    static Tweener* next_group(Tweener* group);
+    bool advance_group(std::size_t group, double delta, double& leftover, uint64_t epoch);
+    // The first step of the group after `group`, NO_GROUP after the last group.
+    std::size_t next_group(std::size_t group) const;
     // Something during a step (a callback, a setter) killed, stopped or paused the tween, or
     // freed its node: the step loop must stop at once.
     bool interrupted(uint64_t epoch);
@@ -141,21 +147,9 @@ private:
     // Destroys the steps in the order they were added.
     void destroy_steps();
 
-    Tweener* first_ = nullptr;
-    Tweener* last_ = nullptr;
-    int step_count_ = 0;
-    bool parallel_next_ = false;
-    bool parallel_default_ = false;
-    bool chain_next_ = false;
-    Trans default_trans_ = Trans::Linear;
-    Ease default_ease_ = Ease::InOut;
+    static constexpr std::size_t NO_GROUP = static_cast<std::size_t>(-1);
 
-    int loops_ = 1;
-    int loops_done_ = 0;
-    // First step of the group being played; null before the first and after the last group.
-    Tweener* current_group_ = nullptr;
-    bool group_started_ = false;
-
+    // Read by the runner every frame for every tween: first, to share a cache line.
     double speed_scale_ = 1.0;
     bool ignore_time_scale_ = false;
     TweenPauseMode pause_mode_ = TweenPauseMode::Bound;
@@ -170,8 +164,23 @@ private:
     // Bumped by kill, stop and pause so a step loop notices them from inside a callback.
     uint64_t epoch_ = 0;
     uint64_t serial_ = 0;
+
+    int step_count_ = 0;
+    bool parallel_next_ = false;
+    bool parallel_default_ = false;
+    bool chain_next_ = false;
+    Trans default_trans_ = Trans::Linear;
+    Ease default_ease_ = Ease::InOut;
+
+    int loops_ = 1;
+    int loops_done_ = 0;
+    // First step of the group being played; NO_GROUP before the first and after the last group.
+    std::size_t current_group_ = NO_GROUP;
+    bool group_started_ = false;
+
+    StepList steps_;
     // Last, so the fields read every frame share the tween's first cache lines.
-    StepArena steps_;
+    StepArena arena_;
 };
 
 }  // namespace engine

@@ -31,13 +31,17 @@ void drop_ended_waiting() {
 
 void TweenRunner::add(std::shared_ptr<Tween> tween, const SceneTree& tree) {
     if (!tween) return;
-    for (const Entry& e : entries_)
-        if (e.tween == tween) return;
+    // A tween newer than every one ever held cannot be held already: the usual case, a new tween,
+    // skips the search.
+    if (tween->serial() <= newest_serial_)
+        for (const Entry& e : entries_)
+            if (e.tween == tween) return;
     insert_in_creation_order(std::move(tween), tree.frame());
 }
 
 void TweenRunner::insert_in_creation_order(std::shared_ptr<Tween> tween, uint64_t frame) {
     const uint64_t serial = tween->serial();
+    newest_serial_ = std::max(newest_serial_, serial);
     // New tweens are the newest, so they go last. During a step nothing is inserted in the middle:
     // that would shift the entries under the stepping loop.
     if (stepping_ || entries_.empty() || !entries_.back().tween || entries_.back().tween->serial() < serial) {
@@ -79,6 +83,19 @@ bool TweenRunner::may_advance(const Tween& tween, const Node* owner, SceneTree& 
     return false;
 }
 
+void TweenRunner::prefetch_ahead(std::size_t i) const {
+    // Each tween, its node's anchor and the node lie apart on the heap, and reaching each needs
+    // the one before: ask for them some entries ahead, so the waits overlap.
+    constexpr std::size_t TWEEN_AHEAD = 8, ANCHOR_AHEAD = 4, NODE_AHEAD = 2;
+    const std::size_t n = entries_.size();
+    if (i + TWEEN_AHEAD < n) __builtin_prefetch(entries_[i + TWEEN_AHEAD].tween.get());
+    if (i + ANCHOR_AHEAD < n)
+        if (const Tween* t = entries_[i + ANCHOR_AHEAD].tween.get()) __builtin_prefetch(t->bound_.anchor_address());
+    if (i + NODE_AHEAD < n)
+        if (const Tween* t = entries_[i + NODE_AHEAD].tween.get())
+            if (const Anchor* a = t->bound_.anchor_address(); a && a->node) a->node->prefetch_tree_state();
+}
+
 void TweenRunner::process_step(SceneTree& tree, double delta, double real_delta) {
     if (stepping_) return;
     adopt_waiting(tree);
@@ -86,7 +103,10 @@ void TweenRunner::process_step(SceneTree& tree, double delta, double real_delta)
     const uint64_t frame = tree.frame();
     // Entries are read by index throughout: callbacks may create tweens and so grow the list.
     // Tweens created during this loop were added in this frame, so they wait for the next.
+    // A few tweens stay in the cache from frame to frame; fetching ahead pays from a crowd on.
+    const bool crowd = entries_.size() >= PREFETCH_FROM;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (crowd) prefetch_ahead(i);
         if (entries_[i].added_in_frame >= frame) continue;
         // The entry keeps the tween alive through its callbacks (entries are dropped only below),
         // so a plain pointer is enough and the shared count is left alone.

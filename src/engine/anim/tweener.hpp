@@ -1,10 +1,12 @@
 // Tweeners: the steps a Tween is built from (move a property, wait, call a function, feed a
-// function interpolated values). Each one runs on its own clock: an optional delay, then an
-// active part; it reports the time it did not use so the next step can carry on with it.
-// The functions that callback and method steps call are kept in the step itself, whatever their
-// type, so a step with a capturing lambda needs no memory of its own.
+// function interpolated values), as their builder sees them. Each one runs on its own clock, a
+// record in the tween's step list (tween_step.hpp): an optional delay, then an active part. The
+// typed part kept here is what the step acts on; the functions that callback and method steps
+// call are kept in it, whatever their type, so a step with a capturing lambda needs no memory of
+// its own.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <type_traits>
@@ -12,6 +14,7 @@
 
 #include "engine/anim/easing.hpp"
 #include "engine/anim/property.hpp"
+#include "engine/anim/tween_step.hpp"
 
 namespace engine {
 
@@ -34,70 +37,54 @@ bool has_function(const F& fn) {
         return true;
 }
 
-// Base of every step: the delay, the clock and the early end when the step's node is gone.
+// Base of every step as its builder sees it: reads and settings of the step's record. The record
+// lives in the tween's step list and is reached by position, so it may move as the tween grows.
 class Tweener {
 public:
-    // Times this close to a step's end count as the end, so frame sums that drift by rounding
-    // still finish a step on the frame where it is due.
-    static constexpr double TIME_EPSILON = 1e-9;
+    static constexpr double TIME_EPSILON = TweenStep::TIME_EPSILON;
 
-    virtual ~Tweener() = default;
     Tweener(const Tweener&) = delete;
     Tweener& operator=(const Tweener&) = delete;
 
     // Position of the step in its tween, in the order the steps were added (from 0).
-    int index() const { return index_; }
-    double delay() const { return delay_; }
-    double duration() const { return duration_; }
-    bool is_done() const { return done_; }
+    int index() const { return step().index; }
+    double delay() const { return step().delay; }
+    double duration() const { return step().duration; }
+    bool is_done() const { return step().done; }
 
 protected:
-    enum class Update { Running, Done, Gone };
+    Tweener() = default;
+    // Steps are destroyed by their tween, through their type's StepActionsOf.
+    ~Tweener() = default;
 
-    explicit Tweener(double duration = 0.0) : duration_(sanitize_seconds(duration)) {}
-
-    // The delay is over and the active part starts. False when the step has nothing to act on
-    // (its node is gone); the step then ends at once.
-    virtual bool begin() { return true; }
-    // Moves to `time` seconds into the active part; Done once at or past the duration.
-    virtual Update update(double time) = 0;
-
-    // Eased progress through the active part at `time`.
-    double progress(double time) const;
-    void set_delay_seconds(double seconds) { delay_ = sanitize_seconds(seconds); }
-    // Negative and NaN times count as zero.
-    static double sanitize_seconds(double seconds) { return seconds >= 0.0 ? seconds : 0.0; }
-
-    Trans trans_ = Trans::Linear;
-    Ease ease_ = Ease::InOut;
+    TweenStep& step() const { return (*steps_)[slot_]; }
+    void set_delay_seconds(double seconds) { step().delay = TweenStep::sanitize_seconds(seconds); }
+    void set_trans_of_step(Trans trans) { step().trans = trans; }
+    void set_ease_of_step(Ease ease_type) { step().ease_type = ease_type; }
 
 private:
     friend class Tween;
 
-    // Back to "not started", when the step's group (re)starts.
-    void reset();
-    // Advances the step's clock; true once done, with the time it did not need in `leftover`.
-    bool advance(double delta, double& leftover);
-    bool end_now(double at, double& leftover);
-
-    // The next step in the order they were added; a step that starts a group ends the one before.
-    Tweener* next_ = nullptr;
-    bool starts_group_ = false;
-    int index_ = 0;
-    double duration_ = 0.0;
-    double delay_ = 0.0;
-    double elapsed_ = 0.0;
-    bool begun_ = false;
-    bool done_ = false;
+    StepList* steps_ = nullptr;
+    std::size_t slot_ = 0;
 };
 
-// Waits; useful to space out the other steps.
+// The table through which a tween reaches a step of type S: begin_step, update_step and the
+// destructor, without virtual functions.
+template <class S>
+struct StepActionsOf {
+    static bool begin(void* action) { return static_cast<S*>(action)->begin_step(); }
+    static StepUpdate update(void* action, const TweenStep& step, double time) {
+        return static_cast<S*>(action)->update_step(step, time);
+    }
+    static void destroy(void* action) { static_cast<S*>(action)->~S(); }
+    static constexpr StepActions TABLE{&begin, &update, &destroy};
+};
+
+// Waits; useful to space out the other steps. Its record alone does the waiting.
 class IntervalTweener final : public Tweener {
 public:
-    explicit IntervalTweener(double seconds) : Tweener(seconds) {}
-
-protected:
-    Update update(double time) override;
+    IntervalTweener() = default;
 };
 
 // Calls a function once, when its delay is over.
@@ -110,13 +97,7 @@ public:
 
 protected:
     CallbackTweener() = default;
-
-    bool begin() override {
-        call();
-        return true;
-    }
-    Update update(double) override { return Update::Done; }
-    virtual void call() = 0;
+    ~CallbackTweener() = default;
 };
 
 // The callback step for a function of type F.
@@ -125,12 +106,16 @@ class CallbackTweenerOf final : public CallbackTweener {
 public:
     explicit CallbackTweenerOf(F fn) : fn_(std::move(fn)) {}
 
-protected:
-    void call() override {
-        if (has_function(fn_)) std::invoke(fn_);
-    }
-
 private:
+    template <class>
+    friend struct StepActionsOf;
+
+    bool begin_step() {
+        if (has_function(fn_)) std::invoke(fn_);
+        return true;
+    }
+    StepUpdate update_step(const TweenStep&, double) { return StepUpdate::Done; }
+
     F fn_;
 };
 
@@ -140,8 +125,8 @@ private:
 template <Tweenable T>
 class PropertyTweener final : public Tweener {
 public:
-    PropertyTweener(Property<T> property, T final_value, double duration)
-        : Tweener(duration), property_(std::move(property)), final_(std::move(final_value)) {}
+    PropertyTweener(Property<T> property, T final_value)
+        : property_(std::move(property)), final_(std::move(final_value)) {}
 
     // Starts from `value` instead of the property's value at the start.
     PropertyTweener& from(T value) {
@@ -159,11 +144,11 @@ public:
         return *this;
     }
     PropertyTweener& set_trans(Trans trans) {
-        trans_ = trans;
+        set_trans_of_step(trans);
         return *this;
     }
     PropertyTweener& set_ease(Ease ease_type) {
-        ease_ = ease_type;
+        set_ease_of_step(ease_type);
         return *this;
     }
     PropertyTweener& set_delay(double seconds) {
@@ -171,8 +156,11 @@ public:
         return *this;
     }
 
-protected:
-    bool begin() override {
+private:
+    template <class>
+    friend struct StepActionsOf;
+
+    bool begin_step() {
         Node* n = property_.target.get();
         if (!n || !property_.valid()) return false;
         T start = from_ ? *from_ : property_.get(*n);
@@ -181,18 +169,19 @@ protected:
         return true;
     }
 
-    Update update(double time) override {
+    // The setter may add steps, which moves `step`: it is read first.
+    StepUpdate update_step(const TweenStep& step, double time) {
         Node* n = property_.target.get();
-        if (!n || !start_ || !end_) return Update::Gone;
-        if (time >= duration() - TIME_EPSILON) {
+        if (!n || !start_ || !end_) return StepUpdate::Gone;
+        if (time >= step.duration - TIME_EPSILON) {
             property_.set(*n, *end_);
-            return Update::Done;
+            return StepUpdate::Done;
         }
-        property_.set(*n, T(lerp_value(*start_, *end_, progress(time))));
-        return Update::Running;
+        const T value(lerp_value(*start_, *end_, step.progress(time)));
+        property_.set(*n, value);
+        return StepUpdate::Running;
     }
 
-private:
     Property<T> property_;
     T final_;
     std::optional<T> from_;
@@ -208,11 +197,11 @@ template <Tweenable T>
 class MethodTweener : public Tweener {
 public:
     MethodTweener& set_trans(Trans trans) {
-        trans_ = trans;
+        set_trans_of_step(trans);
         return *this;
     }
     MethodTweener& set_ease(Ease ease_type) {
-        ease_ = ease_type;
+        set_ease_of_step(ease_type);
         return *this;
     }
     MethodTweener& set_delay(double seconds) {
@@ -221,24 +210,9 @@ public:
     }
 
 protected:
-    MethodTweener(T from, T to, double duration) : Tweener(duration), from_(std::move(from)), to_(std::move(to)) {}
+    MethodTweener(T from, T to) : from_(std::move(from)), to_(std::move(to)) {}
+    ~MethodTweener() = default;
 
-    // False when the step was given no function.
-    virtual bool can_call() const = 0;
-    virtual void call(const T& value) = 0;
-
-    bool begin() override { return can_call(); }
-
-    Update update(double time) override {
-        if (time >= duration() - TIME_EPSILON) {
-            call(to_);
-            return Update::Done;
-        }
-        call(T(lerp_value(from_, to_, progress(time))));
-        return Update::Running;
-    }
-
-private:
     T from_;
     T to_;
 };
@@ -247,14 +221,26 @@ private:
 template <Tweenable T, class F>
 class MethodTweenerOf final : public MethodTweener<T> {
 public:
-    MethodTweenerOf(F fn, T from, T to, double duration)
-        : MethodTweener<T>(std::move(from), std::move(to), duration), fn_(std::move(fn)) {}
-
-protected:
-    bool can_call() const override { return has_function(fn_); }
-    void call(const T& value) override { std::invoke(fn_, value); }
+    MethodTweenerOf(F fn, T from, T to) : MethodTweener<T>(std::move(from), std::move(to)), fn_(std::move(fn)) {}
 
 private:
+    template <class>
+    friend struct StepActionsOf;
+
+    // A step given no function ends at once.
+    bool begin_step() { return has_function(fn_); }
+
+    // The function may add steps, which moves `step`: it is read first.
+    StepUpdate update_step(const TweenStep& step, double time) {
+        if (time >= step.duration - Tweener::TIME_EPSILON) {
+            std::invoke(fn_, this->to_);
+            return StepUpdate::Done;
+        }
+        const T value(lerp_value(this->from_, this->to_, step.progress(time)));
+        std::invoke(fn_, value);
+        return StepUpdate::Running;
+    }
+
     F fn_;
 };
 

@@ -46,6 +46,8 @@ public:
     bool operator==(const Handle& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
     void reset() { anchor_.reset(); }
+    // Where the anchor lives, for loops that fetch it ahead of use; null when empty.
+    const Anchor* anchor_address() const { return anchor_.get(); }
 
 private:
     std::shared_ptr<Anchor> anchor_;

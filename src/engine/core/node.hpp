@@ -97,6 +97,9 @@ public:
     // Freed at the end of the current frame.
     void queue_free();
     bool is_queued_for_deletion() const { return queued_free_; }
+    // Asks the cache for the fields read first of a node (its tree, process mode, deletion flag),
+    // for loops that reach many nodes one after another.
+    void prefetch_tree_state() const { __builtin_prefetch(&tree_); }
 
     // Emitted by a node when a direct child of it enters the tree.
     Signal<Node*> child_entered_tree;

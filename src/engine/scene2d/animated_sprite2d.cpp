@@ -118,14 +118,24 @@ void AnimatedSprite2D::process(double delta) {
     if (rate == 0.0 || !std::isfinite(rate)) return;
     const bool forward = rate > 0.0;
     progress_ += delta * std::abs(rate);
+    // Most steps end inside the frame shown: nothing to tell, so no handle to watch handlers with.
+    if (!still_inside_frame(*anim)) advance_frames(forward);
+}
 
+bool AnimatedSprite2D::still_inside_frame(const SpriteFrames::Animation& anim) {
+    const int count = static_cast<int>(anim.frames.size());
+    frame_ = std::clamp(frame_, 0, count - 1);
+    return progress_ < sane_duration(anim.frames[static_cast<std::size_t>(frame_)].duration) - TIME_EPSILON;
+}
+
+void AnimatedSprite2D::advance_frames(bool forward) {
     // A handler may stop, restart or free this sprite; then this step is over.
     const Handle<AnimatedSprite2D> self(this);
     const uint64_t stamp = control_stamp_;
     auto interrupted = [&] { return !self || control_stamp_ != stamp; };
 
     for (int step = 0; step < MAX_FRAME_STEPS; ++step) {
-        anim = current();
+        const SpriteFrames::Animation* anim = current();
         if (!anim || anim->frames.empty()) return;
         const int count = static_cast<int>(anim->frames.size());
         frame_ = std::clamp(frame_, 0, count - 1);

@@ -80,6 +80,10 @@ private:
     static constexpr int MAX_FRAME_STEPS = 256;
 
     const SpriteFrames::Animation* current() const;
+    // Clamps the frame to `anim` and tells whether the progress is still short of its end.
+    bool still_inside_frame(const SpriteFrames::Animation& anim);
+    // Moves through the frames the progress has passed, telling listeners on the way.
+    void advance_frames(bool forward);
     int frame_count() const;
     // Sets the frame index and tells listeners when it changed.
     void show_frame(int frame);

@@ -1,0 +1,90 @@
+// TweenStep: the clock of one step of a tween (delay, duration, time so far, curve) as a plain
+// record, kept with its tween's other steps in one array in the order they were added. What a step
+// acts on (a property, a function) lives apart, in the tween's arena, reached through a small
+// table of functions; a wait has none, so stepping it touches only its record.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+#include "engine/anim/easing.hpp"
+
+namespace engine {
+
+struct TweenStep;
+
+enum class StepUpdate : uint8_t { Running, Done, Gone };
+
+// What a step does when its delay is over and as its clock moves. `action` is the step's typed
+// part. An action may add steps and so move the records: `update` reads its record before it
+// calls anything.
+struct StepActions {
+    // False when the step has nothing to act on (its node is gone); the step then ends at once.
+    bool (*begin)(void* action);
+    // Moves to `time` seconds into the active part; Done once at or past the duration.
+    StepUpdate (*update)(void* action, const TweenStep& step, double time);
+    void (*destroy)(void* action);
+};
+
+struct TweenStep {
+    // Times this close to a step's end count as the end, so frame sums that drift by rounding
+    // still finish a step on the frame where it is due.
+    static constexpr double TIME_EPSILON = 1e-9;
+
+    void* action = nullptr;
+    // Null for a wait.
+    const StepActions* actions = nullptr;
+    double duration = 0.0;
+    double delay = 0.0;
+    double elapsed = 0.0;
+    // Position in its tween, in the order the steps were added (from 0).
+    int index = 0;
+    Trans trans = Trans::Linear;
+    Ease ease_type = Ease::InOut;
+    // A step that starts a group ends the one before.
+    bool starts_group = false;
+    bool begun = false;
+    bool done = false;
+
+    // Eased progress through the active part at `time`.
+    double progress(double time) const;
+    // Negative and NaN times count as zero.
+    static double sanitize_seconds(double seconds) { return seconds >= 0.0 ? seconds : 0.0; }
+};
+static_assert(std::is_trivially_copyable_v<TweenStep>);
+
+// A tween's step records in one array: inside the tween while they are few, on the heap (all of
+// them) past that. Read by position: adding a step may move the records.
+class StepList {
+public:
+    StepList() = default;
+    StepList(const StepList&) = delete;
+    StepList& operator=(const StepList&) = delete;
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    TweenStep& operator[](std::size_t i) { return data_[i]; }
+    const TweenStep& operator[](std::size_t i) const { return data_[i]; }
+    // Appends a blank record; returns its position.
+    std::size_t add();
+    // Hands the records over to `into` (empty) and leaves this list empty.
+    void take_into(StepList& into);
+
+private:
+    // Enough for the usual tween of four property steps and its waits.
+    static constexpr std::size_t INLINE = 4;
+    TweenStep* data_ = inline_;
+    std::size_t size_ = 0;
+    TweenStep inline_[INLINE];
+    std::vector<TweenStep> heap_;
+};
+
+// Back to "not started", when the step's group (re)starts.
+void reset_step(TweenStep& step);
+// Advances the clock of step `at` by `delta`; true once done, with the time it did not need in
+// `leftover`. The step's action runs from here.
+bool advance_step(StepList& steps, std::size_t at, double delta, double& leftover);
+
+}  // namespace engine

@@ -37,13 +37,17 @@ bool AnimatedSprite2D::play(std::string_view name, double custom_speed, bool fro
     ++control_stamp_;
     const int last = std::max(static_cast<int>(anim->frames.size()) - 1, 0);
     custom_speed_ = std::isfinite(custom_speed) ? custom_speed : 1.0;
+    // A handler of the signals below may free the sprite.
+    const Handle<AnimatedSprite2D> self(this);
     if (target != animation_) {
         select(target);
+        if (!self) return true;
         show_frame(from_end ? last : 0);
     } else if (finished_) {
         progress_ = 0.0;
         show_frame(from_end ? last : 0);
     }
+    if (!self) return true;
     finished_ = false;
     playing_ = true;
     return true;
@@ -65,7 +69,12 @@ void AnimatedSprite2D::stop() {
 bool AnimatedSprite2D::set_animation(std::string_view name) {
     if (!frames_ || !frames_->has_animation(name)) return false;
     ++control_stamp_;
-    if (name != animation_) select(name);
+    if (name != animation_) {
+        // A handler of animation_changed may free the sprite.
+        const Handle<AnimatedSprite2D> self(this);
+        select(name);
+        if (!self) return true;
+    }
     finished_ = false;
     progress_ = 0.0;
     show_frame(0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -171,6 +172,24 @@ TEST_F(AnimatedSpriteTest, SwitchingAnimationInsideTheFinishedHandler) {
     EXPECT_EQ(sprite->frame(), 0);
     EXPECT_TRUE(sprite->is_playing());
     EXPECT_EQ(trace(12).back(), 1);
+}
+
+// A handler that frees the sprite from inside a control call ends the call there (the sanitizer
+// build sees any use of the freed sprite).
+TEST_F(AnimatedSpriteTest, AHandlerMayFreeTheSpriteInsideAControlCall) {
+    const std::vector<std::function<void(AnimatedSprite2D&)>> calls = {
+        [](AnimatedSprite2D& s) { s.play("die"); },
+        [](AnimatedSprite2D& s) { s.play("die", 1.0, true); },
+        [](AnimatedSprite2D& s) { s.set_animation("die"); },
+    };
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto* s = tree.root().emplace_child<AnimatedSprite2D>();
+        s->set_sprite_frames(frames);
+        s->animation_changed.connect([&tree = tree, s] { tree.root().remove_child(s); });
+        calls[i](*s);
+        EXPECT_EQ(tree.root().child_count(), 1u);
+    }
 }
 
 TEST_F(AnimatedSpriteTest, FrameTextureAndLibraryChanges) {

@@ -277,16 +277,20 @@ std::vector<Piece> pieces() {
 TEST(ArtTexturesTest, EveryTextureIsNonEmptyBoundedAndDeterministic) {
     for (const Piece& p : pieces()) {
         SCOPED_TRACE(p.name);
-        const TexturePtr a = p.make(), b = p.make();
-        ASSERT_TRUE(a && !a->empty());
-        EXPECT_LE(a->width, 2048);
-        EXPECT_LE(a->height, 2048);
-        EXPECT_EQ(a->rgba.size(), a->byte_count());
-        EXPECT_EQ(a->rgba, b->rgba) << "same bytes on every build";
+        const TexturePtr made = p.make();
+        ASSERT_TRUE(made && !made->empty());
+        // Art painted at each upload keeps no pixels; what it paints is checked like the rest.
+        EXPECT_TRUE(made->rgba.empty() == static_cast<bool>(made->paint));
+        const engine::Texture a = made->painted(), b = p.make()->painted();
+        EXPECT_LE(a.width, 2048);
+        EXPECT_LE(a.height, 2048);
+        EXPECT_EQ(a.rgba.size(), a.byte_count());
+        EXPECT_EQ(a.rgba, b.rgba) << "same bytes on every build and every paint";
+        EXPECT_EQ(made->painted().rgba, a.rgba) << "a second upload paints the same";
         if (p.transparent_corners) {
-            EXPECT_TRUE(corners_transparent(*a));
+            EXPECT_TRUE(corners_transparent(a));
         }
-        EXPECT_GT(opaque_fraction(*a), 0.0);
+        EXPECT_GT(opaque_fraction(a), 0.0);
     }
     const auto frames_bytes = [](const engine::SpriteFrames& f) {
         std::vector<uint8_t> all;
@@ -305,7 +309,8 @@ TEST(ArtTexturesTest, ArenasAreOpaqueAndCoverTheZoomedOutFieldAroundEverySpawnPo
     for (const TexturePtr& t : {castle_arena_texture(), dark_arena_texture()}) {
         ASSERT_EQ(t->width, ARENA_TEXELS_W);
         ASSERT_EQ(t->height, ARENA_TEXELS_H);
-        EXPECT_EQ(opaque_fraction(*t), 1.0) << "no holes to the clear colour";
+        EXPECT_TRUE(t->rgba.empty()) << "a backdrop lives on the GPU only";
+        EXPECT_EQ(opaque_fraction(t->painted()), 1.0) << "no holes to the clear colour";
         // Drawn centred at ARENA_SCALE, the backdrop spans this world rectangle.
         const engine::Vec2 half = engine::Vec2{double(t->width), double(t->height)} * (ARENA_SCALE / 2.0);
         const engine::Vec2 lo = placement - half, hi = placement + half;
@@ -337,22 +342,23 @@ TEST(ArtTexturesTest, ArenasAreOpaqueAndCoverTheZoomedOutFieldAroundEverySpawnPo
 }
 
 TEST(ArtTexturesTest, LightsPanelsHaveTheOverlaySizesAndDarkenTowardTheEdges) {
-    const auto panels = lights_panel_textures();
+    std::vector<engine::Texture> panels;
+    for (const TexturePtr& t : lights_panel_textures()) panels.push_back(t->painted());
     const int heights[3] = {241, 175, 231};
     for (int i = 0; i < LIGHTS_PANEL_COUNT; ++i) {
         SCOPED_TRACE(i);
-        const engine::Texture& t = *panels[static_cast<std::size_t>(i)];
+        const engine::Texture& t = panels[static_cast<std::size_t>(i)];
         EXPECT_EQ(t.width, 470);
         EXPECT_EQ(t.height, heights[i % 3]);
     }
     EXPECT_EQ(241 + 175 + 231, 647);
     // Left top panel: its outer corner is darker than the corner nearest the screen centre.
-    const engine::Texture& tl = *panels[0];
+    const engine::Texture& tl = panels[0];
     EXPECT_GT(alpha(tl, 0, 0), alpha(tl, tl.width - 1, tl.height - 1));
-    const engine::Texture& br = *panels[5];
+    const engine::Texture& br = panels[5];
     EXPECT_GT(alpha(br, br.width - 1, br.height - 1), alpha(br, 0, 0));
     // The middle panels leave the lane's centre band light.
-    EXPECT_LT(alpha(*panels[1], panels[1]->width - 1, 87), 0.5);
+    EXPECT_LT(alpha(panels[1], panels[1].width - 1, 87), 0.5);
 }
 
 TEST(ArtTexturesTest, RingBulletAndBadgeHaveTheirDocumentedShape) {

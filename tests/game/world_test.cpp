@@ -39,7 +39,8 @@ TEST(WorldStartUp, BackdropsArePaintedOnTheirFirstDraw) {
     ASSERT_NE(castle->texture(), nullptr);
     const auto painted = castle_arena_texture();
     EXPECT_EQ(castle->texture()->width, painted->width);
-    EXPECT_EQ(castle->texture()->rgba, painted->rgba);
+    EXPECT_EQ(castle->texture()->painted().rgba, painted->painted().rgba);
+    EXPECT_TRUE(castle->texture()->rgba.empty()) << "painted at each upload, not kept";
     EXPECT_EQ(dark->texture(), nullptr);  // hidden until a run picks it
     EXPECT_TRUE(
         std::any_of(list.textures.begin(), list.textures.end(), [&](const auto& t) { return t == castle->texture(); }));

@@ -713,21 +713,23 @@ std::array<std::shared_ptr<const engine::Texture>, LIGHTS_PANEL_COUNT> paint_lig
     std::array<std::shared_ptr<const engine::Texture>, LIGHTS_PANEL_COUNT> out;
     for (int i = 0; i < LIGHTS_PANEL_COUNT; ++i) {
         const Panel& p = PANELS[i];
-        PixelCanvas c(p.w, p.h);
-        // Screen-space vignette sampled in 3-pixel blocks, quantised to five steps and dithered
-        // between them: panels line up seamlessly because they share one screen formula.
-        for (int y = 0; y < p.h; ++y)
-            for (int x = 0; x < p.w; ++x) {
-                const int bx = (p.x + x) / 3, by = (p.y + y) / 3;
-                const double nx = (bx * 3 + 1.5 - CX) / 576.0, ny = (by * 3 + 1.5 - CY) / 324.0;
-                const double d = std::sqrt(nx * nx * 0.8 + ny * ny * 0.7);
-                const double v = std::clamp((d - 0.35) / 0.75, 0.0, 1.0);
-                const double stepped = std::floor(v * 5.0) / 5.0;
-                const double frac = v * 5.0 - std::floor(v * 5.0);
-                const double a = PixelCanvas::dither_on(bx, by, frac) ? std::min(1.0, stepped + 0.2) : stepped;
-                if (a > 0.0) c.set(x, y, {shade.r, shade.g, shade.b, a * 0.9});
-            }
-        out[static_cast<std::size_t>(i)] = tex(c);
+        out[static_cast<std::size_t>(i)] = PixelCanvas::painted_when_uploaded(p.w, p.h, [p, shade] {
+            PixelCanvas c(p.w, p.h);
+            // Screen-space vignette sampled in 3-pixel blocks, quantised to five steps and dithered
+            // between them: panels line up seamlessly because they share one screen formula.
+            for (int y = 0; y < p.h; ++y)
+                for (int x = 0; x < p.w; ++x) {
+                    const int bx = (p.x + x) / 3, by = (p.y + y) / 3;
+                    const double nx = (bx * 3 + 1.5 - CX) / 576.0, ny = (by * 3 + 1.5 - CY) / 324.0;
+                    const double d = std::sqrt(nx * nx * 0.8 + ny * ny * 0.7);
+                    const double v = std::clamp((d - 0.35) / 0.75, 0.0, 1.0);
+                    const double stepped = std::floor(v * 5.0) / 5.0;
+                    const double frac = v * 5.0 - std::floor(v * 5.0);
+                    const double a = PixelCanvas::dither_on(bx, by, frac) ? std::min(1.0, stepped + 0.2) : stepped;
+                    if (a > 0.0) c.set(x, y, {shade.r, shade.g, shade.b, a * 0.9});
+                }
+            return c;
+        });
     }
     return out;
 }
@@ -735,7 +737,7 @@ std::array<std::shared_ptr<const engine::Texture>, LIGHTS_PANEL_COUNT> paint_lig
 }  // namespace
 
 std::array<std::shared_ptr<const engine::Texture>, LIGHTS_PANEL_COUNT> lights_panel_textures() {
-    // Painted once per process, when the lights overlay is first drawn.
+    // Made once per process, when the lights overlay is first drawn; painted at each upload.
     static const auto panels = paint_lights_panels();
     return panels;
 }

@@ -470,9 +470,7 @@ void dark_border(PixelCanvas& c) {
     }
 }
 
-}  // namespace
-
-std::shared_ptr<const engine::Texture> castle_arena_texture() {
+PixelCanvas paint_castle_arena() {
     PixelCanvas c(W, H);
     castle_floor(c);
     castle_lanes_and_dais(c);
@@ -485,17 +483,27 @@ std::shared_ptr<const engine::Texture> castle_arena_texture() {
         const engine::Vec2 s = spawn_texel(lane);
         light_pool(c, static_cast<int>(s.x), static_cast<int>(s.y), 30, FLAME[1], 0.5);
     }
-    return c.to_texture();
+    return c;
 }
 
-std::shared_ptr<const engine::Texture> dark_arena_texture() {
+PixelCanvas paint_dark_arena() {
     PixelCanvas c(W, H);
     dark_ground(c);
     dark_runes(c);
     int seed = 0;
     for (const LaneInfo& lane : LANES) dark_portal(c, spawn_texel(lane), seed += 7);
     dark_border(c);
-    return c.to_texture();
+    return c;
+}
+
+}  // namespace
+
+std::shared_ptr<const engine::Texture> castle_arena_texture() {
+    return PixelCanvas::painted_when_uploaded(W, H, paint_castle_arena);
+}
+
+std::shared_ptr<const engine::Texture> dark_arena_texture() {
+    return PixelCanvas::painted_when_uploaded(W, H, paint_dark_arena);
 }
 
 std::vector<ArenaDecoration> castle_decorations() {

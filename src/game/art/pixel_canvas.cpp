@@ -219,4 +219,13 @@ std::shared_ptr<const engine::Texture> PixelCanvas::to_texture() const {
     return std::make_shared<const engine::Texture>(image_);
 }
 
+std::shared_ptr<const engine::Texture> PixelCanvas::painted_when_uploaded(int width, int height,
+                                                                          std::function<PixelCanvas()> paint) {
+    auto texture = std::make_shared<engine::Texture>();
+    texture->width = width;
+    texture->height = height;
+    texture->paint = [paint = std::move(paint)] { return paint().image().rgba; };
+    return texture;
+}
+
 }  // namespace game

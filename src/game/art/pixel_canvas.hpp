@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -103,6 +104,11 @@ public:
 
     const engine::Texture& image() const { return image_; }
     std::shared_ptr<const engine::Texture> to_texture() const;
+    // A `width` x `height` texture that keeps no pixels: `paint` draws it again at each upload, so
+    // a drawn session holds it on the GPU only. For art nothing reads back; `paint` must give the
+    // same pixels every time.
+    static std::shared_ptr<const engine::Texture> painted_when_uploaded(int width, int height,
+                                                                        std::function<PixelCanvas()> paint);
 
 private:
     engine::Texture image_;

@@ -153,13 +153,15 @@ TEST(ActorArtTest, AvatarHasEveryAnimationItNeedsWithSensibleRates) {
         EXPECT_GT(frames->animation_fps(w.name), 0.0);
         EXPECT_EQ(frames->animation_loop(w.name), w.loop);
         for (int i = 0; i < frames->frame_count(w.name); ++i) {
-            const TexturePtr t = frames->frame_texture(w.name, i);
-            ASSERT_TRUE(t && !t->empty());
-            EXPECT_EQ(t->width, AVATAR_FRAME);
-            EXPECT_EQ(t->height, AVATAR_FRAME);
-            EXPECT_TRUE(corners_transparent(*t));
-            EXPECT_GT(opaque_fraction(*t), 0.08) << "frame " << i << " shows a body";
-            EXPECT_LT(opaque_fraction(*t), 0.8) << "frame " << i << " has a background";
+            const TexturePtr frame = frames->frame_texture(w.name, i);
+            ASSERT_TRUE(frame && !frame->empty());
+            EXPECT_TRUE(frame->rgba.empty()) << "painted at each upload, not kept";
+            const engine::Texture t = frame->painted();
+            EXPECT_EQ(t.width, AVATAR_FRAME);
+            EXPECT_EQ(t.height, AVATAR_FRAME);
+            EXPECT_TRUE(corners_transparent(t));
+            EXPECT_GT(opaque_fraction(t), 0.08) << "frame " << i << " shows a body";
+            EXPECT_LT(opaque_fraction(t), 0.8) << "frame " << i << " has a background";
         }
     }
     // The power-up rise must finish before the shockwave (0.25 s) and the fall before DEFAULT (0.8 s).
@@ -173,12 +175,15 @@ TEST(ActorArtTest, LeftShotsMirrorRightShotsAndEachHeightAimsDifferently) {
         const std::string left = std::string(h) + "_LEFT", right = std::string(h) + "_RIGHT";
         ASSERT_EQ(frames->frame_count(left), frames->frame_count(right));
         for (int i = 0; i < frames->frame_count(left); ++i)
-            EXPECT_TRUE(mirror_of(*frames->frame_texture(left, i), *frames->frame_texture(right, i))) << left << " " << i;
+            EXPECT_TRUE(
+                mirror_of(frames->frame_texture(left, i)->painted(), frames->frame_texture(right, i)->painted()))
+                << left << " " << i;
     }
-    const auto top = frames->frame_texture("TOP_RIGHT", 3), mid = frames->frame_texture("MID_RIGHT", 3),
-               bot = frames->frame_texture("BOT_RIGHT", 3);
-    EXPECT_NE(top->rgba, mid->rgba);
-    EXPECT_NE(mid->rgba, bot->rgba);
+    const engine::Texture top = frames->frame_texture("TOP_RIGHT", 3)->painted(),
+                          mid = frames->frame_texture("MID_RIGHT", 3)->painted(),
+                          bot = frames->frame_texture("BOT_RIGHT", 3)->painted();
+    EXPECT_NE(top.rgba, mid.rgba);
+    EXPECT_NE(mid.rgba, bot.rgba);
     // The aim shows where the weapon is: more of the picture right of the body sits high for TOP.
     auto weight_y = [](const engine::Texture& t) {
         double sum = 0.0, n = 0.0;
@@ -190,8 +195,8 @@ TEST(ActorArtTest, LeftShotsMirrorRightShotsAndEachHeightAimsDifferently) {
                 }
         return n > 0.0 ? sum / n : 0.0;
     };
-    EXPECT_LT(weight_y(*top), weight_y(*mid));
-    EXPECT_LT(weight_y(*mid), weight_y(*bot));
+    EXPECT_LT(weight_y(top), weight_y(mid));
+    EXPECT_LT(weight_y(mid), weight_y(bot));
 }
 
 TEST(ActorArtTest, EnemiesWalkInALoopFacingRight) {
@@ -295,7 +300,10 @@ TEST(ArtTexturesTest, EveryTextureIsNonEmptyBoundedAndDeterministic) {
     const auto frames_bytes = [](const engine::SpriteFrames& f) {
         std::vector<uint8_t> all;
         for (const auto& anim : f.animations())
-            for (const auto& fr : anim.frames) all.insert(all.end(), fr.texture->rgba.begin(), fr.texture->rgba.end());
+            for (const auto& fr : anim.frames) {
+                const std::vector<uint8_t> bytes = fr.texture->painted().rgba;
+                all.insert(all.end(), bytes.begin(), bytes.end());
+            }
         return all;
     };
     EXPECT_EQ(frames_bytes(*avatar_frames()), frames_bytes(*avatar_frames()));

@@ -64,8 +64,9 @@ std::string path_of(const engine::Node& n) {
 
 // Where the figure's current frame has ink, in its own coordinates.
 std::optional<engine::Rect2> inked(const engine::AnimatedSprite2D& sprite) {
-    const std::shared_ptr<const engine::Texture> t = sprite.frame_texture();
-    if (!t || t->empty()) return std::nullopt;
+    const std::shared_ptr<const engine::Texture> frame = sprite.frame_texture();
+    if (!frame || frame->empty()) return std::nullopt;
+    const auto t = std::make_shared<const engine::Texture>(frame->painted());
     int x0 = t->width, y0 = t->height, x1 = -1, y1 = -1;
     for (int y = 0; y < t->height; ++y)
         for (int x = 0; x < t->width; ++x)

@@ -257,10 +257,12 @@ PixelCanvas draw_avatar(const AvatarPose& p) {
 void add(engine::SpriteFrames& frames, const char* name, double fps, bool loop, const std::vector<AvatarPose>& poses,
          bool mirror) {
     frames.add_animation(name, fps, loop);
-    for (const AvatarPose& p : poses) {
-        PixelCanvas c = draw_avatar(p);
-        frames.add_frame(name, tex(mirror ? c.mirrored_h() : c));
-    }
+    // Painted at each upload: a headless run never paints the avatar, a drawn one keeps it on the GPU.
+    for (const AvatarPose& p : poses)
+        frames.add_frame(name, PixelCanvas::painted_when_uploaded(F, F, [p, mirror] {
+                             PixelCanvas c = draw_avatar(p);
+                             return mirror ? c.mirrored_h() : c;
+                         }));
 }
 
 std::vector<AvatarPose> shot_poses(double aim) {
@@ -589,8 +591,8 @@ std::shared_ptr<const engine::SpriteFrames> paint_avatar_frames() {
 }  // namespace
 
 std::shared_ptr<const engine::SpriteFrames> avatar_frames() {
-    // Painted once: the splash screen, the menu's avatar and the player's template share it (the
-    // frames are never changed after painting; a static's first use is safe across threads).
+    // Made once: the splash screen, the menu's avatar and the player's template share it (the
+    // frames are never changed; a static's first use is safe across threads).
     static const std::shared_ptr<const engine::SpriteFrames> frames = paint_avatar_frames();
     return frames;
 }

@@ -10,7 +10,8 @@ namespace game {
 
 namespace {
 
-PixelCanvas canvas_of(const engine::Texture& t) {
+PixelCanvas canvas_of(const engine::Texture& art) {
+    const engine::Texture t = art.painted();
     PixelCanvas c(t.width, t.height);
     for (int y = 0; y < t.height; ++y)
         for (int x = 0; x < t.width; ++x) c.set(x, y, t.pixel(x, y));

@@ -192,6 +192,7 @@ Arena arena_of(MenuFixture& f) {
 
 struct Profile {
     const char* os;
+    const char* locale;
 };
 
 class Layout : public ::testing::TestWithParam<Profile> {
@@ -202,14 +203,14 @@ protected:
         for (const engine::Vec2 window : {engine::Vec2{1152.0, 648.0}, engine::Vec2{1024.0, 768.0},
                                           engine::Vec2{2560.0, 1080.0}, engine::Vec2{1512.0, 648.0}}) {
             for (const std::string& fault : faults(f.harness.tree().root(), visible, window, arena_of(f)))
-                ADD_FAILURE() << GetParam().os << ", " << screen << ", window " << window.x << " x " << window.y << ": "
+                ADD_FAILURE() << GetParam().os << " (" << GetParam().locale << "), " << screen << ", window " << window.x << " x " << window.y << ": "
                               << fault;
         }
     }
 };
 
 TEST_P(Layout, EveryScreenAndTheHudKeepTheirElementsApartAndOnScreen) {
-    MenuFixture f(HarnessOptions{.os_name = GetParam().os, .as_program = true});
+    MenuFixture f(HarnessOptions{.os_name = GetParam().os, .as_program = true, .locale = GetParam().locale});
     Menu& m = *f.menu;
     const bool remapping = std::string_view(GetParam().os) != "Android";
     f.harness.step(60);
@@ -266,7 +267,7 @@ TEST_P(Layout, EveryScreenAndTheHudKeepTheirElementsApartAndOnScreen) {
 // the lane being bound stay inside the screen, apart, and clear of every portal.
 TEST_P(Layout, TheControlsScreenAndItsCalloutStayClearOfThePortals) {
     if (std::string_view(GetParam().os) == "Android") GTEST_SKIP() << "no key remapping on Android";
-    MenuFixture f(HarnessOptions{.os_name = GetParam().os, .as_program = true});
+    MenuFixture f(HarnessOptions{.os_name = GetParam().os, .as_program = true, .locale = GetParam().locale});
     f.harness.step(60);
     f.click(f.menu->main()->options());
     f.click(f.menu->options()->controls_options());
@@ -285,7 +286,7 @@ TEST_P(Layout, TheControlsScreenAndItsCalloutStayClearOfThePortals) {
 // A run that completes a mission ends on the results screen under the mission banner: as it
 // fades in, holds, slides down and fades out it meets none of the results' texts or buttons.
 TEST_P(Layout, TheMissionBannerStaysClearOfTheResults) {
-    MenuFixture f(HarnessOptions{.os_name = GetParam().os, .as_program = true});
+    MenuFixture f(HarnessOptions{.os_name = GetParam().os, .as_program = true, .locale = GetParam().locale});
     f.harness.step(60);
     f.click(f.menu->main()->play());
     f.harness.step(CLOSING_ZOOM_FRAMES);
@@ -313,7 +314,7 @@ TEST_P(Layout, TheMissionBannerStaysClearOfTheResults) {
 // The first survival run of a fresh folder: the tutorial's hint and the key (or touch zone) it
 // lights, with the HUD around them.
 TEST_P(Layout, TheTutorialsLitKeyAndHintStayClearOfTheHud) {
-    MenuFixture f(HarnessOptions{.os_name = GetParam().os, .as_program = true}, "");
+    MenuFixture f(HarnessOptions{.os_name = GetParam().os, .as_program = true, .locale = GetParam().locale}, "");
     f.click(f.menu->main()->play());
     f.harness.step(CLOSING_ZOOM_FRAMES);
     f.click(f.menu->play()->timer_mode());
@@ -342,7 +343,7 @@ TEST_P(Layout, TheTutorialsLitKeyAndHintStayClearOfTheHud) {
 
 // Resume's countdown over the frozen field, and the results chart of a run with hits and misses.
 TEST_P(Layout, TheResumeCountdownAndTheResultsChart) {
-    MenuFixture f(HarnessOptions{.os_name = GetParam().os, .as_program = true}, TUTORIALS_DONE,
+    MenuFixture f(HarnessOptions{.os_name = GetParam().os, .as_program = true, .locale = GetParam().locale}, TUTORIALS_DONE,
                   "[accessibility]\nresume_countdown=true\n");
     Menu& m = *f.menu;
     f.click(m.main()->play());
@@ -370,9 +371,12 @@ TEST_P(Layout, TheResumeCountdownAndTheResultsChart) {
     check(f, "results chart");
 }
 
+// Every profile in English and in Spanish, whose texts run longer.
 INSTANTIATE_TEST_SUITE_P(Profiles, Layout,
-                         ::testing::Values(Profile{"Linux"}, Profile{"Windows"}, Profile{"Web"}, Profile{"Android"}),
-                         [](const auto& info) { return std::string(info.param.os); });
+                         ::testing::Values(Profile{"Linux", "en"}, Profile{"Windows", "en"}, Profile{"Web", "en"},
+                                           Profile{"Android", "en"}, Profile{"Linux", "es"}, Profile{"Windows", "es"},
+                                           Profile{"Web", "es"}, Profile{"Android", "es"}),
+                         [](const auto& info) { return std::string(info.param.os) + "_" + info.param.locale; });
 
 }  // namespace
 }  // namespace game::testing

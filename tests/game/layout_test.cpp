@@ -20,6 +20,7 @@
 #include "engine/ui/line_edit.hpp"
 #include "engine/ui/rich_text_label.hpp"
 #include "engine/ui/slider.hpp"
+#include "engine/ui/translation.hpp"
 #include "game/actors/player/player.hpp"
 #include "game/common/arena_geometry.hpp"
 #include "game/common/lanes.hpp"
@@ -203,8 +204,8 @@ protected:
         for (const engine::Vec2 window : {engine::Vec2{1152.0, 648.0}, engine::Vec2{1024.0, 768.0},
                                           engine::Vec2{2560.0, 1080.0}, engine::Vec2{1512.0, 648.0}}) {
             for (const std::string& fault : faults(f.harness.tree().root(), visible, window, arena_of(f)))
-                ADD_FAILURE() << GetParam().os << " (" << GetParam().locale << "), " << screen << ", window " << window.x << " x " << window.y << ": "
-                              << fault;
+                ADD_FAILURE() << GetParam().os << " (" << GetParam().locale << "), " << screen << ", window "
+                              << window.x << " x " << window.y << ": " << fault;
         }
     }
 };
@@ -343,8 +344,8 @@ TEST_P(Layout, TheTutorialsLitKeyAndHintStayClearOfTheHud) {
 
 // Resume's countdown over the frozen field, and the results chart of a run with hits and misses.
 TEST_P(Layout, TheResumeCountdownAndTheResultsChart) {
-    MenuFixture f(HarnessOptions{.os_name = GetParam().os, .as_program = true, .locale = GetParam().locale}, TUTORIALS_DONE,
-                  "[accessibility]\nresume_countdown=true\n");
+    MenuFixture f(HarnessOptions{.os_name = GetParam().os, .as_program = true, .locale = GetParam().locale},
+                  TUTORIALS_DONE, "[accessibility]\nresume_countdown=true\n");
     Menu& m = *f.menu;
     f.click(m.main()->play());
     f.click(m.play()->timer_mode());
@@ -369,6 +370,27 @@ TEST_P(Layout, TheResumeCountdownAndTheResultsChart) {
     f.harness.step(240);
     ASSERT_TRUE(m.restart()->chart()->is_visible_in_tree());
     check(f, "results chart");
+}
+
+// A title made smaller to fit beside the avatar in Spanish is back at its own size when the
+// screen shows again in English.
+TEST(LayoutCaptions, ATitleShrunkToFitIsBackToItsSizeInAnotherLanguage) {
+    MenuFixture f(HarnessOptions{.os_name = "Linux", .as_program = true, .locale = "es"});
+    Menu& m = *f.menu;
+    f.harness.step(60);
+    f.click(m.main()->options());
+    f.click(m.options()->constant_mode_config());
+    const auto* title = m.constant()->get_node_as<engine::Label>("Column/Title");
+    ASSERT_NE(title, nullptr);
+    const int fitted = title->font_size();
+    f.click(m.constant()->back());
+    f.harness.step(CLOSING_ZOOM_FRAMES);
+    f.harness.tree().system<engine::TranslationServer>().set_locale("en");
+    f.click(m.options()->constant_mode_config());
+    f.harness.step(CLOSING_ZOOM_FRAMES);
+    ASSERT_EQ(f.shown(), std::vector<std::string>{"ConstantMenu"});
+    EXPECT_GT(title->font_size(), fitted);
+    EXPECT_EQ(title->font_size_override(), 0);
 }
 
 // Every profile in English and in Spanish, whose texts run longer.

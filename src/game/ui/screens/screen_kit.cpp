@@ -28,8 +28,8 @@ void MenuScreen::fit_captions(engine::Node& n, double room) {
     if (label && label->visible() && !label->autowrap() && natural_width(*label) > room) {
         shrunk_.push_back({label, label->font_size_override()});
         // Text scales with its size; a step at a time covers what rounding leaves over.
-        int size = std::max(SMALLEST_CAPTION, static_cast<int>(std::floor(label->font_size() * room /
-                                                                          natural_width(*label))));
+        int size =
+            std::max(SMALLEST_CAPTION, static_cast<int>(std::floor(label->font_size() * room / natural_width(*label))));
         label->set_font_size_override(size);
         while (natural_width(*label) > room && size > SMALLEST_CAPTION) label->set_font_size_override(--size);
     }

@@ -16,7 +16,7 @@ constexpr double AVATAR_ROOM = 90.0;
 // A caption is never made smaller than this to fit.
 constexpr int SMALLEST_CAPTION = 16;
 
-// The widest a caption of `label` can be at its current font size.
+// How wide the caption of `label` is at its current font size.
 double natural_width(const engine::Label& label) {
     return label.combined_minimum_size().x;
 }

@@ -27,7 +27,7 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     g.seed = options_.seed;
     g.ad_sdk = options_.ad_sdk;
     game_ = std::make_unique<Game>(g);
-    if (options_.as_program) game_->install_language_and_theme("en");
+    if (options_.as_program) game_->install_language_and_theme(options_.locale);
 }
 
 World* Harness::boot() {

@@ -31,6 +31,8 @@ struct HarnessOptions {
     // The program's look (English tables, the menu theme) and its replay recorder from the first
     // frame on, as a session of the program has them: what a replay of it needs.
     bool as_program = false;
+    // With as_program: the language of its texts.
+    std::string locale = "en";
     // With as_program: the splash screen's loader (empty: one load a frame, as headless), and
     // each frame's time from its number (empty: step()'s), as a window's frames vary.
     std::function<std::unique_ptr<engine::TemplateLoader>(Game&)> splash_loader;

@@ -20,6 +20,7 @@
 #include "engine/ui/line_edit.hpp"
 #include "engine/ui/rich_text_label.hpp"
 #include "engine/ui/slider.hpp"
+#include "engine/ui/translation.hpp"
 #include "game/actors/player/player.hpp"
 #include "game/common/arena_geometry.hpp"
 #include "game/common/lanes.hpp"
@@ -193,6 +194,7 @@ Arena arena_of(MenuFixture& f) {
 
 struct Profile {
     const char* os;
+    const char* locale;
 };
 
 class Layout : public ::testing::TestWithParam<Profile> {
@@ -203,14 +205,14 @@ protected:
         for (const engine::Vec2 window : {engine::Vec2{1152.0, 648.0}, engine::Vec2{1024.0, 768.0},
                                           engine::Vec2{2560.0, 1080.0}, engine::Vec2{1512.0, 648.0}}) {
             for (const std::string& fault : faults(f.harness.tree().root(), visible, window, arena_of(f)))
-                ADD_FAILURE() << GetParam().os << ", " << screen << ", window " << window.x << " x " << window.y << ": "
-                              << fault;
+                ADD_FAILURE() << GetParam().os << " (" << GetParam().locale << "), " << screen << ", window "
+                              << window.x << " x " << window.y << ": " << fault;
         }
     }
 };
 
 TEST_P(Layout, EveryScreenAndTheHudKeepTheirElementsApartAndOnScreen) {
-    MenuFixture f(HarnessOptions{.os_name = GetParam().os, .as_program = true});
+    MenuFixture f(HarnessOptions{.os_name = GetParam().os, .as_program = true, .locale = GetParam().locale});
     Menu& m = *f.menu;
     const bool remapping = std::string_view(GetParam().os) != "Android";
     f.harness.step(60);
@@ -267,7 +269,7 @@ TEST_P(Layout, EveryScreenAndTheHudKeepTheirElementsApartAndOnScreen) {
 // the lane being bound stay inside the screen, apart, and clear of every portal.
 TEST_P(Layout, TheControlsScreenAndItsCalloutStayClearOfThePortals) {
     if (std::string_view(GetParam().os) == "Android") GTEST_SKIP() << "no key remapping on Android";
-    MenuFixture f(HarnessOptions{.os_name = GetParam().os, .as_program = true});
+    MenuFixture f(HarnessOptions{.os_name = GetParam().os, .as_program = true, .locale = GetParam().locale});
     f.harness.step(60);
     f.click(f.menu->main()->options());
     f.click(f.menu->options()->controls_options());
@@ -286,7 +288,7 @@ TEST_P(Layout, TheControlsScreenAndItsCalloutStayClearOfThePortals) {
 // A run that completes a mission ends on the results screen under the mission banner: as it
 // fades in, holds, slides down and fades out it meets none of the results' texts or buttons.
 TEST_P(Layout, TheMissionBannerStaysClearOfTheResults) {
-    MenuFixture f(HarnessOptions{.os_name = GetParam().os, .as_program = true});
+    MenuFixture f(HarnessOptions{.os_name = GetParam().os, .as_program = true, .locale = GetParam().locale});
     f.harness.step(60);
     f.click(f.menu->main()->play());
     f.harness.step(CLOSING_ZOOM_FRAMES);
@@ -314,7 +316,7 @@ TEST_P(Layout, TheMissionBannerStaysClearOfTheResults) {
 // The first survival run of a fresh folder: the tutorial's hint and the key (or touch zone) it
 // lights, with the HUD around them.
 TEST_P(Layout, TheTutorialsLitKeyAndHintStayClearOfTheHud) {
-    MenuFixture f(HarnessOptions{.os_name = GetParam().os, .as_program = true}, "");
+    MenuFixture f(HarnessOptions{.os_name = GetParam().os, .as_program = true, .locale = GetParam().locale}, "");
     f.click(f.menu->main()->play());
     f.harness.step(CLOSING_ZOOM_FRAMES);
     f.click(f.menu->play()->timer_mode());
@@ -343,8 +345,8 @@ TEST_P(Layout, TheTutorialsLitKeyAndHintStayClearOfTheHud) {
 
 // Resume's countdown over the frozen field, and the results chart of a run with hits and misses.
 TEST_P(Layout, TheResumeCountdownAndTheResultsChart) {
-    MenuFixture f(HarnessOptions{.os_name = GetParam().os, .as_program = true}, TUTORIALS_DONE,
-                  "[accessibility]\nresume_countdown=true\n");
+    MenuFixture f(HarnessOptions{.os_name = GetParam().os, .as_program = true, .locale = GetParam().locale},
+                  TUTORIALS_DONE, "[accessibility]\nresume_countdown=true\n");
     Menu& m = *f.menu;
     f.click(m.main()->play());
     f.click(m.play()->timer_mode());
@@ -371,9 +373,33 @@ TEST_P(Layout, TheResumeCountdownAndTheResultsChart) {
     check(f, "results chart");
 }
 
+// A title made smaller to fit beside the avatar in Spanish is back at its own size when the
+// screen shows again in English.
+TEST(LayoutCaptions, ATitleShrunkToFitIsBackToItsSizeInAnotherLanguage) {
+    MenuFixture f(HarnessOptions{.os_name = "Linux", .as_program = true, .locale = "es"});
+    Menu& m = *f.menu;
+    f.harness.step(60);
+    f.click(m.main()->options());
+    f.click(m.options()->constant_mode_config());
+    const auto* title = m.constant()->get_node_as<engine::Label>("Column/Title");
+    ASSERT_NE(title, nullptr);
+    const int fitted = title->font_size();
+    f.click(m.constant()->back());
+    f.harness.step(CLOSING_ZOOM_FRAMES);
+    f.harness.tree().system<engine::TranslationServer>().set_locale("en");
+    f.click(m.options()->constant_mode_config());
+    f.harness.step(CLOSING_ZOOM_FRAMES);
+    ASSERT_EQ(f.shown(), std::vector<std::string>{"ConstantMenu"});
+    EXPECT_GT(title->font_size(), fitted);
+    EXPECT_EQ(title->font_size_override(), 0);
+}
+
+// Every profile in English and in Spanish, whose texts run longer.
 INSTANTIATE_TEST_SUITE_P(Profiles, Layout,
-                         ::testing::Values(Profile{"Linux"}, Profile{"Windows"}, Profile{"Web"}, Profile{"Android"}),
-                         [](const auto& info) { return std::string(info.param.os); });
+                         ::testing::Values(Profile{"Linux", "en"}, Profile{"Windows", "en"}, Profile{"Web", "en"},
+                                           Profile{"Android", "en"}, Profile{"Linux", "es"}, Profile{"Windows", "es"},
+                                           Profile{"Web", "es"}, Profile{"Android", "es"}),
+                         [](const auto& info) { return std::string(info.param.os) + "_" + info.param.locale; });
 
 }  // namespace
 }  // namespace game::testing

@@ -39,6 +39,7 @@ public:
 
     // 0: the theme's size.
     void set_font_size_override(int size);
+    int font_size_override() const { return font_size_override_; }
     int font_size() const;
     void set_font_color_override(std::optional<Color> color) { color_override_ = color; }
     Color font_color() const;

@@ -182,7 +182,7 @@ const TranslationTable& spanish_captions() {
         {"controls_action_POWERUP", "Poder especial"},
         {"controls_hint_left", "<< Pulsa una tecla\npara este carril"},
         {"controls_hint_right", "Pulsa una tecla >>\npara este carril"},
-        {"controls_hint_power_up", "Pulsa\nuna tecla\npara el poder\nespecial"},
+        {"controls_hint_power_up", "Pulsa una\ntecla para\nel poder\nespecial"},
         {"records_no_runs", "Aún no hay partidas"},
         // Resuming and the results chart.
         {"pause_resume_countdown", "Cuenta atrás al reanudar"},

@@ -177,6 +177,7 @@ void Menu::ready() {
     const double remap_zoom = 1.0 - global_.OS_camera_zoom.x;
     controls_->set_zoom(remap_zoom);
     hints_->layout(visible, remap_zoom);
+    controls_->keep_clear_of(hints_->label(RemapHints::COUNT - 1));
     enable_buttons_in_node(main_.get());
 
     if (services_.config)

@@ -129,6 +129,8 @@ void Menu::_on_controls_options_pressed() {
     // No control keeps the focus, or the key that is being bound would also press it.
     if (auto* focus = tree()->system<engine::FocusManager>().focused()) focus->release_focus();
     remapping_->start();
+    // start() fills in the list's keys, which gives its rows their height.
+    controls_->layout(visible_size());
     if (world_) world_->revive_avatar();
     _disable_all_buttons(options_.get());
     credits_container_->hide();

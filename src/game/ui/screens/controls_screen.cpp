@@ -39,8 +39,10 @@ engine::Vec2 ControlsScreen::free_span(engine::Vec2 visible) const {
             portals_right = std::min(portals_right, p.position.x);
     }
     const double middle = visible.x / 2.0;
-    return kept_left() ? engine::Vec2{portals_left + GAP, middle - AVATAR_CLEARANCE}
-                       : engine::Vec2{middle + AVATAR_CLEARANCE, portals_right - GAP};
+    double clearance = AVATAR_CLEARANCE;
+    if (callout_) clearance = std::max(clearance, callout_->combined_minimum_size().x / 2.0 + GAP);
+    return kept_left() ? engine::Vec2{portals_left + GAP, middle - clearance}
+                       : engine::Vec2{middle + clearance, portals_right - GAP};
 }
 
 void ControlsScreen::layout(engine::Vec2 visible) {

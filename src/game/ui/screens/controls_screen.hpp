@@ -18,6 +18,9 @@ public:
     // The camera's zoom while keys are remapped, which places the portals on screen.
     void set_zoom(double zoom) { zoom_ = zoom; }
     engine::Panel* backdrop() const { return backdrop_.get(); }
+    // The power-up's callout over the avatar, which the panel keeps clear of however wide its
+    // text makes it.
+    void keep_clear_of(engine::Control* callout) { callout_ = callout; }
 
     void layout(engine::Vec2 visible) override;
 
@@ -34,6 +37,7 @@ private:
     bool left_ = false;
     double zoom_ = 0.4;
     engine::Handle<engine::Panel> backdrop_;
+    engine::Handle<engine::Control> callout_;
 };
 
 }  // namespace game

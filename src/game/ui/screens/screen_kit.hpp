@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/anchor.hpp"
 #include "engine/ui/box_container.hpp"
@@ -30,6 +32,13 @@ protected:
     double column_centre_ = 0.27;
     // The column's centre as a share of the visible height.
     double column_middle_ = 0.5;
+
+private:
+    // Gives the captions under `n` wider than `room` a font size at which they fit.
+    void fit_captions(engine::Node& n, double room);
+
+    // The captions made smaller to fit, with the size each had before.
+    std::vector<std::pair<engine::Handle<engine::Label>, int>> shrunk_;
 };
 
 // A focusable button showing the translation of `key`, at least `width` wide.

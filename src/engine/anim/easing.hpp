@@ -21,4 +21,9 @@ enum class Ease : uint8_t {
 // exactly 0 at 0 and exactly 1 at 1; Back and Elastic leave [0, 1] in between.
 double ease(double t, Trans trans, Ease ease_type);
 
+// One curve with its shape and direction fixed, for a step that eases every frame: found once,
+// it costs no choice per call. ease_curve(trans, ease_type)(t) == ease(t, trans, ease_type).
+using EaseCurve = double (*)(double t);
+EaseCurve ease_curve(Trans trans, Ease ease_type);
+
 }  // namespace engine

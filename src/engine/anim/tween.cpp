@@ -31,8 +31,7 @@ void Tween::link_step(Tweener& step, double duration, void* action, const StepAc
     record.actions = actions;
     record.duration = TweenStep::sanitize_seconds(duration);
     record.index = step_count_++;
-    record.trans = default_trans_;
-    record.ease_type = default_ease_;
+    record.set_curve(default_trans_, default_ease_);
     record.starts_group = !join;
     step.steps_ = &steps_;
     step.slot_ = slot;
@@ -212,11 +211,6 @@ bool Tween::advance_group(std::size_t group, double delta, double& leftover, uin
     }
     leftover = least_left;
     return all_done;
-}
-
-bool Tween::interrupted(uint64_t epoch) {
-    if (has_bound_ && !bound_.get() && !killed_) kill();
-    return epoch != epoch_ || killed_ || finished_;
 }
 
 void Tween::finish() {

@@ -134,12 +134,17 @@ private:
     // Advances by an already scaled delta. The caller keeps the tween alive meanwhile.
     bool advance(double delta);
     void run(double delta);
-    bool advance_group(std::size_t group, double delta, double& leftover, uint64_t epoch);
+    // Inlined into run(), its only caller: the loop over a group's steps is every frame's work.
+    [[gnu::always_inline]] inline bool advance_group(std::size_t group, double delta, double& leftover, uint64_t epoch);
     // The first step of the group after `group`, NO_GROUP after the last group.
     std::size_t next_group(std::size_t group) const;
     // Something during a step (a callback, a setter) killed, stopped or paused the tween, or
-    // freed its node: the step loop must stop at once.
-    bool interrupted(uint64_t epoch);
+    // freed its node: the step loop must stop at once. Asked after every step: inline.
+    bool interrupted(uint64_t epoch) {
+        if (has_bound_ && !killed_ && !bound_.get()) [[unlikely]]
+            kill();
+        return epoch != epoch_ || killed_ || finished_;
+    }
     void finish();
     // Drops the steps and signal connections of an ended tween, which breaks cycles made by
     // callbacks that capture the tween itself.

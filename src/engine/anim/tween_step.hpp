@@ -4,6 +4,7 @@
 // table of functions; a wait has none, so stepping it touches only its record.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -43,13 +44,20 @@ struct TweenStep {
     int index = 0;
     Trans trans = Trans::Linear;
     Ease ease_type = Ease::InOut;
+    // The curve of trans and ease_type, found again whenever either changes (set_curve).
+    EaseCurve curve = nullptr;
     // A step that starts a group ends the one before.
     bool starts_group = false;
     bool begun = false;
     bool done = false;
 
     // Eased progress through the active part at `time`.
-    double progress(double time) const;
+    double progress(double time) const { return duration <= 0.0 ? 1.0 : curve(time / duration); }
+    void set_curve(Trans shape, Ease direction) {
+        trans = shape;
+        ease_type = direction;
+        curve = ease_curve(shape, direction);
+    }
     // Negative and NaN times count as zero.
     static double sanitize_seconds(double seconds) { return seconds >= 0.0 ? seconds : 0.0; }
 };
@@ -82,9 +90,52 @@ private:
 };
 
 // Back to "not started", when the step's group (re)starts.
-void reset_step(TweenStep& step);
+inline void reset_step(TweenStep& step) {
+    step.elapsed = 0.0;
+    step.begun = false;
+    step.done = false;
+}
+
+// A step that ends early (its node went away) ends at the moment that was noticed.
+inline bool end_step_now(TweenStep& step, double at, double& leftover) {
+    step.done = true;
+    leftover = std::max(0.0, step.elapsed - at);
+    return true;
+}
+
 // Advances the clock of step `at` by `delta`; true once done, with the time it did not need in
-// `leftover`. The step's action runs from here.
-bool advance_step(StepList& steps, std::size_t at, double delta, double& leftover);
+// `leftover`. The step's action runs from here. Inline: it is the inner loop of every tween's frame.
+[[gnu::always_inline]] inline bool advance_step(StepList& steps, std::size_t at, double delta, double& leftover) {
+    leftover = delta;
+    TweenStep& step = steps[at];
+    if (step.done) return true;
+    const double noticed_at = std::max(step.elapsed, step.delay);
+    step.elapsed += delta;
+    if (!step.begun) {
+        if (step.elapsed < step.delay - TweenStep::TIME_EPSILON) return false;
+        step.begun = true;
+        // The action may add steps, which can move this record: it is found again after.
+        if (step.actions && !step.actions->begin(step.action)) return end_step_now(steps[at], noticed_at, leftover);
+    }
+    TweenStep& now = steps[at];
+    const double time = std::max(0.0, now.elapsed - now.delay);
+    StepUpdate update;
+    if (now.actions)
+        update = now.actions->update(now.action, now, time);
+    else
+        update = time >= now.duration - TweenStep::TIME_EPSILON ? StepUpdate::Done : StepUpdate::Running;
+    TweenStep& after = steps[at];
+    switch (update) {
+        case StepUpdate::Running:
+            return false;
+        case StepUpdate::Done:
+            after.done = true;
+            leftover = std::max(0.0, time - after.duration);
+            return true;
+        case StepUpdate::Gone:
+            return end_step_now(after, noticed_at, leftover);
+    }
+    return false;
+}
 
 }  // namespace engine

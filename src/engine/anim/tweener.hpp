@@ -59,8 +59,8 @@ protected:
 
     TweenStep& step() const { return (*steps_)[slot_]; }
     void set_delay_seconds(double seconds) { step().delay = TweenStep::sanitize_seconds(seconds); }
-    void set_trans_of_step(Trans trans) { step().trans = trans; }
-    void set_ease_of_step(Ease ease_type) { step().ease_type = ease_type; }
+    void set_trans_of_step(Trans trans) { step().set_curve(trans, step().ease_type); }
+    void set_ease_of_step(Ease ease_type) { step().set_curve(step().trans, ease_type); }
 
 private:
     friend class Tween;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/node.hpp"
 
@@ -137,7 +138,12 @@ bool Tween::advance(double delta) {
         if (!in_step_ && !killed_ && !finished_) kill();
         return is_valid();
     }
-    if (!std::isfinite(delta) || delta < 0.0) delta = 0.0;
+    return advance_valid(delta);
+}
+
+bool Tween::advance_valid(double delta) {
+    // Also NaN and infinities.
+    if (!(delta >= 0.0 && delta <= std::numeric_limits<double>::max())) delta = 0.0;
     in_step_ = true;
     run(delta);
     in_step_ = false;

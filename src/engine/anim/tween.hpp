@@ -133,17 +133,20 @@ private:
 
     // Advances by an already scaled delta. The caller keeps the tween alive meanwhile.
     bool advance(double delta);
+    // advance() for a tween known to be valid and not inside one of its own steps.
+    bool advance_valid(double delta);
     void run(double delta);
     // Inlined into run(), its only caller: the loop over a group's steps is every frame's work.
     [[gnu::always_inline]] inline bool advance_group(std::size_t group, double delta, double& leftover, uint64_t epoch);
     // The first step of the group after `group`, NO_GROUP after the last group.
     std::size_t next_group(std::size_t group) const;
     // Something during a step (a callback, a setter) killed, stopped or paused the tween, or
-    // freed its node: the step loop must stop at once. Asked after every step: inline.
+    // freed its node: the step loop must stop at once. Asked after every step: inline. Killing
+    // bumps the epoch, and a tween only finishes in run() itself, so the epoch tells it all.
     bool interrupted(uint64_t epoch) {
         if (has_bound_ && !killed_ && !bound_.get()) [[unlikely]]
             kill();
-        return epoch != epoch_ || killed_ || finished_;
+        return epoch != epoch_;
     }
     void finish();
     // Drops the steps and signal connections of an ended tween, which breaks cycles made by

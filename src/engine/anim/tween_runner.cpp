@@ -27,6 +27,22 @@ void drop_ended_waiting() {
     }
 }
 
+// `owner` is the tween's bound node, or null. Asked for every live tween each frame: inline.
+[[gnu::always_inline]] inline bool may_advance(const Tween& tween, const Node* owner, const SceneTree& tree) {
+    // A node on its way out is as good as gone; its tweens end with it at the end of the frame.
+    if (owner && owner->is_queued_for_deletion()) return false;
+    switch (tween.pause_mode()) {
+        case TweenPauseMode::Bound:
+            if (!owner) return !tree.paused();
+            return owner->tree() == &tree && owner->can_process();
+        case TweenPauseMode::Stop:
+            return !tree.paused();
+        case TweenPauseMode::Process:
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void TweenRunner::add(std::shared_ptr<Tween> tween, const SceneTree& tree) {
@@ -68,21 +84,6 @@ void TweenRunner::adopt_waiting(SceneTree& tree) {
     }
 }
 
-bool TweenRunner::may_advance(const Tween& tween, const Node* owner, SceneTree& tree) {
-    // A node on its way out is as good as gone; its tweens end with it at the end of the frame.
-    if (owner && owner->is_queued_for_deletion()) return false;
-    switch (tween.pause_mode()) {
-        case TweenPauseMode::Bound:
-            if (!owner) return !tree.paused();
-            return owner->tree() == &tree && owner->can_process();
-        case TweenPauseMode::Stop:
-            return !tree.paused();
-        case TweenPauseMode::Process:
-            return true;
-    }
-    return false;
-}
-
 void TweenRunner::prefetch_ahead(std::size_t i) const {
     // Each tween, its node's anchor and the node lie apart on the heap, and reaching each needs
     // the one before: ask for them some entries ahead, so the waits overlap.
@@ -118,9 +119,10 @@ void TweenRunner::process_step(SceneTree& tree, double delta, double real_delta)
             waiting_tweens().push_back(std::move(entries_[i].tween));
             continue;
         }
-        if (!tween->running_ || !may_advance(*tween, owner, tree)) continue;
+        // A tween inside one of its own steps (stepped by hand, the step stepping the tree) is left as is.
+        if (!tween->running_ || tween->in_step_ || !may_advance(*tween, owner, tree)) continue;
         const double d = tween->ignore_time_scale_ ? real_delta : delta;
-        tween->advance(d * tween->speed_scale_);
+        tween->advance_valid(d * tween->speed_scale_);
     }
     // Out of the loop so no tween is destroyed while its own callbacks run. One pass keeps the
     // live entries in order and sets the ended ones aside; ended_ is kept between frames so the

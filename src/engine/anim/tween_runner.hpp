@@ -35,8 +35,6 @@ private:
     void insert_in_creation_order(std::shared_ptr<Tween> tween, uint64_t frame);
     static constexpr std::size_t PREFETCH_FROM = 64;
     void prefetch_ahead(std::size_t i) const;
-    // `owner` is the tween's bound node, or null.
-    static bool may_advance(const Tween& tween, const Node* owner, SceneTree& tree);
 
     std::vector<Entry> entries_;
     std::vector<std::shared_ptr<Tween>> ended_;  // scratch for process_step

@@ -42,6 +42,29 @@ protected:
     Mover* other = tree.root().emplace_child<Mover>("Other");
 };
 
+// A tween stepped by hand whose own callback steps the tree: the tree's frame must not step it
+// again from inside that step, and the tween goes on as usual afterwards.
+TEST_F(TweenTree, LeavesATweenInsideItsOwnStepAlone) {
+    auto tween = create_tween(*mover);
+    tween->tween_property(value_of(mover), 1.0, 1.0);
+    frames(1);
+    int nested_frames = 0;
+    double seen_in_nested_frame = -1.0;
+    tween->parallel().tween_callback([&] {
+        ++nested_frames;
+        tree.step(FRAME);
+        seen_in_nested_frame = mover->value;
+    });
+    // The callback joins the running group and fires on the next advance: by hand, here.
+    const double before = mover->value;
+    EXPECT_TRUE(tween->custom_step(FRAME));
+    EXPECT_EQ(nested_frames, 1);
+    EXPECT_NEAR(seen_in_nested_frame, before + FRAME, 1e-12) << "only the hand step moved the value";
+    frames(1);
+    EXPECT_NEAR(mover->value, 3.0 * FRAME, 1e-12);
+    EXPECT_EQ(nested_frames, 1);
+}
+
 TEST_F(TweenTree, StartsOnTheFrameAfterItIsMade) {
     auto tween = create_tween(*mover);
     tween->tween_property(value_of(mover), 1.0, 1.0);

@@ -171,7 +171,8 @@ void Tween::run(double delta) {
         }
         double leftover = 0.0;
         const bool group_done = advance_group(current_group_, left, leftover, epoch);
-        if (interrupted(epoch) || !group_done) return;
+        // A group that did not end stopped at a step, and the pass asked after that step already.
+        if (!group_done || interrupted(epoch)) return;
         left = leftover;
         group_started_ = false;
         current_group_ = next_group(current_group_);

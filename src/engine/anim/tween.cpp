@@ -132,25 +132,6 @@ bool Tween::custom_step(double delta) {
     return advance(delta * speed_scale_);
 }
 
-bool Tween::advance(double delta) {
-    if (in_step_ || !is_valid()) {
-        // A tween whose node was freed is killed here, so it lets go of its steps.
-        if (!in_step_ && !killed_ && !finished_) kill();
-        return is_valid();
-    }
-    return advance_valid(delta);
-}
-
-bool Tween::advance_valid(double delta) {
-    // Also NaN and infinities.
-    if (!(delta >= 0.0 && delta <= std::numeric_limits<double>::max())) delta = 0.0;
-    in_step_ = true;
-    run(delta);
-    in_step_ = false;
-    if (killed_ || finished_) release();
-    return is_valid();
-}
-
 void Tween::run(double delta) {
     if (steps_.empty()) {
         finish();
@@ -218,6 +199,25 @@ bool Tween::advance_group(std::size_t group, double delta, double& leftover, uin
     }
     leftover = least_left;
     return all_done;
+}
+
+bool Tween::advance(double delta) {
+    if (in_step_ || !is_valid()) {
+        // A tween whose node was freed is killed here, so it lets go of its steps.
+        if (!in_step_ && !killed_ && !finished_) kill();
+        return is_valid();
+    }
+    advance_valid(delta);
+    return is_valid();
+}
+
+void Tween::advance_valid(double delta) {
+    // Also NaN and infinities.
+    if (!(delta >= 0.0 && delta <= std::numeric_limits<double>::max())) delta = 0.0;
+    in_step_ = true;
+    run(delta);
+    in_step_ = false;
+    if (killed_ || finished_) release();
 }
 
 void Tween::finish() {

@@ -134,8 +134,9 @@ private:
     // Advances by an already scaled delta. The caller keeps the tween alive meanwhile.
     bool advance(double delta);
     // advance() for a tween known to be valid and not inside one of its own steps.
-    bool advance_valid(double delta);
-    void run(double delta);
+    void advance_valid(double delta);
+    // Inlined into advance_valid(), its only caller.
+    [[gnu::always_inline]] inline void run(double delta);
     // Inlined into run(), its only caller: the loop over a group's steps is every frame's work.
     [[gnu::always_inline]] inline bool advance_group(std::size_t group, double delta, double& leftover, uint64_t epoch);
     // The first step of the group after `group`, NO_GROUP after the last group.

@@ -129,7 +129,9 @@ void TweenRunner::process_step(SceneTree& tree, double delta, double real_delta)
     // steady state allocates nothing.
     ended_.clear();
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
+    // Nothing in this pass calls out, so the count holds.
+    const std::size_t count = entries_.size();
+    for (std::size_t i = 0; i < count; ++i) {
         Entry& e = entries_[i];
         if (!e.tween) continue;
         if (!e.tween->is_valid()) {

@@ -243,6 +243,32 @@ TEST(TweenPropertyStep, CurveComesFromTheTweenDefaultOrTheStep) {
     EXPECT_NEAR(c.value, 0.875, 1e-12);
 }
 
+// A step that changes only its shape keeps its direction, and the other way round; the last
+// setting wins when a step changes one twice.
+TEST(TweenPropertyStep, ChangingOneHalfOfTheCurveKeepsTheOther) {
+    const struct {
+        const char* what;
+        std::function<void(PropertyTweener<double>&)> change;
+        double at_quarter;  // value at t = 0.25 of a 0 -> 1 move
+    } cases[] = {
+        {"tween default Quad In", [](PropertyTweener<double>&) {}, 0.0625},
+        {"shape only: Cubic In", [](PropertyTweener<double>& s) { s.set_trans(Trans::Cubic); }, 0.015625},
+        {"direction only: Quad Out", [](PropertyTweener<double>& s) { s.set_ease(Ease::Out); }, 0.4375},
+        {"shape twice: Linear In",
+         [](PropertyTweener<double>& s) { s.set_trans(Trans::Cubic).set_trans(Trans::Linear); }, 0.25},
+        {"both, direction first: Quart InOut",
+         [](PropertyTweener<double>& s) { s.set_ease(Ease::InOut).set_trans(Trans::Quart); }, 0.03125},
+    };
+    for (const auto& c : cases) {
+        Mover m;
+        auto tween = std::make_shared<Tween>();
+        tween->set_trans(Trans::Quad).set_ease(Ease::In);
+        c.change(tween->tween_property(value_of(&m), 1.0, 1.0));
+        tween->custom_step(0.25);
+        EXPECT_NEAR(m.value, c.at_quarter, 1e-12) << c.what;
+    }
+}
+
 TEST(TweenMethodStep, FeedsInterpolatedValuesAndEndsOnTheTarget) {
     std::vector<Vec2> seen;
     auto tween = std::make_shared<Tween>();

@@ -21,6 +21,7 @@ void AreaSystem::add(Area2D& area) {
     } else {
         slot = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
+        reserve_buffers();
     }
     slots_[slot].area = &area;
     slots_[slot].placed_transform = 0;
@@ -28,6 +29,20 @@ void AreaSystem::add(Area2D& area) {
     checked_structure_ = 0;
     area.system_ = this;
     area.slot_ = slot;
+}
+
+void AreaSystem::reserve_buffers() {
+    const std::size_t n = slots_.capacity();
+    if (order_.capacity() >= n) return;
+    order_.reserve(n);
+    entry_kind_.reserve(n);
+    kinds_.reserve(MAX_KINDS);
+    meets_.reserve(MAX_KINDS * MAX_KINDS);
+    if (open_.size() < MAX_KINDS) open_.resize(MAX_KINDS);
+    for (std::vector<uint32_t>& open : open_) open.reserve(n);
+    // Overlaps are not bounded by the areas, but a few per area covers play.
+    for (auto* pairs : {&next_, &current_}) pairs->reserve(2 * n);
+    for (auto* changes : {&exits_, &enters_}) changes->reserve(2 * n);
 }
 
 void AreaSystem::remove(Area2D& area, bool notify) {
@@ -99,10 +114,18 @@ void AreaSystem::place_areas(const SceneTree& tree) {
         Slot& s = slots_[i];
         if (!s.area) continue;
         if (recheck) s.active = s.area->can_process();
+        s.taking_part = false;
         if (!s.active) continue;
         ++stats_.areas;
+        const Area2D& area = *s.area;
+        s.seeks = area.monitoring_ ? area.collision_mask_ : 0;
+        s.shows = area.monitorable_ ? area.collision_layer_ : 0;
+        // It can neither see nor be seen: no pair to find, so it is not even placed. Its
+        // overlaps from before end in the diff like those of any area that met nothing.
+        if ((s.seeks | s.shows) == 0) continue;
         place(s);
-        if (s.placed.empty()) continue;
+        if (s.placed_count == 0) continue;
+        s.taking_part = true;
         ++taking_part_;
         const Vec2 c = (s.min + s.max) * 0.5;
         sum_x_ += c.x;
@@ -111,7 +134,7 @@ void AreaSystem::place_areas(const SceneTree& tree) {
         sq_y_ += c.y * c.y;
         if (!s.listed) {
             s.listed = true;
-            order_.push_back({0.0, 0.0, 0.0, 0.0, i});
+            order_.push_back({0.0, 0.0, 0.0, 0.0, i, 0, 0});
         }
     }
 }
@@ -122,21 +145,24 @@ void AreaSystem::place(Slot& s) {
     if (transform == s.placed_transform && area.shape_changes_ == s.placed_shapes) return;
     s.placed_transform = transform;
     s.placed_shapes = area.shape_changes_;
-    s.placed.clear();
     const Transform2D& global = area.global_transform();
+    // Placed straight into the kept vector, which only grows.
+    if (s.placed.size() < area.shapes_.size()) s.placed.resize(area.shapes_.size());
+    uint32_t n = 0;
     for (std::size_t k = 0; k < area.shapes_.size(); ++k) {
         if (area.is_shape_disabled(k)) continue;
-        const auto placed = place_shape(area.shapes_[k], global);
-        if (!placed) continue;
-        if (s.placed.empty()) {
-            s.min = placed->min;
-            s.max = placed->max;
+        PlacedShape& placed = s.placed[n];
+        if (!place_shape_into(area.shapes_[k], global, placed)) continue;
+        if (n == 0) {
+            s.min = placed.min;
+            s.max = placed.max;
         } else {
-            s.min = {std::min(s.min.x, placed->min.x), std::min(s.min.y, placed->min.y)};
-            s.max = {std::max(s.max.x, placed->max.x), std::max(s.max.y, placed->max.y)};
+            s.min = {std::min(s.min.x, placed.min.x), std::min(s.min.y, placed.min.y)};
+            s.max = {std::max(s.max.x, placed.max.x), std::max(s.max.y, placed.max.y)};
         }
-        s.placed.push_back(*placed);
+        ++n;
     }
+    s.placed_count = n;
 }
 
 void AreaSystem::sort_entries() {
@@ -148,12 +174,12 @@ void AreaSystem::sort_entries() {
     std::size_t kept = 0;
     for (const Entry& e : order_) {
         Slot& s = slots_[e.slot];
-        if (!s.area || !s.active || s.placed.empty()) {
+        if (!s.area || !s.taking_part) {
             s.listed = false;
             continue;
         }
-        order_[kept++] = along_x ? Entry{s.min.x, s.max.x, s.min.y, s.max.y, e.slot}
-                                 : Entry{s.min.y, s.max.y, s.min.x, s.max.x, e.slot};
+        order_[kept++] = along_x ? Entry{s.min.x, s.max.x, s.min.y, s.max.y, e.slot, s.seeks, s.shows}
+                                 : Entry{s.min.y, s.max.y, s.min.x, s.max.x, e.slot, s.seeks, s.shows};
     }
     order_.resize(kept);
     auto before = [](const Entry& a, const Entry& b) { return a.lo < b.lo || (a.lo == b.lo && a.slot < b.slot); };
@@ -172,9 +198,9 @@ void AreaSystem::sort_entries() {
     }
 }
 
-uint32_t AreaSystem::kind_of(const Area2D& area) {
-    const uint32_t seeks = area.monitoring() ? area.collision_mask() : 0;
-    const uint32_t shows = area.monitorable() ? area.collision_layer() : 0;
+uint32_t AreaSystem::kind_of(const Entry& entry) {
+    const uint32_t seeks = entry.seeks;
+    const uint32_t shows = entry.shows;
     for (uint32_t k = 0; k < kinds_.size(); ++k)
         if (kinds_[k].meets_all || (kinds_[k].seeks == seeks && kinds_[k].shows == shows)) return k;
     kinds_.push_back(Kind{seeks, shows, kinds_.size() + 1 == MAX_KINDS});
@@ -197,14 +223,13 @@ void AreaSystem::meet_open(std::vector<uint32_t>& open, const Entry& ea) {
         }
         ++k;
         if (ea.cross_hi < eb.cross_lo || eb.cross_hi < ea.cross_lo) continue;
-        const uint32_t a = ea.slot, b = eb.slot;
-        const Slot& sa = slots_[a];
-        const Slot& sb = slots_[b];
-        const bool a_sees_b = sa.area->can_detect(*sb.area);
-        const bool b_sees_a = sb.area->can_detect(*sa.area);
+        // Two entries are two areas, so this is can_detect as of the step's start.
+        const bool a_sees_b = (ea.seeks & eb.shows) != 0;
+        const bool b_sees_a = (eb.seeks & ea.shows) != 0;
         if (!a_sees_b && !b_sees_a) continue;
+        const uint32_t a = ea.slot, b = eb.slot;
         ++stats_.exact_tests;
-        if (!areas_overlap(sa, sb)) continue;
+        if (!areas_overlap(slots_[a], slots_[b])) continue;
         if (a_sees_b) next_.push_back(key(a, b));
         if (b_sees_a) next_.push_back(key(b, a));
     }
@@ -230,7 +255,7 @@ void AreaSystem::sweep() {
 void AreaSystem::sweep_by_kind() {
     kinds_.clear();
     entry_kind_.resize(order_.size());
-    for (std::size_t i = 0; i < order_.size(); ++i) entry_kind_[i] = kind_of(*slots_[order_[i].slot].area);
+    for (std::size_t i = 0; i < order_.size(); ++i) entry_kind_[i] = kind_of(order_[i]);
     const std::size_t kinds = kinds_.size();
     meets_.resize(kinds * kinds);
     for (uint32_t a = 0; a < kinds; ++a)
@@ -246,8 +271,10 @@ void AreaSystem::sweep_by_kind() {
 }
 
 bool AreaSystem::areas_overlap(const Slot& a, const Slot& b) {
-    for (const PlacedShape& pa : a.placed)
-        for (const PlacedShape& pb : b.placed) {
+    for (uint32_t i = 0; i < a.placed_count; ++i)
+        for (uint32_t j = 0; j < b.placed_count; ++j) {
+            const PlacedShape& pa = a.placed[i];
+            const PlacedShape& pb = b.placed[j];
             if (pa.max.x < pb.min.x || pb.max.x < pa.min.x || pa.max.y < pb.min.y || pb.max.y < pa.min.y) continue;
             if (placed_shapes_overlap(pa, pb)) return true;
         }

@@ -50,9 +50,16 @@ private:
         // tree's structure changed.
         bool active = false;
         bool listed = false;  // has an entry in order_
+        // Placed and in the sweep this step: active, seeking or showing a layer, with a shape.
+        bool taking_part = false;
+        // This step's detection: the mask while monitoring, the layer while monitorable (else 0),
+        // so the sweep tells who sees whom without reading the areas.
+        uint32_t seeks = 0;
+        uint32_t shows = 0;
         // The enabled shapes that could be placed, and their bounds; kept while the global
         // transform version and the area's shape changes are the ones they were placed from.
-        std::vector<PlacedShape> placed;
+        std::vector<PlacedShape> placed;  // the first placed_count are this placement's
+        uint32_t placed_count = 0;
         uint64_t placed_transform = 0;  // 0: nothing placed yet
         uint32_t placed_shapes = 0;
         Vec2 min{};
@@ -65,6 +72,8 @@ private:
         double cross_lo = 0.0;
         double cross_hi = 0.0;
         uint32_t slot = 0;
+        uint32_t seeks = 0;
+        uint32_t shows = 0;
     };
     // One side's change of overlap; the generations tell whether both areas are still the ones
     // the step saw when it is delivered.
@@ -76,6 +85,9 @@ private:
     };
 
     void add(Area2D& area);
+    // Grows the per-step buffers with the number of slots, so a step reaching a new peak of
+    // overlaps without a new area does not allocate.
+    void reserve_buffers();
     // Drops the area and its overlaps; with `notify`, areas that saw it get area_exited.
     void remove(Area2D& area, bool notify);
     std::vector<Area2D*> overlapping(const Area2D& area) const;
@@ -126,7 +138,7 @@ private:
     static constexpr std::size_t MAX_KINDS = 8;
     // With fewer areas than this, telling kinds apart costs more than it saves: one open list.
     static constexpr std::size_t KINDS_FROM = 64;
-    uint32_t kind_of(const Area2D& area);
+    uint32_t kind_of(const Entry& entry);
     bool kinds_meet(uint32_t a, uint32_t b) const;
 
     // Per-step buffers, kept between steps so a step does not allocate.

@@ -1,6 +1,7 @@
 #include "engine/scene2d/area_system.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/scene2d/area2d.hpp"
 
@@ -35,6 +36,7 @@ void AreaSystem::reserve_buffers() {
     const std::size_t n = slots_.capacity();
     if (order_.capacity() >= n) return;
     order_.reserve(n);
+    merged_.reserve(n);
     entry_kind_.reserve(n);
     kinds_.reserve(MAX_KINDS);
     meets_.reserve(MAX_KINDS * MAX_KINDS);
@@ -109,6 +111,7 @@ void AreaSystem::place_areas(const SceneTree& tree) {
     const bool recheck = tree.structure_version() != checked_structure_;
     checked_structure_ = tree.structure_version();
     taking_part_ = 0;
+    newcomers_ = 0;
     sum_x_ = sum_y_ = sq_x_ = sq_y_ = 0.0;
     for (uint32_t i = 0; i < slots_.size(); ++i) {
         Slot& s = slots_[i];
@@ -135,6 +138,7 @@ void AreaSystem::place_areas(const SceneTree& tree) {
         if (!s.listed) {
             s.listed = true;
             order_.push_back({0.0, 0.0, 0.0, 0.0, i, 0, 0});
+            ++newcomers_;
         }
     }
 }
@@ -189,13 +193,22 @@ void AreaSystem::sort_entries() {
         return;
     }
     // Areas move little in a step, so last step's order is nearly right: an insertion sort.
-    for (std::size_t i = 1; i < order_.size(); ++i) {
-        if (!before(order_[i], order_[i - 1])) continue;
-        const Entry e = order_[i];
-        std::size_t j = i;
-        for (; j > 0 && before(e, order_[j - 1]); --j) order_[j] = order_[j - 1];
-        order_[j] = e;
+    // Newcomers, at the end, could belong anywhere; in a long order they are sorted apart and
+    // merged in, one pass over it instead of one each.
+    const bool merge = newcomers_ > 1 && order_.size() >= MERGE_FROM;
+    const auto known = order_.end() - static_cast<std::ptrdiff_t>(merge ? newcomers_ : 0);
+    for (auto it = order_.begin() + (order_.empty() ? 0 : 1); it < known; ++it) {
+        if (!before(*it, *(it - 1))) continue;
+        const Entry e = *it;
+        auto j = it;
+        for (; j != order_.begin() && before(e, *(j - 1)); --j) *j = *(j - 1);
+        *j = e;
     }
+    if (!merge) return;
+    std::sort(known, order_.end(), before);
+    merged_.clear();
+    std::merge(order_.begin(), known, known, order_.end(), std::back_inserter(merged_), before);
+    order_.swap(merged_);
 }
 
 uint32_t AreaSystem::kind_of(const Entry& entry) {

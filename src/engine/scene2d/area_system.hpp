@@ -121,6 +121,9 @@ private:
     uint64_t checked_structure_ = 0;
     // The areas taking part, in sweep order as of the last step (by lo, then slot).
     std::vector<Entry> order_;
+    std::size_t newcomers_ = 0;  // at the end of order_, listed by this step's place_areas
+    std::vector<Entry> merged_;  // where sort_entries merges them in, kept for its room
+    static constexpr std::size_t MERGE_FROM = 64;
     bool sorted_along_x_ = true;
     // Counted and summed in slot order by place_areas, to choose the sweep axis.
     std::size_t taking_part_ = 0;

@@ -68,10 +68,20 @@ bool place_circle(const CircleShape& circle, const Transform2D& global, PlacedSh
     // Most circles sit on their area's origin under a move alone; the general form below gives
     // the same numbers there, for less.
     const bool moved_only = global.x.x == 1.0 && global.x.y == 0.0 && global.y.x == 0.0 && global.y.y == 1.0;
+    const bool centred = circle.offset.x == 0.0 && circle.offset.y == 0.0;
+    if (moved_only && centred) {
+        out.kind = PlacedShape::Kind::Circle;
+        out.center = global.origin;
+        out.radius = std::abs(circle.radius);
+        const Vec2 r{out.radius, out.radius};
+        out.min = out.center - r;
+        out.max = out.center + r;
+        // Finite bounds need a finite centre and radius, so this is every check below.
+        return finite(out.min) && finite(out.max);
+    }
     if (!finite(global.origin) || !std::isfinite(circle.radius) || !finite(circle.offset)) return false;
     if (!moved_only && (!finite(global.x) || !finite(global.y))) return false;
     out.kind = PlacedShape::Kind::Circle;
-    const bool centred = circle.offset.x == 0.0 && circle.offset.y == 0.0;
     out.center = centred ? global.origin : global.xform(circle.offset);
     out.radius = std::abs(circle.radius);
     if (!moved_only) out.radius *= std::sqrt(std::max(global.x.length_squared(), global.y.length_squared()));

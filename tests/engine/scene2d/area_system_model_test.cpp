@@ -178,7 +178,8 @@ TEST_P(AreaSystemModel, ReportsWhatABruteForceFindsInTheSameOrder) {
         for (int c = 0; c < changes; ++c) {
             const std::size_t what = below(14);
             if (what == 0 || areas.empty()) {
-                add_area();
+                // A few at once, so newcomers land all over the sweep's order together.
+                for (std::size_t n = 1 + below(4); n > 0; --n) add_area();
                 continue;
             }
             const std::size_t pick = below(areas.size());

@@ -150,12 +150,12 @@ void AreaSystem::place(Slot& s) {
     s.placed_transform = transform;
     s.placed_shapes = area.shape_changes_;
     const Transform2D& global = area.global_transform();
-    // Placed straight into the kept vector, which only grows.
-    if (s.placed.size() < area.shapes_.size()) s.placed.resize(area.shapes_.size());
+    // Placed straight into the kept records; the vector of the rest only grows.
+    if (area.shapes_.size() > s.more_placed.size() + 1) s.more_placed.resize(area.shapes_.size() - 1);
     uint32_t n = 0;
     for (std::size_t k = 0; k < area.shapes_.size(); ++k) {
         if (area.is_shape_disabled(k)) continue;
-        PlacedShape& placed = s.placed[n];
+        PlacedShape& placed = s.placed(n);
         if (!place_shape_into(area.shapes_[k], global, placed)) continue;
         if (n == 0) {
             s.min = placed.min;
@@ -286,8 +286,8 @@ void AreaSystem::sweep_by_kind() {
 bool AreaSystem::areas_overlap(const Slot& a, const Slot& b) {
     for (uint32_t i = 0; i < a.placed_count; ++i)
         for (uint32_t j = 0; j < b.placed_count; ++j) {
-            const PlacedShape& pa = a.placed[i];
-            const PlacedShape& pb = b.placed[j];
+            const PlacedShape& pa = a.placed(i);
+            const PlacedShape& pb = b.placed(j);
             if (pa.max.x < pb.min.x || pb.max.x < pa.min.x || pa.max.y < pb.min.y || pb.max.y < pa.min.y) continue;
             if (placed_shapes_overlap(pa, pb)) return true;
         }

@@ -58,8 +58,13 @@ private:
         uint32_t shows = 0;
         // The enabled shapes that could be placed, and their bounds; kept while the global
         // transform version and the area's shape changes are the ones they were placed from.
-        std::vector<PlacedShape> placed;  // the first placed_count are this placement's
+        // The first inside the slot, so the common area of one shape is read without a second
+        // block; then the rest, of which the first placed_count - 1 are this placement's.
+        PlacedShape first_placed{};
+        std::vector<PlacedShape> more_placed;
         uint32_t placed_count = 0;
+        PlacedShape& placed(uint32_t i) { return i == 0 ? first_placed : more_placed[i - 1]; }
+        const PlacedShape& placed(uint32_t i) const { return i == 0 ? first_placed : more_placed[i - 1]; }
         uint64_t placed_transform = 0;  // 0: nothing placed yet
         uint32_t placed_shapes = 0;
         Vec2 min{};

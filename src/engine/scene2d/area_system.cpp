@@ -226,9 +226,15 @@ bool AreaSystem::kinds_meet(uint32_t a, uint32_t b) const {
     return ka.meets_all || kb.meets_all || (ka.seeks & kb.shows) != 0 || (kb.seeks & ka.shows) != 0;
 }
 
-void AreaSystem::meet_open(std::vector<uint32_t>& open, const Entry& ea) {
+namespace {
+
+// Meets `ea` with the open entries still reaching it, dropping those that end before it; `meet`
+// gets those whose bounds also meet across the sweep axis. A template of this file, so the scan
+// is inlined into each sweep, where it runs once per entry.
+template <class Entry, class Meet>
+void meet_open(std::vector<uint32_t>& open, const std::vector<Entry>& order, const Entry& ea, Meet&& meet) {
     for (std::size_t k = 0; k < open.size();) {
-        const Entry& eb = order_[open[k]];
+        const Entry& eb = order[open[k]];
         if (eb.hi < ea.lo) {
             open[k] = open.back();
             open.pop_back();
@@ -236,16 +242,22 @@ void AreaSystem::meet_open(std::vector<uint32_t>& open, const Entry& ea) {
         }
         ++k;
         if (ea.cross_hi < eb.cross_lo || eb.cross_hi < ea.cross_lo) continue;
-        // Two entries are two areas, so this is can_detect as of the step's start.
-        const bool a_sees_b = (ea.seeks & eb.shows) != 0;
-        const bool b_sees_a = (eb.seeks & ea.shows) != 0;
-        if (!a_sees_b && !b_sees_a) continue;
-        const uint32_t a = ea.slot, b = eb.slot;
-        ++stats_.exact_tests;
-        if (!areas_overlap(slots_[a], slots_[b])) continue;
-        if (a_sees_b) next_.push_back(key(a, b));
-        if (b_sees_a) next_.push_back(key(b, a));
+        meet(eb);
     }
+}
+
+}  // namespace
+
+void AreaSystem::meet(const Entry& ea, const Entry& eb) {
+    // Two entries are two areas, so this is can_detect as of the step's start.
+    const bool a_sees_b = (ea.seeks & eb.shows) != 0;
+    const bool b_sees_a = (eb.seeks & ea.shows) != 0;
+    if (!a_sees_b && !b_sees_a) return;
+    const uint32_t a = ea.slot, b = eb.slot;
+    ++stats_.exact_tests;
+    if (!areas_overlap(slots_[a], slots_[b])) return;
+    if (a_sees_b) next_.push_back(key(a, b));
+    if (b_sees_a) next_.push_back(key(b, a));
 }
 
 void AreaSystem::sweep() {
@@ -256,7 +268,8 @@ void AreaSystem::sweep() {
         std::vector<uint32_t>& open = open_[0];
         open.clear();
         for (uint32_t ia = 0; ia < order_.size(); ++ia) {
-            meet_open(open, order_[ia]);
+            const Entry& ea = order_[ia];
+            meet_open(open, order_, ea, [&](const Entry& eb) { meet(ea, eb); });
             open.push_back(ia);
         }
     } else {
@@ -276,9 +289,10 @@ void AreaSystem::sweep_by_kind() {
     if (open_.size() < kinds) open_.resize(kinds);
     for (std::size_t k = 0; k < kinds; ++k) open_[k].clear();
     for (uint32_t ia = 0; ia < order_.size(); ++ia) {
+        const Entry& ea = order_[ia];
         const uint32_t ka = entry_kind_[ia];
         for (uint32_t kb = 0; kb < kinds; ++kb)
-            if (meets_[ka * kinds + kb]) meet_open(open_[kb], order_[ia]);
+            if (meets_[ka * kinds + kb]) meet_open(open_[kb], order_, ea, [&](const Entry& eb) { meet(ea, eb); });
         open_[ka].push_back(ia);
     }
 }

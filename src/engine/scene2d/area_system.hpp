@@ -104,8 +104,8 @@ private:
     void sort_entries();
     void sweep();
     void sweep_by_kind();
-    // Meets `ea` with the open entries still reaching it, dropping those that end before it.
-    void meet_open(std::vector<uint32_t>& open, const Entry& ea);
+    // An entry of the sweep meeting an open one whose bounds meet its own: tests the pair.
+    void meet(const Entry& ea, const Entry& eb);
     static bool areas_overlap(const Slot& a, const Slot& b);
     void diff();
     void deliver_exit(const Change& change);

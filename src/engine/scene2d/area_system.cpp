@@ -126,7 +126,9 @@ void AreaSystem::place_areas(const SceneTree& tree) {
         // It can neither see nor be seen: no pair to find, so it is not even placed. Its
         // overlaps from before end in the diff like those of any area that met nothing.
         if ((s.seeks | s.shows) == 0) continue;
-        place(s);
+        // Placed again only when its transform or shapes changed; the check stays in this loop.
+        const uint64_t transform = area.global_transform_version();
+        if (transform != s.placed_transform || area.shape_changes_ != s.placed_shapes) place(s, transform);
         if (s.placed_count == 0) continue;
         s.taking_part = true;
         ++taking_part_;
@@ -143,10 +145,8 @@ void AreaSystem::place_areas(const SceneTree& tree) {
     }
 }
 
-void AreaSystem::place(Slot& s) {
+void AreaSystem::place(Slot& s, uint64_t transform) {
     const Area2D& area = *s.area;
-    const uint64_t transform = area.global_transform_version();
-    if (transform == s.placed_transform && area.shape_changes_ == s.placed_shapes) return;
     s.placed_transform = transform;
     s.placed_shapes = area.shape_changes_;
     const Transform2D& global = area.global_transform();

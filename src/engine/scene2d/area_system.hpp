@@ -100,7 +100,8 @@ private:
     bool overlaps(const Area2D& observer, const Area2D& other) const;
 
     void place_areas(const SceneTree& tree);
-    static void place(Slot& slot);
+    // Places the area's shapes under its global transform of version `transform`.
+    static void place(Slot& slot, uint64_t transform);
     void sort_entries();
     void sweep();
     void sweep_by_kind();

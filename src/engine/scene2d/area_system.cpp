@@ -1,6 +1,7 @@
 #include "engine/scene2d/area_system.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/scene2d/area2d.hpp"
 
@@ -21,6 +22,7 @@ void AreaSystem::add(Area2D& area) {
     } else {
         slot = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
+        reserve_buffers();
     }
     slots_[slot].area = &area;
     slots_[slot].placed_transform = 0;
@@ -28,6 +30,21 @@ void AreaSystem::add(Area2D& area) {
     checked_structure_ = 0;
     area.system_ = this;
     area.slot_ = slot;
+}
+
+void AreaSystem::reserve_buffers() {
+    const std::size_t n = slots_.capacity();
+    if (order_.capacity() >= n) return;
+    order_.reserve(n);
+    merged_.reserve(n);
+    entry_kind_.reserve(n);
+    kinds_.reserve(MAX_KINDS);
+    meets_.reserve(MAX_KINDS * MAX_KINDS);
+    if (open_.size() < MAX_KINDS) open_.resize(MAX_KINDS);
+    for (std::vector<uint32_t>& open : open_) open.reserve(n);
+    // Overlaps are not bounded by the areas, but a few per area covers play.
+    for (auto* pairs : {&next_, &current_}) pairs->reserve(2 * n);
+    for (auto* changes : {&exits_, &enters_}) changes->reserve(2 * n);
 }
 
 void AreaSystem::remove(Area2D& area, bool notify) {
@@ -94,15 +111,26 @@ void AreaSystem::place_areas(const SceneTree& tree) {
     const bool recheck = tree.structure_version() != checked_structure_;
     checked_structure_ = tree.structure_version();
     taking_part_ = 0;
+    newcomers_ = 0;
     sum_x_ = sum_y_ = sq_x_ = sq_y_ = 0.0;
     for (uint32_t i = 0; i < slots_.size(); ++i) {
         Slot& s = slots_[i];
         if (!s.area) continue;
         if (recheck) s.active = s.area->can_process();
+        s.taking_part = false;
         if (!s.active) continue;
         ++stats_.areas;
-        place(s);
-        if (s.placed.empty()) continue;
+        const Area2D& area = *s.area;
+        s.seeks = area.monitoring_ ? area.collision_mask_ : 0;
+        s.shows = area.monitorable_ ? area.collision_layer_ : 0;
+        // It can neither see nor be seen: no pair to find, so it is not even placed. Its
+        // overlaps from before end in the diff like those of any area that met nothing.
+        if ((s.seeks | s.shows) == 0) continue;
+        // Placed again only when its transform or shapes changed; the check stays in this loop.
+        const uint64_t transform = area.global_transform_version();
+        if (transform != s.placed_transform || area.shape_changes_ != s.placed_shapes) place(s, transform);
+        if (s.placed_count == 0) continue;
+        s.taking_part = true;
         ++taking_part_;
         const Vec2 c = (s.min + s.max) * 0.5;
         sum_x_ += c.x;
@@ -111,32 +139,34 @@ void AreaSystem::place_areas(const SceneTree& tree) {
         sq_y_ += c.y * c.y;
         if (!s.listed) {
             s.listed = true;
-            order_.push_back({0.0, 0.0, 0.0, 0.0, i});
+            order_.push_back({0.0, 0.0, 0.0, 0.0, i, 0, 0});
+            ++newcomers_;
         }
     }
 }
 
-void AreaSystem::place(Slot& s) {
+void AreaSystem::place(Slot& s, uint64_t transform) {
     const Area2D& area = *s.area;
-    const uint64_t transform = area.global_transform_version();
-    if (transform == s.placed_transform && area.shape_changes_ == s.placed_shapes) return;
     s.placed_transform = transform;
     s.placed_shapes = area.shape_changes_;
-    s.placed.clear();
     const Transform2D& global = area.global_transform();
+    // Placed straight into the kept records; the vector of the rest only grows.
+    if (area.shapes_.size() > s.more_placed.size() + 1) s.more_placed.resize(area.shapes_.size() - 1);
+    uint32_t n = 0;
     for (std::size_t k = 0; k < area.shapes_.size(); ++k) {
         if (area.is_shape_disabled(k)) continue;
-        const auto placed = place_shape(area.shapes_[k], global);
-        if (!placed) continue;
-        if (s.placed.empty()) {
-            s.min = placed->min;
-            s.max = placed->max;
+        PlacedShape& placed = s.placed(n);
+        if (!place_shape_into(area.shapes_[k], global, placed)) continue;
+        if (n == 0) {
+            s.min = placed.min;
+            s.max = placed.max;
         } else {
-            s.min = {std::min(s.min.x, placed->min.x), std::min(s.min.y, placed->min.y)};
-            s.max = {std::max(s.max.x, placed->max.x), std::max(s.max.y, placed->max.y)};
+            s.min = {std::min(s.min.x, placed.min.x), std::min(s.min.y, placed.min.y)};
+            s.max = {std::max(s.max.x, placed.max.x), std::max(s.max.y, placed.max.y)};
         }
-        s.placed.push_back(*placed);
+        ++n;
     }
+    s.placed_count = n;
 }
 
 void AreaSystem::sort_entries() {
@@ -148,12 +178,12 @@ void AreaSystem::sort_entries() {
     std::size_t kept = 0;
     for (const Entry& e : order_) {
         Slot& s = slots_[e.slot];
-        if (!s.area || !s.active || s.placed.empty()) {
+        if (!s.area || !s.taking_part) {
             s.listed = false;
             continue;
         }
-        order_[kept++] = along_x ? Entry{s.min.x, s.max.x, s.min.y, s.max.y, e.slot}
-                                 : Entry{s.min.y, s.max.y, s.min.x, s.max.x, e.slot};
+        order_[kept++] = along_x ? Entry{s.min.x, s.max.x, s.min.y, s.max.y, e.slot, s.seeks, s.shows}
+                                 : Entry{s.min.y, s.max.y, s.min.x, s.max.x, e.slot, s.seeks, s.shows};
     }
     order_.resize(kept);
     auto before = [](const Entry& a, const Entry& b) { return a.lo < b.lo || (a.lo == b.lo && a.slot < b.slot); };
@@ -163,18 +193,27 @@ void AreaSystem::sort_entries() {
         return;
     }
     // Areas move little in a step, so last step's order is nearly right: an insertion sort.
-    for (std::size_t i = 1; i < order_.size(); ++i) {
-        if (!before(order_[i], order_[i - 1])) continue;
-        const Entry e = order_[i];
-        std::size_t j = i;
-        for (; j > 0 && before(e, order_[j - 1]); --j) order_[j] = order_[j - 1];
-        order_[j] = e;
+    // Newcomers, at the end, could belong anywhere; in a long order they are sorted apart and
+    // merged in, one pass over it instead of one each.
+    const bool merge = newcomers_ > 1 && order_.size() >= MERGE_FROM;
+    const auto known = order_.end() - static_cast<std::ptrdiff_t>(merge ? newcomers_ : 0);
+    for (auto it = order_.begin() + (order_.empty() ? 0 : 1); it < known; ++it) {
+        if (!before(*it, *(it - 1))) continue;
+        const Entry e = *it;
+        auto j = it;
+        for (; j != order_.begin() && before(e, *(j - 1)); --j) *j = *(j - 1);
+        *j = e;
     }
+    if (!merge) return;
+    std::sort(known, order_.end(), before);
+    merged_.clear();
+    std::merge(order_.begin(), known, known, order_.end(), std::back_inserter(merged_), before);
+    order_.swap(merged_);
 }
 
-uint32_t AreaSystem::kind_of(const Area2D& area) {
-    const uint32_t seeks = area.monitoring() ? area.collision_mask() : 0;
-    const uint32_t shows = area.monitorable() ? area.collision_layer() : 0;
+uint32_t AreaSystem::kind_of(const Entry& entry) {
+    const uint32_t seeks = entry.seeks;
+    const uint32_t shows = entry.shows;
     for (uint32_t k = 0; k < kinds_.size(); ++k)
         if (kinds_[k].meets_all || (kinds_[k].seeks == seeks && kinds_[k].shows == shows)) return k;
     kinds_.push_back(Kind{seeks, shows, kinds_.size() + 1 == MAX_KINDS});
@@ -187,9 +226,15 @@ bool AreaSystem::kinds_meet(uint32_t a, uint32_t b) const {
     return ka.meets_all || kb.meets_all || (ka.seeks & kb.shows) != 0 || (kb.seeks & ka.shows) != 0;
 }
 
-void AreaSystem::meet_open(std::vector<uint32_t>& open, const Entry& ea) {
+namespace {
+
+// Meets `ea` with the open entries still reaching it, dropping those that end before it; `meet`
+// gets those whose bounds also meet across the sweep axis. A template of this file, so the scan
+// is inlined into each sweep, where it runs once per entry.
+template <class Entry, class Meet>
+void meet_open(std::vector<uint32_t>& open, const std::vector<Entry>& order, const Entry& ea, Meet&& meet) {
     for (std::size_t k = 0; k < open.size();) {
-        const Entry& eb = order_[open[k]];
+        const Entry& eb = order[open[k]];
         if (eb.hi < ea.lo) {
             open[k] = open.back();
             open.pop_back();
@@ -197,17 +242,22 @@ void AreaSystem::meet_open(std::vector<uint32_t>& open, const Entry& ea) {
         }
         ++k;
         if (ea.cross_hi < eb.cross_lo || eb.cross_hi < ea.cross_lo) continue;
-        const uint32_t a = ea.slot, b = eb.slot;
-        const Slot& sa = slots_[a];
-        const Slot& sb = slots_[b];
-        const bool a_sees_b = sa.area->can_detect(*sb.area);
-        const bool b_sees_a = sb.area->can_detect(*sa.area);
-        if (!a_sees_b && !b_sees_a) continue;
-        ++stats_.exact_tests;
-        if (!areas_overlap(sa, sb)) continue;
-        if (a_sees_b) next_.push_back(key(a, b));
-        if (b_sees_a) next_.push_back(key(b, a));
+        meet(eb);
     }
+}
+
+}  // namespace
+
+void AreaSystem::meet(const Entry& ea, const Entry& eb) {
+    // Two entries are two areas, so this is can_detect as of the step's start.
+    const bool a_sees_b = (ea.seeks & eb.shows) != 0;
+    const bool b_sees_a = (eb.seeks & ea.shows) != 0;
+    if (!a_sees_b && !b_sees_a) return;
+    const uint32_t a = ea.slot, b = eb.slot;
+    ++stats_.exact_tests;
+    if (!areas_overlap(slots_[a], slots_[b])) return;
+    if (a_sees_b) next_.push_back(key(a, b));
+    if (b_sees_a) next_.push_back(key(b, a));
 }
 
 void AreaSystem::sweep() {
@@ -218,7 +268,8 @@ void AreaSystem::sweep() {
         std::vector<uint32_t>& open = open_[0];
         open.clear();
         for (uint32_t ia = 0; ia < order_.size(); ++ia) {
-            meet_open(open, order_[ia]);
+            const Entry& ea = order_[ia];
+            meet_open(open, order_, ea, [&](const Entry& eb) { meet(ea, eb); });
             open.push_back(ia);
         }
     } else {
@@ -230,7 +281,7 @@ void AreaSystem::sweep() {
 void AreaSystem::sweep_by_kind() {
     kinds_.clear();
     entry_kind_.resize(order_.size());
-    for (std::size_t i = 0; i < order_.size(); ++i) entry_kind_[i] = kind_of(*slots_[order_[i].slot].area);
+    for (std::size_t i = 0; i < order_.size(); ++i) entry_kind_[i] = kind_of(order_[i]);
     const std::size_t kinds = kinds_.size();
     meets_.resize(kinds * kinds);
     for (uint32_t a = 0; a < kinds; ++a)
@@ -238,16 +289,19 @@ void AreaSystem::sweep_by_kind() {
     if (open_.size() < kinds) open_.resize(kinds);
     for (std::size_t k = 0; k < kinds; ++k) open_[k].clear();
     for (uint32_t ia = 0; ia < order_.size(); ++ia) {
+        const Entry& ea = order_[ia];
         const uint32_t ka = entry_kind_[ia];
         for (uint32_t kb = 0; kb < kinds; ++kb)
-            if (meets_[ka * kinds + kb]) meet_open(open_[kb], order_[ia]);
+            if (meets_[ka * kinds + kb]) meet_open(open_[kb], order_, ea, [&](const Entry& eb) { meet(ea, eb); });
         open_[ka].push_back(ia);
     }
 }
 
 bool AreaSystem::areas_overlap(const Slot& a, const Slot& b) {
-    for (const PlacedShape& pa : a.placed)
-        for (const PlacedShape& pb : b.placed) {
+    for (uint32_t i = 0; i < a.placed_count; ++i)
+        for (uint32_t j = 0; j < b.placed_count; ++j) {
+            const PlacedShape& pa = a.placed(i);
+            const PlacedShape& pb = b.placed(j);
             if (pa.max.x < pb.min.x || pb.max.x < pa.min.x || pa.max.y < pb.min.y || pb.max.y < pa.min.y) continue;
             if (placed_shapes_overlap(pa, pb)) return true;
         }

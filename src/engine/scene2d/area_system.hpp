@@ -50,9 +50,21 @@ private:
         // tree's structure changed.
         bool active = false;
         bool listed = false;  // has an entry in order_
+        // Placed and in the sweep this step: active, seeking or showing a layer, with a shape.
+        bool taking_part = false;
+        // This step's detection: the mask while monitoring, the layer while monitorable (else 0),
+        // so the sweep tells who sees whom without reading the areas.
+        uint32_t seeks = 0;
+        uint32_t shows = 0;
         // The enabled shapes that could be placed, and their bounds; kept while the global
         // transform version and the area's shape changes are the ones they were placed from.
-        std::vector<PlacedShape> placed;
+        // The first inside the slot, so the common area of one shape is read without a second
+        // block; then the rest, of which the first placed_count - 1 are this placement's.
+        PlacedShape first_placed{};
+        std::vector<PlacedShape> more_placed;
+        uint32_t placed_count = 0;
+        PlacedShape& placed(uint32_t i) { return i == 0 ? first_placed : more_placed[i - 1]; }
+        const PlacedShape& placed(uint32_t i) const { return i == 0 ? first_placed : more_placed[i - 1]; }
         uint64_t placed_transform = 0;  // 0: nothing placed yet
         uint32_t placed_shapes = 0;
         Vec2 min{};
@@ -65,6 +77,8 @@ private:
         double cross_lo = 0.0;
         double cross_hi = 0.0;
         uint32_t slot = 0;
+        uint32_t seeks = 0;
+        uint32_t shows = 0;
     };
     // One side's change of overlap; the generations tell whether both areas are still the ones
     // the step saw when it is delivered.
@@ -76,6 +90,9 @@ private:
     };
 
     void add(Area2D& area);
+    // Grows the per-step buffers with the number of slots, so a step reaching a new peak of
+    // overlaps without a new area does not allocate.
+    void reserve_buffers();
     // Drops the area and its overlaps; with `notify`, areas that saw it get area_exited.
     void remove(Area2D& area, bool notify);
     std::vector<Area2D*> overlapping(const Area2D& area) const;
@@ -83,12 +100,13 @@ private:
     bool overlaps(const Area2D& observer, const Area2D& other) const;
 
     void place_areas(const SceneTree& tree);
-    static void place(Slot& slot);
+    // Places the area's shapes under its global transform of version `transform`.
+    static void place(Slot& slot, uint64_t transform);
     void sort_entries();
     void sweep();
     void sweep_by_kind();
-    // Meets `ea` with the open entries still reaching it, dropping those that end before it.
-    void meet_open(std::vector<uint32_t>& open, const Entry& ea);
+    // An entry of the sweep meeting an open one whose bounds meet its own: tests the pair.
+    void meet(const Entry& ea, const Entry& eb);
     static bool areas_overlap(const Slot& a, const Slot& b);
     void diff();
     void deliver_exit(const Change& change);
@@ -109,6 +127,9 @@ private:
     uint64_t checked_structure_ = 0;
     // The areas taking part, in sweep order as of the last step (by lo, then slot).
     std::vector<Entry> order_;
+    std::size_t newcomers_ = 0;  // at the end of order_, listed by this step's place_areas
+    std::vector<Entry> merged_;  // where sort_entries merges them in, kept for its room
+    static constexpr std::size_t MERGE_FROM = 64;
     bool sorted_along_x_ = true;
     // Counted and summed in slot order by place_areas, to choose the sweep axis.
     std::size_t taking_part_ = 0;
@@ -126,7 +147,7 @@ private:
     static constexpr std::size_t MAX_KINDS = 8;
     // With fewer areas than this, telling kinds apart costs more than it saves: one open list.
     static constexpr std::size_t KINDS_FROM = 64;
-    uint32_t kind_of(const Area2D& area);
+    uint32_t kind_of(const Entry& entry);
     bool kinds_meet(uint32_t a, uint32_t b) const;
 
     // Per-step buffers, kept between steps so a step does not allocate.

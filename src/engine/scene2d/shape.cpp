@@ -57,34 +57,64 @@ bool boxes_overlap(const PlacedShape& a, const PlacedShape& b) {
 }  // namespace
 
 std::optional<PlacedShape> place_shape(const Shape& shape, const Transform2D& global) {
-    if (!finite(global.x) || !finite(global.y) || !finite(global.origin)) return std::nullopt;
     PlacedShape out;
-    if (const auto* circle = std::get_if<CircleShape>(&shape)) {
-        if (!std::isfinite(circle->radius) || !finite(circle->offset)) return std::nullopt;
+    if (!place_shape_into(shape, global, out)) return std::nullopt;
+    return out;
+}
+
+namespace {
+
+bool place_circle(const CircleShape& circle, const Transform2D& global, PlacedShape& out) {
+    // Most circles sit on their area's origin under a move alone; the general form below gives
+    // the same numbers there, for less.
+    const bool moved_only = global.x.x == 1.0 && global.x.y == 0.0 && global.y.x == 0.0 && global.y.y == 1.0;
+    const bool centred = circle.offset.x == 0.0 && circle.offset.y == 0.0;
+    if (moved_only && centred) {
         out.kind = PlacedShape::Kind::Circle;
-        out.center = global.xform(circle->offset);
-        out.radius = std::abs(circle->radius) * std::sqrt(std::max(global.x.length_squared(), global.y.length_squared()));
+        out.center = global.origin;
+        out.radius = std::abs(circle.radius);
         const Vec2 r{out.radius, out.radius};
         out.min = out.center - r;
         out.max = out.center + r;
-    } else {
-        const auto& rect = std::get<RectShape>(shape);
-        if (!finite(rect.size) || !finite(rect.offset)) return std::nullopt;
-        // A zero axis would give a zero normal, which separates nothing from anything.
-        if (global.x.length_squared() == 0.0 || global.y.length_squared() == 0.0 || global.determinant() == 0.0)
-            return std::nullopt;
-        out.kind = PlacedShape::Kind::Box;
-        out.center = global.xform(rect.offset);
-        out.half_x = global.x * (std::abs(rect.size.x) * 0.5);
-        out.half_y = global.y * (std::abs(rect.size.y) * 0.5);
-        out.normal_x = perpendicular(global.y);  // the edges along y face x
-        out.normal_y = perpendicular(global.x);
-        const Vec2 extent{std::abs(out.half_x.x) + std::abs(out.half_y.x), std::abs(out.half_x.y) + std::abs(out.half_y.y)};
-        out.min = out.center - extent;
-        out.max = out.center + extent;
+        // Finite bounds need a finite centre and radius, so this is every check below.
+        return finite(out.min) && finite(out.max);
     }
-    if (!finite(out.min) || !finite(out.max) || !std::isfinite(out.radius)) return std::nullopt;
-    return out;
+    if (!finite(global.origin) || !std::isfinite(circle.radius) || !finite(circle.offset)) return false;
+    if (!moved_only && (!finite(global.x) || !finite(global.y))) return false;
+    out.kind = PlacedShape::Kind::Circle;
+    out.center = centred ? global.origin : global.xform(circle.offset);
+    out.radius = std::abs(circle.radius);
+    if (!moved_only) out.radius *= std::sqrt(std::max(global.x.length_squared(), global.y.length_squared()));
+    const Vec2 r{out.radius, out.radius};
+    out.min = out.center - r;
+    out.max = out.center + r;
+    return finite(out.min) && finite(out.max) && std::isfinite(out.radius);
+}
+
+bool place_box(const RectShape& rect, const Transform2D& global, PlacedShape& out) {
+    if (!finite(global.x) || !finite(global.y) || !finite(global.origin)) return false;
+    if (!finite(rect.size) || !finite(rect.offset)) return false;
+    // A zero axis would give a zero normal, which separates nothing from anything.
+    if (global.x.length_squared() == 0.0 || global.y.length_squared() == 0.0 || global.determinant() == 0.0)
+        return false;
+    out.kind = PlacedShape::Kind::Box;
+    out.center = global.xform(rect.offset);
+    out.radius = 0.0;
+    out.half_x = global.x * (std::abs(rect.size.x) * 0.5);
+    out.half_y = global.y * (std::abs(rect.size.y) * 0.5);
+    out.normal_x = perpendicular(global.y);  // the edges along y face x
+    out.normal_y = perpendicular(global.x);
+    const Vec2 extent{std::abs(out.half_x.x) + std::abs(out.half_y.x), std::abs(out.half_x.y) + std::abs(out.half_y.y)};
+    out.min = out.center - extent;
+    out.max = out.center + extent;
+    return finite(out.min) && finite(out.max);
+}
+
+}  // namespace
+
+bool place_shape_into(const Shape& shape, const Transform2D& global, PlacedShape& out) {
+    if (const auto* circle = std::get_if<CircleShape>(&shape)) return place_circle(*circle, global, out);
+    return place_box(std::get<RectShape>(shape), global, out);
 }
 
 bool placed_shapes_overlap(const PlacedShape& a, const PlacedShape& b) {

@@ -42,6 +42,9 @@ struct PlacedShape {
 // Null for a shape that cannot be placed: non-finite numbers, or a transform that flattens it.
 // Negative sizes count as their magnitude.
 std::optional<PlacedShape> place_shape(const Shape& shape, const Transform2D& global);
+// The same, written into `out` (false where the above gives null), for callers that keep their
+// placed shapes in place. A circle leaves the box's fields of `out` as they were.
+bool place_shape_into(const Shape& shape, const Transform2D& global, PlacedShape& out);
 bool placed_shapes_overlap(const PlacedShape& a, const PlacedShape& b);
 bool shapes_overlap(const Shape& a, const Transform2D& a_global, const Shape& b, const Transform2D& b_global);
 

@@ -183,6 +183,31 @@ TEST_F(AreaTest, TurningDetectionOffEndsOverlapsOnTheNextStep) {
     EXPECT_EQ(step(), (Events{"A+B", "B+A"}));
 }
 
+// An area that neither looks nor shows is left out of the step entirely; moved while so, it must
+// be met where it is once it takes part again.
+TEST_F(AreaTest, AnAreaThatMeetsNothingIsMetWhereItIsWhenItCanAgain) {
+    Area2D* a = make("A", {0, 0}, CircleShape{10, {}});
+    make("B", {5, 0}, CircleShape{10, {}});
+    make("C", {1000, 0}, CircleShape{10, {}});
+    ASSERT_EQ(step(), (Events{"A+B", "B+A"}));
+
+    a->set_monitoring(false);
+    a->set_monitorable(false);
+    EXPECT_EQ(step(), (Events{"A-B", "B-A"}));
+    a->set_position({1005, 0});
+    EXPECT_EQ(step(), Events{});
+    a->set_collision_layer(0);
+    a->set_monitoring(true);
+    a->set_monitorable(true);
+    a->set_collision_mask(0);
+    EXPECT_EQ(step(), Events{});  // no layer to show and no mask to look with: still nothing
+
+    a->set_collision_mask(1);
+    EXPECT_EQ(step(), Events{"A+C"});
+    a->set_collision_layer(1);
+    EXPECT_EQ(step(), Events{"C+A"});
+}
+
 TEST_F(AreaTest, OverlapQueriesListWhatWasReported) {
     Area2D* a = make("A", {0, 0}, CircleShape{10, {}});
     Area2D* b = make("B", {5, 0}, CircleShape{10, {}});

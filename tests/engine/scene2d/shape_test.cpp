@@ -73,6 +73,52 @@ TEST(ShapeOverlap, UnplaceableShapesOverlapNothing) {
     EXPECT_TRUE(place_shape(square, at({0, 0})));
 }
 
+// A circle on its node's origin under a move alone takes a shorter way; it must give what the
+// general way gives, and refuse the same bad numbers.
+TEST(ShapeOverlap, CirclesUnderAMoveAlonePlaceLikeAnyOther) {
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double INF = std::numeric_limits<double>::infinity();
+    constexpr double BIG = std::numeric_limits<double>::max();
+    struct Case {
+        const char* name;
+        CircleShape circle;
+        Transform2D global;
+        bool placed;
+        Vec2 center;
+        double radius;
+    };
+    const Case cases[] = {
+        {"moved", {3, {}}, at({10, -4}), true, {10, -4}, 3},
+        {"negative radius counts as its size", {-3, {}}, at({10, -4}), true, {10, -4}, 3},
+        {"zero radius", {0, {}}, at({1, 2}), true, {1, 2}, 0},
+        {"off its origin", {3, {2, 0}}, at({10, -4}), true, {12, -4}, 3},
+        {"turned", {3, {}}, at({10, -4}, 90), true, {10, -4}, 3},
+        {"scaled", {3, {}}, at({10, -4}, 0, {2, 2}), true, {10, -4}, 6},
+        {"NaN radius", {NaN, {}}, at({0, 0}), false, {}, 0},
+        {"infinite radius", {INF, {}}, at({0, 0}), false, {}, 0},
+        {"NaN position", {3, {}}, at({NaN, 0}), false, {}, 0},
+        {"infinite position", {3, {}}, at({0, -INF}), false, {}, 0},
+        {"bounds past the largest number", {BIG, {}}, at({BIG, 0}), false, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto placed = place_shape(c.circle, c.global);
+        ASSERT_EQ(placed.has_value(), c.placed);
+        if (!placed) continue;
+        EXPECT_NEAR(placed->center.x, c.center.x, 1e-12);
+        EXPECT_NEAR(placed->center.y, c.center.y, 1e-12);
+        EXPECT_NEAR(placed->radius, c.radius, 1e-12);
+        EXPECT_NEAR(placed->min.x, c.center.x - c.radius, 1e-12);
+        EXPECT_NEAR(placed->max.y, c.center.y + c.radius, 1e-12);
+        // Written into a reused record, the result is the same.
+        PlacedShape reused = *place_shape(RectShape{{5, 7}, {1, 1}}, at({3, 3}, 30));
+        ASSERT_TRUE(place_shape_into(c.circle, c.global, reused));
+        EXPECT_EQ(reused.kind, PlacedShape::Kind::Circle);
+        EXPECT_EQ(reused.radius, placed->radius);
+        EXPECT_TRUE(placed_shapes_overlap(reused, *placed) == (c.radius > 0));
+    }
+}
+
 TEST(ShapeOverlap, BoundsCoverTheRotatedShape) {
     const auto box = place_shape(RectShape{{2, 2}, {}}, at({10, 0}, 45));
     ASSERT_TRUE(box);

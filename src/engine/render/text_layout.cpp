@@ -166,10 +166,14 @@ void TextLayout::relayout(const FontMetrics& metrics, int size, std::string_view
 
     for (std::size_t l = 0; l < lines.size(); ++l) {
         double pen = 0.0;
+        double width = 0.0;
         char32_t prev = 0;
         for (const Entry& e : lines[l]) {
+            // Each metric asked once; the width sums the steps as Measurer::width does.
+            const double kern = m.kern(prev, e.cp);
             const double advance = m.advance(e.cp);
-            pen += m.kern(prev, e.cp);
+            pen += kern;
+            width += kern + advance;
             LaidGlyph g;
             g.code_point = e.cp;
             g.source_index = e.source;
@@ -181,7 +185,7 @@ void TextLayout::relayout(const FontMetrics& metrics, int size, std::string_view
             pen += advance;
             prev = kern_partner(e.cp);
         }
-        line_widths_.push_back(m.width(lines[l]));
+        line_widths_.push_back(width);
     }
     const double widest = *std::max_element(line_widths_.begin(), line_widths_.end());
     size_ = {widest, static_cast<double>(lines.size()) * line_height_};

@@ -27,13 +27,25 @@ void TextBlock::set_wrap_width(double width) {
 }
 
 const TextLayout& TextBlock::layout(const TextFace& face) const {
-    if (dirty_ || face.metrics != laid_out_with_) {
+    if (dirty_ || glyphs_pending_ || face.metrics != laid_out_with_) {
         layout_.relayout(*face.metrics, font_size_, text_, wrap_width_);
-        laid_out_with_ = face.metrics;
+        if (face.metrics != laid_out_with_) laid_out_with_ = face.metrics;
         dirty_ = false;
+        glyphs_pending_ = false;
+        measured_ = layout_.measure();
         sprites_stale_ = true;
     }
     return layout_;
+}
+
+Vec2 TextBlock::measure(const TextFace& face) const {
+    if (!dirty_ && face.metrics == laid_out_with_) return measured_;
+    if (wrap_width_ > 0.0) return layout(face).measure();
+    measured_ = measure_unwrapped(*face.metrics, font_size_, text_);
+    if (face.metrics != laid_out_with_) laid_out_with_ = face.metrics;
+    dirty_ = false;
+    glyphs_pending_ = true;
+    return measured_;
 }
 
 void TextBlock::draw(Canvas& canvas, const TextFace& face, const TextPlacement& placement, Color color,

@@ -191,6 +191,34 @@ void TextLayout::relayout(const FontMetrics& metrics, int size, std::string_view
     size_ = {widest, static_cast<double>(lines.size()) * line_height_};
 }
 
+Vec2 measure_unwrapped(const FontMetrics& metrics, int size, std::string_view text) {
+    if (text.empty()) return {};
+    const Measurer m(metrics, size);
+    // Line by line as relayout() sums them: each step is kerning plus advance, the widest line
+    // is the first of the largest.
+    double widest = 0.0;
+    double width = 0.0;
+    std::size_t lines = 0;
+    char32_t prev = 0;
+    const auto end_line = [&] {
+        widest = lines == 0 ? width : std::max(widest, width);
+        ++lines;
+        width = 0.0;
+        prev = 0;
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t cp = utf8_next(text, i);
+        if (cp == U'\n') {
+            end_line();
+            continue;
+        }
+        width += m.step(prev, cp);
+        prev = kern_partner(cp);
+    }
+    end_line();
+    return {widest, static_cast<double>(lines) * sane(metrics.line_height(size))};
+}
+
 std::string TextLayout::line_text(int line) const {
     std::string out;
     for (const LaidGlyph& g : glyphs_)

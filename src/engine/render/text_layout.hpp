@@ -60,6 +60,10 @@ private:
     double ascent_ = 0.0;
 };
 
+// What TextLayout(metrics, size, text).measure() gives, without laying out the glyphs: for text
+// measured more often than drawn (a number counting up in a headless run).
+Vec2 measure_unwrapped(const FontMetrics& metrics, int size, std::string_view text);
+
 // How far `code_point` moves the pen, kerning aside: a tab is four spaces, control characters
 // take no room. For callers that walk text themselves (a field's caret).
 double pen_advance(const FontMetrics& metrics, char32_t code_point, int size);

@@ -40,6 +40,9 @@ public:
               TextStyles styles = {}) const;
 
 private:
+    // Holds `face`'s metrics for what is laid out or measured next.
+    void take_metrics(const TextFace& face) const;
+
     std::string text_;
     int font_size_ = DEFAULT_FONT_SIZE;
     double wrap_width_ = 0.0;
@@ -50,6 +53,8 @@ private:
     // Measured only: layout_ is older than measured_.
     mutable bool glyphs_pending_ = false;
     mutable Vec2 measured_{};
+    // Where the last measure's sums stood, for the next text at the same metrics and size.
+    mutable MeasuredRun run_;
     // The layout's quads, made again after a new layout or with another font.
     mutable GlyphSprites sprites_;
     mutable bool sprites_stale_ = true;

@@ -191,29 +191,49 @@ void TextLayout::relayout(const FontMetrics& metrics, int size, std::string_view
     size_ = {widest, static_cast<double>(lines.size()) * line_height_};
 }
 
-Vec2 measure_unwrapped(const FontMetrics& metrics, int size, std::string_view text) {
-    if (text.empty()) return {};
+Vec2 measure_unwrapped(const FontMetrics& metrics, int size, std::string_view text, MeasuredRun* run) {
     const Measurer m(metrics, size);
+    double width = 0.0;
+    char32_t prev = 0;
+    std::size_t i = 0;
+    bool recording = run != nullptr;
+    if (run) {
+        // An ASCII character decodes alike whatever follows it, so the sums up to the last shared
+        // one are those this text would reach.
+        const std::size_t shared_max = std::min({run->text.size(), run->widths.size(), text.size()});
+        while (i < shared_max && text[i] == run->text[i]) ++i;
+        if (i > 0) {
+            width = run->widths[i - 1];
+            prev = kern_partner(static_cast<unsigned char>(text[i - 1]));
+        }
+        run->widths.resize(i);
+        run->text.assign(text);
+    }
+    if (text.empty()) return {};
     // Line by line as relayout() sums them: each step is kerning plus advance, the widest line
     // is the first of the largest.
     double widest = 0.0;
-    double width = 0.0;
     std::size_t lines = 0;
-    char32_t prev = 0;
     const auto end_line = [&] {
         widest = lines == 0 ? width : std::max(widest, width);
         ++lines;
         width = 0.0;
         prev = 0;
     };
-    for (std::size_t i = 0; i < text.size();) {
+    while (i < text.size()) {
         const char32_t cp = utf8_next(text, i);
         if (cp == U'\n') {
             end_line();
+            recording = false;
             continue;
         }
         width += m.step(prev, cp);
         prev = kern_partner(cp);
+        if (recording && cp < 0x80) {
+            run->widths.push_back(width);
+        } else {
+            recording = false;
+        }
     }
     end_line();
     return {widest, static_cast<double>(lines) * sane(metrics.line_height(size))};

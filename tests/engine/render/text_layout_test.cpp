@@ -264,6 +264,32 @@ TEST_F(TextLayoutTest, MeasuringWithoutGlyphsGivesTheLayoutsMeasureExactly) {
             }
 }
 
+// Measured in turn through one run, each text starting like the last one in part: a count up and
+// down, shorter and longer texts, bytes that decode otherwise once more bytes follow, shared
+// lines. Each measure is the fresh layout's, bit for bit.
+TEST_F(TextLayoutTest, MeasuringFromWhereTheLastTextPartsGivesTheFreshMeasure) {
+    std::vector<std::string> texts;
+    for (int n = 0; n <= 1200; n += 7) texts.push_back(std::to_string(n));
+    for (int n = 1200; n >= 980; n -= 3) texts.push_back("x" + std::to_string(n));
+    for (const char* t : {"",           "AV",       "AVA",      "A",      "",       "To",   "T",    "x1\xc3",
+                          "x1\xc3\xa9", "x1\xc3",   "x1",       "ab\ncd", "ab\nce", "ab",   "ab\n", "tab\tx",
+                          "tab\ty",     "ctl\x01a", "ctl\x01b", "WAVE",   "WAV",    "WAVES"})
+        texts.emplace_back(t);
+    const StandInMetrics stand_in;
+    const NegativeKerning negative;
+    const FontMetrics* metrics[] = {&font(), &stand_in, &negative};
+    for (const FontMetrics* m : metrics)
+        for (int size : {SIZE, 48}) {
+            MeasuredRun run;
+            for (const std::string& text : texts) {
+                const Vec2 laid = TextLayout(*m, size, text).measure();
+                const Vec2 measured = measure_unwrapped(*m, size, text, &run);
+                EXPECT_EQ(std::memcmp(&laid, &measured, sizeof laid), 0)
+                    << text << " at " << size << ": " << laid.x << " vs " << measured.x;
+            }
+        }
+}
+
 // A block measured, then changed under the measure: wider text, a new face, a wrap width. Each
 // measure and layout is what a fresh layout of the block's current state gives.
 TEST_F(TextLayoutTest, ABlockMeasuredAndLaidOutFollowsEveryChange) {

@@ -17,6 +17,7 @@ void TextBlock::set_font_size(int size) {
     if (size == font_size_) return;
     font_size_ = size;
     dirty_ = true;
+    run_.clear();
 }
 
 void TextBlock::set_wrap_width(double width) {
@@ -27,13 +28,31 @@ void TextBlock::set_wrap_width(double width) {
 }
 
 const TextLayout& TextBlock::layout(const TextFace& face) const {
-    if (dirty_ || face.metrics != laid_out_with_) {
+    if (dirty_ || glyphs_pending_ || face.metrics != laid_out_with_) {
         layout_.relayout(*face.metrics, font_size_, text_, wrap_width_);
-        laid_out_with_ = face.metrics;
+        take_metrics(face);
         dirty_ = false;
+        glyphs_pending_ = false;
+        measured_ = layout_.measure();
         sprites_stale_ = true;
     }
     return layout_;
+}
+
+void TextBlock::take_metrics(const TextFace& face) const {
+    if (face.metrics == laid_out_with_) return;
+    laid_out_with_ = face.metrics;
+    run_.clear();
+}
+
+Vec2 TextBlock::measure(const TextFace& face) const {
+    if (!dirty_ && face.metrics == laid_out_with_) return measured_;
+    if (wrap_width_ > 0.0) return layout(face).measure();
+    take_metrics(face);
+    measured_ = measure_unwrapped(*face.metrics, font_size_, text_, &run_);
+    dirty_ = false;
+    glyphs_pending_ = true;
+    return measured_;
 }
 
 void TextBlock::draw(Canvas& canvas, const TextFace& face, const TextPlacement& placement, Color color,

@@ -33,20 +33,33 @@ public:
 
     // The layout with `face`'s metrics; kept until the text, size, wrap width or metrics change.
     const TextLayout& layout(const TextFace& face) const;
+    // layout(face).measure(); unwrapped text is measured without laying out its glyphs until a
+    // layout is asked for.
+    Vec2 measure(const TextFace& face) const;
     void draw(Canvas& canvas, const TextFace& face, const TextPlacement& placement, Color color,
               TextStyles styles = {}) const;
 
 private:
+    // Holds `face`'s metrics for what is laid out or measured next.
+    void take_metrics(const TextFace& face) const;
+
     std::string text_;
     int font_size_ = DEFAULT_FONT_SIZE;
     double wrap_width_ = 0.0;
 
     mutable TextLayout layout_;
+    // The text, size or width changed since the last layout or measure.
     mutable bool dirty_ = true;
+    // Measured only: layout_ is older than measured_.
+    mutable bool glyphs_pending_ = false;
+    mutable Vec2 measured_{};
+    // Where the last measure's sums stood, for the next text at the same metrics and size.
+    mutable MeasuredRun run_;
     // The layout's quads, made again after a new layout or with another font.
     mutable GlyphSprites sprites_;
     mutable bool sprites_stale_ = true;
-    // Held, not just compared: metrics freed and replaced at the same address still count as new.
+    // What the last layout or measure used. Held, not just compared: metrics freed and replaced
+    // at the same address still count as new.
     mutable std::shared_ptr<const FontMetrics> laid_out_with_;
 };
 

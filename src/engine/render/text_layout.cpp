@@ -166,10 +166,14 @@ void TextLayout::relayout(const FontMetrics& metrics, int size, std::string_view
 
     for (std::size_t l = 0; l < lines.size(); ++l) {
         double pen = 0.0;
+        double width = 0.0;
         char32_t prev = 0;
         for (const Entry& e : lines[l]) {
+            // Each metric asked once; the width sums the steps as Measurer::width does.
+            const double kern = m.kern(prev, e.cp);
             const double advance = m.advance(e.cp);
-            pen += m.kern(prev, e.cp);
+            pen += kern;
+            width += kern + advance;
             LaidGlyph g;
             g.code_point = e.cp;
             g.source_index = e.source;
@@ -181,10 +185,58 @@ void TextLayout::relayout(const FontMetrics& metrics, int size, std::string_view
             pen += advance;
             prev = kern_partner(e.cp);
         }
-        line_widths_.push_back(m.width(lines[l]));
+        line_widths_.push_back(width);
     }
     const double widest = *std::max_element(line_widths_.begin(), line_widths_.end());
     size_ = {widest, static_cast<double>(lines.size()) * line_height_};
+}
+
+Vec2 measure_unwrapped(const FontMetrics& metrics, int size, std::string_view text, MeasuredRun* run) {
+    const Measurer m(metrics, size);
+    double width = 0.0;
+    char32_t prev = 0;
+    std::size_t i = 0;
+    bool recording = run != nullptr;
+    if (run) {
+        // An ASCII character decodes alike whatever follows it, so the sums up to the last shared
+        // one are those this text would reach.
+        const std::size_t shared_max = std::min({run->text.size(), run->widths.size(), text.size()});
+        while (i < shared_max && text[i] == run->text[i]) ++i;
+        if (i > 0) {
+            width = run->widths[i - 1];
+            prev = kern_partner(static_cast<unsigned char>(text[i - 1]));
+        }
+        run->widths.resize(i);
+        run->text.assign(text);
+    }
+    if (text.empty()) return {};
+    // Line by line as relayout() sums them: each step is kerning plus advance, the widest line
+    // is the first of the largest.
+    double widest = 0.0;
+    std::size_t lines = 0;
+    const auto end_line = [&] {
+        widest = lines == 0 ? width : std::max(widest, width);
+        ++lines;
+        width = 0.0;
+        prev = 0;
+    };
+    while (i < text.size()) {
+        const char32_t cp = utf8_next(text, i);
+        if (cp == U'\n') {
+            end_line();
+            recording = false;
+            continue;
+        }
+        width += m.step(prev, cp);
+        prev = kern_partner(cp);
+        if (recording && cp < 0x80) {
+            run->widths.push_back(width);
+        } else {
+            recording = false;
+        }
+    }
+    end_line();
+    return {widest, static_cast<double>(lines) * sane(metrics.line_height(size))};
 }
 
 std::string TextLayout::line_text(int line) const {

@@ -60,6 +60,23 @@ private:
     double ascent_ = 0.0;
 };
 
+// The running widths of a measured text's leading ASCII characters on its first line, so the
+// next text of the same metrics and size is measured from where the two part (a number counting
+// up changes its last digits). Whoever keeps it clears it when the metrics or size change.
+struct MeasuredRun {
+    std::string text;
+    std::vector<double> widths;  // the line's width after each of those characters
+    void clear() {
+        text.clear();
+        widths.clear();
+    }
+};
+
+// What TextLayout(metrics, size, text).measure() gives, without laying out the glyphs: for text
+// measured more often than drawn (a number counting up in a headless run). With `run`, the
+// measure starts after the characters the text shares with the run's, and updates the run.
+Vec2 measure_unwrapped(const FontMetrics& metrics, int size, std::string_view text, MeasuredRun* run = nullptr);
+
 // How far `code_point` moves the pen, kerning aside: a tab is four spaces, control characters
 // take no room. For callers that walk text themselves (a field's caret).
 double pen_advance(const FontMetrics& metrics, char32_t code_point, int size);

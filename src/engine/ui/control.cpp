@@ -122,8 +122,16 @@ bool Control::can_take_focus() const { return focus_mode != FocusMode::None && i
 bool Control::is_hovered() const { return tree() && tree()->system<FocusManager>().hovered() == this; }
 
 bool Control::input(const InputEvent& event) {
-    if (!tree()) return false;
-    return tree()->system<FocusManager>().route(*this, event);
+    if (!focus_manager_) {
+        if (!tree()) return false;
+        focus_manager_ = &tree()->system<FocusManager>();
+    }
+    if (focus_manager_->passes_every_control(event)) return false;
+    return focus_manager_->route(*this, event);
+}
+
+void Control::leaving_tree() {
+    focus_manager_ = nullptr;
 }
 
 }  // namespace engine

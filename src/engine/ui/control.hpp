@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class FocusManager;
 class Theme;
 struct StyleBox;
 
@@ -121,8 +122,12 @@ protected:
     // What the content needs (text, children of a container).
     virtual Vec2 content_minimum_size() const { return {}; }
     void notify_minimum_size_changed();
+    void leaving_tree() final;
 
 private:
+    // The tree's FocusManager, looked up on the first event after entering a tree: every control
+    // is offered every event.
+    FocusManager* focus_manager_ = nullptr;
     Vec2 position_;
     Vec2 size_;
     Vec2 custom_minimum_size_;

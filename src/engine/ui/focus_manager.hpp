@@ -42,6 +42,14 @@ public:
 
     // Called by Control::input for each control the tree offers the event to, top-most first.
     bool route(Control& control, const InputEvent& event);
+    // True when routing `event` to any control would change nothing and return false: a key that
+    // moves no focus while nothing is focused, hovered or held (never set since the last clear).
+    // The keys of a played run, offered to every control, are answered here without a visit.
+    bool passes_every_control(const InputEvent& event) const {
+        const auto* key = std::get_if<KeyEvent>(&event);
+        return key && !focused_.anchor_address() && !hovered_.anchor_address() && !holder_.anchor_address() &&
+               !moves_focus_from_nothing(*key);
+    }
 
     void process_step(SceneTree& tree, double delta, double real_delta) override;
     void node_exiting(Node& node) override;
@@ -53,6 +61,10 @@ private:
     bool route_character(Control& control, const CharacterEvent& typed);
     bool route_pointer(Control& control, PointerEvent event);
     bool navigate(SceneTree& tree, const KeyEvent& key);
+    // Whether navigate() can move the focus when nothing has it (Left and Right need a focus).
+    bool moves_focus_from_nothing(const KeyEvent& key) const {
+        return key.pressed && !navigation_held_ && (key.key == Key::Tab || key.key == Key::Up || key.key == Key::Down);
+    }
     void set_hovered(Control* control);
     // Drops a focus or hover whose control was hidden.
     void validate();

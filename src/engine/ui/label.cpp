@@ -72,11 +72,9 @@ std::vector<std::string> Label::lines() const {
 }
 
 Vec2 Label::content_minimum_size() const {
-    const TextLayout& layout = block().layout(face_for(*this));
-    if (layout.line_count() == 0) return {};
     // Wrapped text takes the width it is given.
-    if (autowrap_) return {0.0, layout.measure().y};
-    return layout.measure();
+    if (autowrap_) return {0.0, block().measure(face_for(*this)).y};
+    return block().measure(face_for(*this));
 }
 
 TextPlacement Label::placement() const {

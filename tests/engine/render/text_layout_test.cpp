@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/base/utf8.hpp"
 #include "engine/render/font.hpp"
+#include "engine/render/text_block.hpp"
 #include "engine/render/text_draw.hpp"
 
 namespace engine {
@@ -220,6 +222,115 @@ TEST(StandInLayout, BrokenMetricsCountAsZero) {
     EXPECT_EQ(layout.measure(), Vec2{});
     EXPECT_EQ(layout.line_count(), 2);
     EXPECT_EQ(layout.ascent(), 0.0);
+}
+
+// Kerning large enough to make every line's width negative: the widest line is still a line's.
+struct NegativeKerning final : FontMetrics {
+    double advance(char32_t, int size) const override { return 0.5 * size; }
+    double kerning(char32_t, char32_t, int size) const override { return -3.0 * size; }
+    double line_height(int size) const override { return 1.25 * size; }
+    double ascent(int size) const override { return size; }
+};
+
+// Measuring without laying out gives the layout's measure exactly, bit for bit: the count-up's
+// minimum size is taken from it and must place the plates where a layout would.
+TEST_F(TextLayoutTest, MeasuringWithoutGlyphsGivesTheLayoutsMeasureExactly) {
+    const char* texts[] = {"",
+                           "0",
+                           "x12",
+                           "1234567890",
+                           "AVAWAY To",
+                           "WAVE\nlast",
+                           "\n",
+                           "ab\n",
+                           "\n\nab",
+                           "tab\there",
+                           "ctrl\x01\x7f"
+                           "chars",
+                           "bad \xff\xfe bytes",
+                           "caf\xc3\xa9 \xe2\x80\xa6",
+                           "kern AV\nkern VA\nkern To"};
+    const StandInMetrics stand_in;
+    const NegativeKerning negative;
+    const FontMetrics* metrics[] = {&font(), &stand_in, &negative};
+    for (const FontMetrics* m : metrics)
+        for (int size : {7, SIZE, 48, 200})
+            for (const char* text : texts) {
+                const Vec2 laid = TextLayout(*m, size, text).measure();
+                const Vec2 measured = measure_unwrapped(*m, size, text);
+                EXPECT_EQ(std::memcmp(&laid, &measured, sizeof laid), 0)
+                    << text << " at " << size << ": " << laid.x << "," << laid.y << " vs " << measured.x << ","
+                    << measured.y;
+            }
+}
+
+// Measured in turn through one run, each text starting like the last one in part: a count up and
+// down, shorter and longer texts, bytes that decode otherwise once more bytes follow, shared
+// lines. Each measure is the fresh layout's, bit for bit.
+TEST_F(TextLayoutTest, MeasuringFromWhereTheLastTextPartsGivesTheFreshMeasure) {
+    std::vector<std::string> texts;
+    for (int n = 0; n <= 1200; n += 7) texts.push_back(std::to_string(n));
+    for (int n = 1200; n >= 980; n -= 3) texts.push_back("x" + std::to_string(n));
+    for (const char* t : {"",           "AV",       "AVA",      "A",      "",       "To",   "T",    "x1\xc3",
+                          "x1\xc3\xa9", "x1\xc3",   "x1",       "ab\ncd", "ab\nce", "ab",   "ab\n", "tab\tx",
+                          "tab\ty",     "ctl\x01a", "ctl\x01b", "WAVE",   "WAV",    "WAVES"})
+        texts.emplace_back(t);
+    const StandInMetrics stand_in;
+    const NegativeKerning negative;
+    const FontMetrics* metrics[] = {&font(), &stand_in, &negative};
+    for (const FontMetrics* m : metrics)
+        for (int size : {SIZE, 48}) {
+            MeasuredRun run;
+            for (const std::string& text : texts) {
+                const Vec2 laid = TextLayout(*m, size, text).measure();
+                const Vec2 measured = measure_unwrapped(*m, size, text, &run);
+                EXPECT_EQ(std::memcmp(&laid, &measured, sizeof laid), 0)
+                    << text << " at " << size << ": " << laid.x << " vs " << measured.x;
+            }
+        }
+}
+
+// A block measured, then changed under the measure: wider text, a new face, a wrap width. Each
+// measure and layout is what a fresh layout of the block's current state gives.
+TEST_F(TextLayoutTest, ABlockMeasuredAndLaidOutFollowsEveryChange) {
+    const auto fresh = [](const TextBlock& block, const FontMetrics& m) {
+        return TextLayout(m, block.font_size(), block.text(), block.wrap_width());
+    };
+    const TextFace real{font_, font_.get()};
+    const TextFace stand_in{};
+    TextBlock block;
+    block.set_font_size(48);
+    const auto check = [&](const TextFace& face, const char* what) {
+        const TextLayout want = fresh(block, *face.metrics);
+        EXPECT_EQ(block.measure(face), want.measure()) << what;
+        const TextLayout& got = block.layout(face);
+        EXPECT_EQ(got.measure(), want.measure()) << what;
+        ASSERT_EQ(got.glyphs().size(), want.glyphs().size()) << what;
+        for (std::size_t i = 0; i < want.glyphs().size(); ++i) {
+            EXPECT_EQ(got.glyphs()[i].code_point, want.glyphs()[i].code_point) << what << " glyph " << i;
+            EXPECT_EQ(got.glyphs()[i].pen, want.glyphs()[i].pen) << what << " glyph " << i;
+        }
+        EXPECT_EQ(block.measure(face), want.measure()) << what << ", measured again";
+    };
+    block.set_text("iii");
+    check(real, "narrow letters");
+    const double narrow = block.measure(real).x;
+    block.set_text("WWW");  // as many letters, another width
+    check(real, "wide letters");
+    EXPECT_GT(block.measure(real).x, narrow);
+    block.set_text("1999");
+    (void)block.measure(real);  // measured only, then laid out with the glyphs of the new text
+    check(real, "one more digit");
+    block.set_text("12");
+    (void)block.measure(real);
+    check(stand_in, "another face after a measure");
+    block.set_text("score 12345 of the run");
+    block.set_wrap_width(150.0);
+    check(real, "wrapped");
+    block.set_wrap_width(0.0);
+    (void)block.measure(stand_in);
+    block.set_font_size(20);
+    check(stand_in, "another size after a measure");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/focus_manager.hpp"
 #include "engine/ui/label.hpp"
+#include "engine/ui/line_edit.hpp"
 #include "tests/engine/ui/ui_test_support.hpp"
 
 namespace engine {
@@ -200,6 +203,149 @@ TEST(FocusManager, EachTreeKeepsItsOwnFocus) {
         EXPECT_EQ(focused_in(*in_turn), name);
         EXPECT_TRUE(button->has_focus()) << name;
     }
+}
+
+// A control that routes every event to the focus manager, as every control did before keys that
+// cannot reach any control were answered without a visit: the model the real controls must match.
+template <class Base>
+struct RoutesEverything : Base {
+    using Base::Base;
+    bool input(const InputEvent& event) override {
+        SceneTree* tree = this->tree();
+        return tree && tree->system<FocusManager>().route(*this, event);
+    }
+};
+
+// A node between the screens that takes Escape to show or hide the second screen, so the order of
+// visits counts.
+struct ScreenToggle : Node {
+    CanvasItem* screen = nullptr;
+    ScreenToggle() : Node("Toggle") {}
+    bool input(const InputEvent& event) override {
+        const auto* k = std::get_if<KeyEvent>(&event);
+        if (!k || !k->pressed || k->key != Key::Escape) return false;
+        screen->set_visible(!screen->visible());
+        return false;
+    }
+};
+
+// Two screens of buttons, a label and a text field, built from real or model controls; every
+// focus, hover and press goes into the log.
+struct Screens {
+    std::vector<std::string> log;
+    SceneTree tree;
+    std::vector<VBoxContainer*> screens;
+    std::vector<Button*> buttons;
+
+    template <class T>
+    T* make(bool model, Node* parent, const std::string& name) {
+        T* c = model ? parent->emplace_child<RoutesEverything<T>>(name) : parent->emplace_child<T>(name);
+        c->focus_entered.connect([this, name] { log.push_back("in " + name); });
+        c->focus_exited.connect([this, name] { log.push_back("out " + name); });
+        c->mouse_entered.connect([this, name] { log.push_back("over " + name); });
+        c->mouse_exited.connect([this, name] { log.push_back("off " + name); });
+        return c;
+    }
+    explicit Screens(bool model) {
+        for (int s = 0; s < 2; ++s) {
+            auto* screen = tree.root().emplace_child<VBoxContainer>("Screen" + std::to_string(s));
+            screen->set_position({300.0 * s, 0.0});
+            for (int b = 0; b < 3; ++b) {
+                const std::string name = "B" + std::to_string(s) + std::to_string(b);
+                Button* button = make<Button>(model, screen, name);
+                button->set_custom_minimum_size({120, 40});
+                button->pressed.connect([this, name] { log.push_back("pressed " + name); });
+                buttons.push_back(button);
+            }
+            make<Label>(model, screen, "Label" + std::to_string(s));
+            screen->set_size({200, 300});
+            screens.push_back(screen);
+            if (s == 0) tree.root().emplace_child<ScreenToggle>();
+        }
+        static_cast<ScreenToggle*>(tree.root().child(1))->screen = screens[1];
+        make<LineEdit>(model, screens[0], "Field")->set_custom_minimum_size({120, 30});
+    }
+    std::string state() {
+        auto& focus = tree.system<FocusManager>();
+        const auto name = [](Control* c) { return c ? c->name() : std::string("none"); };
+        return name(focus.focused()) + "|" + name(focus.hovered()) + "|" + name(focus.pointer_holder());
+    }
+};
+
+// Random keys, pointer events, focus changes, hidden and shown screens, controls moved between
+// screens and focus modes changed under the router: the real controls give the same focus, hover,
+// presses and log as controls that route every event.
+TEST(FocusManager, RoutingMatchesVisitingEveryControl) {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        Screens real(false), model(true);
+        std::mt19937 random(seed);
+        const Key keys[] = {Key::Tab,   Key::Up,    Key::Down, Key::Left, Key::Right,
+                            Key::Enter, Key::Space, Key::A,    Key::D,    Key::Escape};
+        for (int step = 0; step < 400; ++step) {
+            const int op = static_cast<int>(random() % 10);
+            const int which = static_cast<int>(random() % 6);
+            const Key k = keys[random() % std::size(keys)];
+            const Vec2 at{static_cast<double>(random() % 600), static_cast<double>(random() % 320)};
+            const bool flag = random() % 2 == 0;
+            for (Screens* s : {&real, &model}) {
+                Button* button = s->buttons[static_cast<std::size_t>(which)];
+                switch (op) {
+                    case 0:
+                    case 1:
+                        s->tree.push_input(KeyEvent{k, flag, false});
+                        break;
+                    case 2:
+                        s->screens[which % 2]->set_visible(flag);
+                        break;
+                    case 3:
+                        flag ? button->grab_focus() : button->release_focus();
+                        break;
+                    case 4:
+                        test::move(s->tree, at);
+                        break;
+                    case 5:
+                        flag ? test::press(s->tree, at) : test::release(s->tree, at);
+                        break;
+                    case 6:
+                        s->tree.system<FocusManager>().hold_navigation(flag);
+                        break;
+                    case 7:
+                        button->reparent(s->screens[flag ? 1 : 0]);
+                        break;
+                    case 8:
+                        s->tree.step(1.0 / 60.0);
+                        break;
+                    case 9:
+                        button->focus_mode = flag ? FocusMode::None : FocusMode::All;
+                        break;
+                }
+            }
+            ASSERT_EQ(real.state(), model.state()) << "seed " << seed << " step " << step << " op " << op;
+            ASSERT_EQ(real.log, model.log) << "seed " << seed << " step " << step << " op " << op;
+        }
+    }
+}
+
+// A control keeps no tie to the tree it left: moved to another tree, it takes that tree's focus.
+TEST(FocusManager, AControlMovedToAnotherTreeRoutesThere) {
+    SceneTree a, b;
+    Button* button = a.root().emplace_child<Button>("Moved", "moved");
+    key(a, Key::Tab);
+    ASSERT_TRUE(button->has_focus());
+    std::unique_ptr<Node> taken = a.root().remove_child(button);
+    EXPECT_EQ(a.system<FocusManager>().focused(), nullptr);
+    b.root().add_child(std::move(taken));
+    key(b, Key::Tab);
+    EXPECT_EQ(b.system<FocusManager>().focused(), button);
+    EXPECT_EQ(a.system<FocusManager>().focused(), nullptr);
+    // Back again, and out of both: keys reach no control and change nothing.
+    a.root().add_child(b.root().remove_child(button));
+    key(a, Key::Down);
+    EXPECT_EQ(a.system<FocusManager>().focused(), button);
+    std::unique_ptr<Node> outside = a.root().remove_child(button);
+    EXPECT_FALSE(button->input(KeyEvent{Key::Tab, true, false}));
+    EXPECT_EQ(a.system<FocusManager>().focused(), nullptr);
+    EXPECT_EQ(b.system<FocusManager>().focused(), nullptr);
 }
 
 }  // namespace

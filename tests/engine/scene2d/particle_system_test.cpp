@@ -175,14 +175,18 @@ TEST(ParticlePoolTest, BlocksAreReusedAndNeverOverlap) {
     for (int round = 0; round < 2000; ++round) {
         if (!held.empty() && pick.randf() < 0.45) {
             const std::size_t i = static_cast<std::size_t>(pick.randi_range(0, held.size() - 1));
-            for (const Particle& p : pool.particles(held[i])) ASSERT_EQ(p.age, marks[i]);
+            const ParticlePool::Columns c = pool.columns(held[i]);
+            for (std::size_t k = 0; k < c.size; ++k) ASSERT_EQ(c.age[k], marks[i]);
             pool.release(held[i]);
             held.erase(held.begin() + static_cast<std::ptrdiff_t>(i));
             marks.erase(marks.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             const ParticlePool::Block b = pool.acquire(static_cast<uint32_t>(pick.randi_range(0, 30)));
-            for (const Particle& p : pool.particles(b)) ASSERT_FALSE(p.alive);
-            for (Particle& p : pool.particles(b)) p.age = round;
+            const ParticlePool::Columns c = pool.columns(b);
+            for (std::size_t k = 0; k < c.size; ++k) {
+                ASSERT_FALSE(c[k].alive);
+                c.age[k] = round;
+            }
             held.push_back(b);
             marks.push_back(round);
         }

@@ -1,5 +1,5 @@
 // ParticleMotion: how a particle moves and ages in one step, for one particle (emission) and for
-// a whole block of the pool (the frame's aging, two particles at a time where both live on).
+// a whole block of the pool (the frame's aging, several particles at a time where all live on).
 #pragma once
 
 #include <algorithm>
@@ -33,8 +33,9 @@ struct ParticleMotion {
     }
 
     // Ages every live particle of the block by dt: one whose age reaches its lifetime dies, the
-    // others advance. Returns how many died.
-    int age_block(const ParticlePool::Columns& block, double dt) const;
+    // others advance. Returns how many died. Up to `widest` particles (4 or 1) are stepped at once,
+    // as the processor allows; both give the same bits (tests run each).
+    int age_block(const ParticlePool::Columns& block, double dt, int widest = 4) const;
 };
 
 }  // namespace engine

@@ -90,11 +90,12 @@ Particle random_particle(Random& pick, double dt) {
 
 // Random blocks of every size, with and without damping and gravity, stepped many times while
 // slots die and are emitted again: the pooled columns hold what the records do, bit for bit, and
-// both count the same deaths.
+// both count the same deaths, at each width of step.
 TEST(ParticleMotionTest, AgingABlockMatchesStepsOneParticleAtATime) {
     ParticlePool pool;
-    for (uint64_t run = 1; run <= 60; ++run) {
-        SCOPED_TRACE(run);
+    for (uint64_t run = 1; run <= 90; ++run) {
+        const int widest = run % 2 == 0 ? 4 : 1;
+        SCOPED_TRACE(::testing::Message() << "run " << run << ", " << widest << " at a time");
         Random pick(run * 104729);
         const uint32_t size = static_cast<uint32_t>(pick.randi_range(0, 37));
         const double damping_roll = pick.randf();
@@ -112,7 +113,7 @@ TEST(ParticleMotionTest, AgingABlockMatchesStepsOneParticleAtATime) {
         }
         for (int frame = 0; frame < 120; ++frame) {
             const double dt = pick.randf() < 0.1 ? pick.randf_range(1e-6, 0.2) : 1.0 / 60.0;
-            ASSERT_EQ(motion.age_block(c, dt), reference.age(records, dt)) << "frame " << frame;
+            ASSERT_EQ(motion.age_block(c, dt, widest), reference.age(records, dt)) << "frame " << frame;
             for (std::size_t i = 0; i < size; ++i)
                 ASSERT_TRUE(same(c[i], records[i])) << "frame " << frame << " slot " << i;
             // Emissions into dead slots, as an emitter makes them.

@@ -19,9 +19,20 @@ bool finite(Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
-Color lerp(const Color& a, const Color& b, double t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
+// A colour ramp with its span (end - start) worked out once: start + span * t, as a lerp rounds.
+struct Ramp {
+    Color start, span, color;
+    bool on;
+
+    Ramp(const Color& from, const Color& to, const Color& times, bool has_ramp)
+        : start(from), span{to.r - from.r, to.g - from.g, to.b - from.b, to.a - from.a}, color(times), on(has_ramp) {}
+
+    Color at(double age, double lifetime) const {
+        if (!on) return color;
+        const double t = lifetime > 0.0 ? std::clamp(age / lifetime, 0.0, 1.0) : 0.0;
+        return Color{start.r + span.r * t, start.g + span.g * t, start.b + span.b * t, start.a + span.a * t} * color;
+    }
+};
 
 }  // namespace
 
@@ -322,9 +333,7 @@ void Particles2D::spawn(const ParticlePool::Columns& c, std::size_t slot, double
 
 Color Particles2D::color_at(double age, double lifetime) const {
     const Look& look = stepped_look_;
-    if (!look.has_ramp) return look.color;
-    const double t = lifetime > 0.0 ? std::clamp(age / lifetime, 0.0, 1.0) : 0.0;
-    return lerp(look.ramp_start, look.ramp_end, t) * look.color;
+    return Ramp(look.ramp_start, look.ramp_end, look.color, look.has_ramp).at(age, lifetime);
 }
 
 void Particles2D::draw(Canvas& canvas) const {
@@ -335,18 +344,21 @@ void Particles2D::draw(Canvas& canvas) const {
     const Color tint = self_modulate();
     // Shared by all emitters and kept, so drawing allocates nothing once warm.
     thread_local std::vector<CanvasQuad> quads;
-    quads.clear();
     const ParticlePool::ConstColumns c = std::as_const(*pool_).columns(block_);
+    if (quads.size() < c.size) quads.resize(c.size);
+    const Look& look = stepped_look_;
+    const Ramp ramp(look.ramp_start, look.ramp_end, look.color, look.has_ramp);
+    std::size_t count = 0;
     for (std::size_t i = 0; i < c.size; ++i) {
         if (!c.alive[i]) continue;
         const double side = base * c.scale[i];
         const Vec2 at{c.position_x[i], c.position_y[i]};
-        quads.push_back({{at - Vec2{side, side} * 0.5, {side, side}}, color_at(c.age[i], c.lifetime[i]) * tint, uv});
+        quads[count++] = {{at - Vec2{side, side} * 0.5, {side, side}}, ramp.at(c.age[i], c.lifetime[i]) * tint, uv};
     }
     // Particles emitted in canvas space keep their place when the emitter moves.
     const Transform2D saved = canvas.transform();
     if (!local_coords_) canvas.set_transform(canvas.base_transform());
-    canvas.draw_quads(texture_, quads);
+    canvas.draw_quads(texture_, std::span<const CanvasQuad>(quads.data(), count));
     canvas.set_transform(saved);
 }
 

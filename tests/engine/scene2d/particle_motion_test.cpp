@@ -2,40 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "engine/core/random.hpp"
-#include "engine/core/scene_tree_timer.hpp"
 #include "engine/scene2d/particle_pool.hpp"
+#include "particle_reference.hpp"
 
 namespace engine {
 namespace {
 
-// The straightforward step, one particle record at a time.
+// The plain step over records.
 struct Reference {
     Vec2 gravity;
     double damping;
 
     int age(std::vector<Particle>& particles, double dt) const {
         int died = 0;
-        for (Particle& p : particles) {
-            if (!p.alive) continue;
-            p.age += dt;
-            if (p.age >= p.lifetime - TIME_EPSILON) {
-                p.alive = false;
-                ++died;
-                continue;
-            }
-            p.velocity += gravity * dt;
-            if (damping > 0.0) {
-                const double speed = std::sqrt(p.velocity.length_squared());
-                if (speed > 0.0) p.velocity *= std::max(speed - damping * dt, 0.0) / speed;
-            }
-            p.position += p.velocity * dt;
-        }
+        for (Particle& p : particles) died += test::plain_step(p, gravity, damping, dt) ? 1 : 0;
         return died;
     }
 };

@@ -6,6 +6,7 @@
 #include "engine/core/scene_tree.hpp"
 #include "engine/core/scene_tree_timer.hpp"
 #include "engine/render/canvas.hpp"
+#include "engine/scene2d/particle_motion.hpp"
 #include "engine/scene2d/particle_system.hpp"
 
 namespace engine {
@@ -18,9 +19,20 @@ bool finite(Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
-Color lerp(const Color& a, const Color& b, double t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
+// A colour ramp with its span (end - start) worked out once: start + span * t, as a lerp rounds.
+struct Ramp {
+    Color start, span, color;
+    bool on;
+
+    Ramp(const Color& from, const Color& to, const Color& times, bool has_ramp)
+        : start(from), span{to.r - from.r, to.g - from.g, to.b - from.b, to.a - from.a}, color(times), on(has_ramp) {}
+
+    Color at(double age, double lifetime) const {
+        if (!on) return color;
+        const double t = lifetime > 0.0 ? std::clamp(age / lifetime, 0.0, 1.0) : 0.0;
+        return Color{start.r + span.r * t, start.g + span.g * t, start.b + span.b * t, start.a + span.a * t} * color;
+    }
+};
 
 }  // namespace
 
@@ -115,6 +127,7 @@ void Particles2D::set_color_ramp(Color start, Color end) {
     look_.ramp_start = start;
     look_.ramp_end = end;
     look_.has_ramp = true;
+    look_changed_ = true;
 }
 
 void Particles2D::set_emission_sphere_radius(double radius) {
@@ -140,7 +153,8 @@ void Particles2D::set_seed(uint64_t seed) {
 }
 
 void Particles2D::restart() {
-    for (Particle& p : live_block()) p.alive = false;
+    const ParticlePool::Columns c = pool_->columns(block_);
+    std::fill_n(c.alive, c.size, uint8_t{0});
     alive_count_ = 0;
     sync_live();
     if (seed_fixed_) rng_.set_seed(seed_);
@@ -174,39 +188,10 @@ void Particles2D::sync_live() {
     if (alive_count_ == 0 && listed) system_->remove(*this);
 }
 
-// Inline: every live particle takes this step every frame.
-inline void Particles2D::advance(Particle& p, double dt) const {
-    p.velocity += gravity_ * dt;
-    if (damping_ > 0.0) {
-        // A plain square root: hypot's guard against overflow costs several times more, and no
-        // particle is that fast.
-        const double speed = std::sqrt(p.velocity.length_squared());
-        if (speed > 0.0) p.velocity *= std::max(speed - damping_ * dt, 0.0) / speed;
-    }
-    p.position += p.velocity * dt;
-}
-
-double Particles2D::step_of(double delta) const {
-    // An idle emitter (a death burst waiting for its death) has nothing to do.
-    if (idle()) return 0.0;
-    if (!(delta > 0.0) || !std::isfinite(delta)) return 0.0;
-    const double dt = delta * speed_scale_;
-    return dt > 0.0 ? dt : 0.0;
-}
-
 void Particles2D::age_particles(ParticlePool& pool, double delta) {
     const double dt = step_of(delta);
     if (dt == 0.0 || alive_count_ == 0) return;
-    for (Particle& p : pool.particles(block_)) {
-        if (!p.alive) continue;
-        p.age += dt;
-        if (p.age >= p.lifetime - TIME_EPSILON) {
-            p.alive = false;
-            --alive_count_;
-        } else {
-            advance(p, dt);
-        }
-    }
+    alive_count_ -= motion().age_block(pool.columns(block_), dt);
 }
 
 void Particles2D::process(double delta) {
@@ -217,7 +202,10 @@ void Particles2D::process(double delta) {
     aged_in_walk_ = 0;
     const double dt = step_of(delta);
     if (dt == 0.0) return;
-    stepped_look_ = look_;
+    if (look_changed_) {
+        stepped_look_ = look_;
+        look_changed_ = false;
+    }
     if (!aged) age_particles(*pool_, delta);
 
     if (emitting_) {
@@ -246,7 +234,8 @@ void Particles2D::process(double delta) {
             if (++wraps >= 2 && to >= lifetime_) to = std::fmod(to, lifetime_);
         }
         if (emitting_) {
-            emit_due(to, to);
+            // A burst emitted whole at its start has nothing more to emit until its cycle ends.
+            if (!cycle_emitted()) emit_due(to, to);
             cycle_time_ = to;
         }
     }
@@ -276,21 +265,25 @@ void Particles2D::plan_cycle() {
 // `now` is the cycle time reached, so each new particle has already lived now - phase. Closing
 // the range at `to` lets a particle that dies exactly at a frame's end be replaced in that frame.
 void Particles2D::emit_due(double to, double now) {
-    // The emitter does not move while it emits, so its rotation is taken once for the batch.
-    double rotation = 0.0;
-    bool rotation_known = local_coords_;
+    // The emitter does not move while it emits, so its placement is taken once for the batch.
+    Placement placement;
+    bool placed = local_coords_;
+    const ParticlePool::Columns c = pool_->columns(block_);
     for (; next_emit_ < phases_.size() && phases_[next_emit_] <= to + TIME_EPSILON; ++next_emit_) {
         const double age = std::max(now - phases_[next_emit_], 0.0);
         if (age >= lifetime_ - TIME_EPSILON) continue;
-        if (!rotation_known) {
-            rotation = global_transform().rotation();
-            rotation_known = true;
+        if (!placed) {
+            placement.global = &global_transform();
+            const double rotation = placement.global->rotation();
+            placement.cos = std::cos(rotation);
+            placement.sin = std::sin(rotation);
+            placed = true;
         }
-        spawn(live_block()[next_emit_], age, rotation);
+        spawn(c, next_emit_, age, placement);
     }
 }
 
-void Particles2D::spawn(Particle& p, double age, double rotation) {
+void Particles2D::spawn(const ParticlePool::Columns& c, std::size_t slot, double age, const Placement& placement) {
     // A fixed number of draws per particle keeps the stream aligned whatever the settings.
     const double u_radius = draw(), u_angle = draw(), u_spread = draw(), u_speed = draw(), u_scale = draw();
 
@@ -320,26 +313,27 @@ void Particles2D::spawn(Particle& p, double age, double rotation) {
     const double speed = velocity_min_ + (velocity_max_ - velocity_min_) * u_speed;
     Vec2 velocity = Vec2{1.0, 0.0}.rotated(heading) * speed;
     if (!local_coords_) {
-        const Transform2D& global = global_transform();
-        at = global.xform(at);
-        velocity = velocity.rotated(rotation);
+        // velocity.rotated(rotation), with the batch's cosine and sine.
+        at = placement.global->xform(at);
+        velocity = {velocity.x * placement.cos - velocity.y * placement.sin,
+                    velocity.x * placement.sin + velocity.y * placement.cos};
     }
 
-    if (!p.alive) ++alive_count_;
-    p.position = at;
-    p.velocity = velocity;
-    p.scale = scale_min_ + (scale_max_ - scale_min_) * u_scale;
-    p.lifetime = lifetime_;
-    p.alive = true;
-    p.age = age;
-    advance(p, age);
+    if (!c.alive[slot]) ++alive_count_;
+    c.position_x[slot] = at.x;
+    c.position_y[slot] = at.y;
+    c.velocity_x[slot] = velocity.x;
+    c.velocity_y[slot] = velocity.y;
+    c.scale[slot] = scale_min_ + (scale_max_ - scale_min_) * u_scale;
+    c.lifetime[slot] = lifetime_;
+    c.alive[slot] = 1;
+    c.age[slot] = age;
+    motion().advance(c.position_x[slot], c.position_y[slot], c.velocity_x[slot], c.velocity_y[slot], age);
 }
 
-Color Particles2D::color_of(const Particle& p) const {
+Color Particles2D::color_at(double age, double lifetime) const {
     const Look& look = stepped_look_;
-    if (!look.has_ramp) return look.color;
-    const double t = p.lifetime > 0.0 ? std::clamp(p.age / p.lifetime, 0.0, 1.0) : 0.0;
-    return lerp(look.ramp_start, look.ramp_end, t) * look.color;
+    return Ramp(look.ramp_start, look.ramp_end, look.color, look.has_ramp).at(age, lifetime);
 }
 
 void Particles2D::draw(Canvas& canvas) const {
@@ -350,16 +344,21 @@ void Particles2D::draw(Canvas& canvas) const {
     const Color tint = self_modulate();
     // Shared by all emitters and kept, so drawing allocates nothing once warm.
     thread_local std::vector<CanvasQuad> quads;
-    quads.clear();
-    for (const Particle& p : particles()) {
-        if (!p.alive) continue;
-        const double side = base * p.scale;
-        quads.push_back({{p.position - Vec2{side, side} * 0.5, {side, side}}, color_of(p) * tint, uv});
+    const ParticlePool::ConstColumns c = std::as_const(*pool_).columns(block_);
+    if (quads.size() < c.size) quads.resize(c.size);
+    const Look& look = stepped_look_;
+    const Ramp ramp(look.ramp_start, look.ramp_end, look.color, look.has_ramp);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < c.size; ++i) {
+        if (!c.alive[i]) continue;
+        const double side = base * c.scale[i];
+        const Vec2 at{c.position_x[i], c.position_y[i]};
+        quads[count++] = {{at - Vec2{side, side} * 0.5, {side, side}}, ramp.at(c.age[i], c.lifetime[i]) * tint, uv};
     }
     // Particles emitted in canvas space keep their place when the emitter moves.
     const Transform2D saved = canvas.transform();
     if (!local_coords_) canvas.set_transform(canvas.base_transform());
-    canvas.draw_quads(texture_, quads);
+    canvas.draw_quads(texture_, std::span<const CanvasQuad>(quads.data(), count));
     canvas.set_transform(saved);
 }
 

@@ -6,16 +6,18 @@
 // and process(delta) emits and reports. Called outside a walk, process ages them itself.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/random.hpp"
 #include "engine/core/signal.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/scene2d/node2d.hpp"
+#include "engine/scene2d/particle_motion.hpp"
 #include "engine/scene2d/particle_pool.hpp"
 
 namespace engine {
@@ -83,10 +85,16 @@ public:
     double scale_max() const { return scale_max_; }
     void set_scale_max(double scale);
     Color color() const { return look_.color; }
-    void set_color(Color color) { look_.color = color; }
+    void set_color(Color color) {
+        look_.color = color;
+        look_changed_ = true;
+    }
     // Over its life a particle's colour goes from start to end (times `color`).
     void set_color_ramp(Color start, Color end);
-    void clear_color_ramp() { look_.has_ramp = false; }
+    void clear_color_ramp() {
+        look_.has_ramp = false;
+        look_changed_ = true;
+    }
     bool has_color_ramp() const { return look_.has_ramp; }
     Color color_ramp_start() const { return look_.ramp_start; }
     Color color_ramp_end() const { return look_.ramp_end; }
@@ -117,10 +125,10 @@ public:
     // Clears the particles and starts emitting a new cycle.
     void restart();
 
-    std::span<const Particle> particles() const { return pool_->particles(block_); }
+    ParticleView particles() const { return ParticleView(std::as_const(*pool_).columns(block_)); }
     // A live particle's colour, by the colour settings of the last step: a colour set since shows
     // from the next step, as the particles move.
-    Color color_of(const Particle& p) const;
+    Color color_of(const Particle& p) const { return color_at(p.age, p.lifetime); }
 
     // Drawn centred on each particle, scaled by its scale; a square of `base_size` without one.
     const std::shared_ptr<const Texture>& texture() const { return texture_; }
@@ -146,15 +154,26 @@ private:
     void sync_live();
     bool idle() const { return !emitting_ && alive_count_ == 0 && !run_started_; }
     // The step `delta` of game time makes for this emitter, or 0 when it does not step.
-    double step_of(double delta) const;
+    double step_of(double delta) const {
+        // An idle emitter (a death burst waiting for its death) has nothing to do.
+        if (idle() || !(delta > 0.0) || !std::isfinite(delta)) return 0.0;
+        const double dt = delta * speed_scale_;
+        return dt > 0.0 ? dt : 0.0;
+    }
     // Ages the live particles by one step, and drops those whose life is over.
     void age_particles(ParticlePool& pool, double delta);
-    std::span<Particle> live_block() { return pool_->particles(block_); }
     void plan_cycle();
     void emit_due(double to, double now);
-    // `rotation` is the global transform's, for particles in canvas space.
-    void spawn(Particle& p, double age, double rotation);
-    void advance(Particle& p, double dt) const;
+    // Where a batch of emissions goes: the global transform and its rotation's cosine and sine,
+    // for particles in canvas space. The emitter does not move while it emits.
+    struct Placement {
+        const Transform2D* global = nullptr;
+        double cos = 1.0, sin = 0.0;
+    };
+    void spawn(const ParticlePool::Columns& c, std::size_t slot, double age, const Placement& placement);
+    bool cycle_emitted() const { return next_emit_ >= phases_.size(); }
+    ParticleMotion motion() const { return {gravity_, damping_}; }
+    Color color_at(double age, double lifetime) const;
     double draw() { return rng_.randf(); }
 
     bool emitting_ = true;
@@ -184,6 +203,7 @@ private:
     };
     Look look_;
     Look stepped_look_;
+    bool look_changed_ = false;  // look_ differs from stepped_look_ (or may)
 
     EmissionShape emission_shape_ = EmissionShape::Point;
     double sphere_radius_ = 1.0;

@@ -9,6 +9,7 @@
 #include "engine/core/random.hpp"
 #include "engine/scene2d/particle_pool.hpp"
 #include "engine/scene2d/particles2d.hpp"
+#include "particle_reference.hpp"
 #include "scene2d_test_util.hpp"
 
 namespace engine {
@@ -51,7 +52,8 @@ void configure(Particles2D& e, Random& pick, uint64_t seed) {
 
 // Random spawns, frees, re-parents (to other containers and out of the tree), pauses, process
 // mode changes, restarts and resizes; after every frame both twins hold the same particles, bit
-// for bit, and have reported finishing as often.
+// for bit, and have reported finishing as often, and every particle that was not emitted again
+// that frame is where the plain step per particle puts it.
 TEST(ParticleSystemTest, PooledEmittersMatchEmittersSteppingThemselves) {
     for (uint64_t run = 1; run <= 12; ++run) {
         SCOPED_TRACE(run);
@@ -119,11 +121,31 @@ TEST(ParticleSystemTest, PooledEmittersMatchEmittersSteppingThemselves) {
             }
 
             std::vector<bool> runs;
-            for (const auto& p : pairs) runs.push_back(!p->detached && p->pooled->can_process());
+            std::vector<std::vector<Particle>> before;
+            for (const auto& p : pairs) {
+                runs.push_back(!p->detached && p->pooled->can_process());
+                before.emplace_back(p->pooled->particles().begin(), p->pooled->particles().end());
+            }
             tree.step(test::FRAME);
             for (std::size_t i = 0; i < pairs.size(); ++i)
                 if (runs[i]) pairs[i]->reference->process(test::FRAME);
 
+            for (std::size_t i = 0; i < pairs.size(); ++i) {
+                const Particles2D& e = *pairs[i]->pooled;
+                const double dt = test::FRAME * e.speed_scale();
+                if (!runs[i] || dt == 0.0) continue;
+                for (std::size_t k = 0; k < before[i].size(); ++k) {
+                    if (!before[i][k].alive) continue;
+                    Particle plain = before[i][k];
+                    test::plain_step(plain, e.gravity(), e.damping(), dt);
+                    const Particle now = e.particles()[k];
+                    // A slot emitted again this frame starts over: it lives, younger.
+                    if (now.alive && now.age != plain.age)
+                        ASSERT_LT(now.age, plain.age) << "frame " << frame << " slot " << k;
+                    else
+                        ASSERT_TRUE(same_bits(now, plain)) << "frame " << frame << " slot " << k;
+                }
+            }
             for (const auto& p : pairs) {
                 ASSERT_EQ(p->pooled->alive_count(), p->reference->alive_count()) << "frame " << frame;
                 ASSERT_EQ(p->pooled_finished, p->reference_finished) << "frame " << frame;
@@ -175,14 +197,18 @@ TEST(ParticlePoolTest, BlocksAreReusedAndNeverOverlap) {
     for (int round = 0; round < 2000; ++round) {
         if (!held.empty() && pick.randf() < 0.45) {
             const std::size_t i = static_cast<std::size_t>(pick.randi_range(0, held.size() - 1));
-            for (const Particle& p : pool.particles(held[i])) ASSERT_EQ(p.age, marks[i]);
+            const ParticlePool::Columns c = pool.columns(held[i]);
+            for (std::size_t k = 0; k < c.size; ++k) ASSERT_EQ(c.age[k], marks[i]);
             pool.release(held[i]);
             held.erase(held.begin() + static_cast<std::ptrdiff_t>(i));
             marks.erase(marks.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             const ParticlePool::Block b = pool.acquire(static_cast<uint32_t>(pick.randi_range(0, 30)));
-            for (const Particle& p : pool.particles(b)) ASSERT_FALSE(p.alive);
-            for (Particle& p : pool.particles(b)) p.age = round;
+            const ParticlePool::Columns c = pool.columns(b);
+            for (std::size_t k = 0; k < c.size; ++k) {
+                ASSERT_FALSE(c[k].alive);
+                c.age[k] = round;
+            }
             held.push_back(b);
             marks.push_back(round);
         }

@@ -28,10 +28,10 @@ protected:
     }
     void step(int frames = 1) { test::step_frames(tree, frames); }
 
-    std::vector<const Particle*> alive() const {
-        std::vector<const Particle*> out;
+    std::vector<Particle> alive() const {
+        std::vector<Particle> out;
         for (const Particle& p : emitter->particles())
-            if (p.alive) out.push_back(&p);
+            if (p.alive) out.push_back(p);
         return out;
     }
 };
@@ -140,8 +140,8 @@ TEST_F(ParticlesTest, RingEmissionPlacesParticlesBetweenItsRadii) {
         const double lo = std::min(std::abs(c.outer), std::abs(c.inner));
         const double hi = std::max(std::abs(c.outer), std::abs(c.inner));
         ASSERT_EQ(alive().size(), 64u);
-        for (const Particle* p : alive()) {
-            const double r = p->position.length();
+        for (const Particle& p : alive()) {
+            const double r = p.position.length();
             EXPECT_GE(r, lo - 1e-9);
             EXPECT_LE(r, hi + 1e-9);
         }
@@ -308,9 +308,9 @@ TEST_F(ParticlesTest, BadSettingsAreIgnoredOrClamped) {
     emitter->set_speed_scale(-1);
     emitter->set_position({NaN, NaN});
     step(5);
-    for (const Particle* p : alive()) {
-        EXPECT_TRUE(std::isfinite(p->position.x));
-        EXPECT_TRUE(std::isfinite(p->position.y));
+    for (const Particle& p : alive()) {
+        EXPECT_TRUE(std::isfinite(p.position.x));
+        EXPECT_TRUE(std::isfinite(p.position.y));
     }
     EXPECT_EQ(emitter->alive_count(), 4);
 

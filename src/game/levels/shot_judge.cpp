@@ -9,7 +9,7 @@ Enemy* ShotJudge::find_closest_enemy() const {
     const engine::Node* enemies = enemies_.get();
     if (!enemies) return nullptr;
     for (const auto& child : enemies->children())
-        if (child->is_in_group(Enemy::TARGETS_TAG))
+        if (child->is_in_group(Enemy::TARGETS_GROUP))
             if (auto* enemy = dynamic_cast<Enemy*>(child.get())) return enemy;
     return nullptr;
 }
@@ -28,7 +28,7 @@ void ShotJudge::_process_input(const engine::InputState& input) {
         const bool is_hit = target && lane_at && spawn_points_[*lane_at] == target->initialPosition;
         if (is_hit) {
             ++hits_;
-            target->remove_from_group(Enemy::TARGETS_TAG);
+            target->remove_from_group(Enemy::TARGETS_GROUP);
         }
         accuracy_ = static_cast<double>(hits_) / static_cast<double>(shots_) * 100.0;
         if (is_hit)

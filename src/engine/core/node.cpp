@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/core/sibling_names.hpp"
@@ -208,8 +210,29 @@ bool Node::is_in_group(std::string_view tag) const {
     return id && is_in_group(*id);
 }
 
+namespace {
+
+// Per thread, so no lock: a thread that has not met a type learns it again from its first node.
+std::unordered_map<const std::type_info*, uint8_t>& skips_by_type() {
+    thread_local std::unordered_map<const std::type_info*, uint8_t> known;
+    return known;
+}
+
+}  // namespace
+
+uint8_t Node::hook_skips() {
+    if (!(skips_ & SKIPS_LOOKED_UP)) {
+        const auto& known = skips_by_type();
+        if (const auto it = known.find(&typeid(*this)); it != known.end()) skips_ |= it->second;
+        skips_ |= SKIPS_LOOKED_UP;
+    }
+    return skips_;
+}
+
 void Node::learn_skips(int hook) {
-    skips_ |= static_cast<uint8_t>(1u << hook);
+    const auto bit = static_cast<uint8_t>(1u << hook);
+    skips_ |= bit;
+    skips_by_type()[&typeid(*this)] |= bit;
     if (tree_) tree_->drop_from_hook(*this, hook);
 }
 

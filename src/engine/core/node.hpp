@@ -161,8 +161,11 @@ private:
     NodeKind kind_ = NodeKind::Plain;
     // The per-frame hooks, each with a walk list of its own in the tree.
     static constexpr int HOOK_PROCESS = 0, HOOK_PHYSICS = 1, HOOK_INPUT = 2, HOOKS = 3;
-    // Hooks the node's type leaves to the base (bit 1 << HOOK_*), learned on their first call.
-    static constexpr uint8_t SKIPS_ALL = 7;
+    // Hooks the node's type leaves to the base (bit 1 << HOOK_*), learned on their first call by
+    // a node of the type, so a node whose type was met before never has the base hooks called.
+    // hook_skips() adds what the type is known for, once (SKIPS_LOOKED_UP).
+    static constexpr uint8_t SKIPS_LOOKED_UP = 0x80;
+    uint8_t hook_skips();
     // The base hook was called: from now on the tree's walks of `hook` pass the node by.
     void learn_skips(int hook);
     uint8_t skips_ = 0;

@@ -102,9 +102,10 @@ void SceneTree::collect(Node& node, bool parent_runs, WalkLists& out) {
     node.runs_epoch_ = runs ? walk_epoch_ : 0;
     // A list leaves out the nodes whose type leaves its hook to the base.
     node.walk_epoch_ = walk_epoch_;
+    const uint8_t skips = node.hook_skips();
     for (int hook = 0; hook < Node::HOOKS; ++hook) {
         std::vector<Node*>& listed = out[hook].nodes;
-        if (runs && !((node.skips_ >> hook) & 1)) {
+        if (runs && !((skips >> hook) & 1)) {
             node.walk_slots_[hook] = static_cast<uint32_t>(listed.size());
             listed.push_back(&node);
         } else {

@@ -1,5 +1,7 @@
 #include "game/levels/shot_judge.hpp"
 
+#include <typeinfo>
+
 #include "engine/input/input_state.hpp"
 #include "game/actors/enemies/enemy.hpp"
 
@@ -9,16 +11,19 @@ Enemy* ShotJudge::find_closest_enemy() const {
     const engine::Node* enemies = enemies_.get();
     if (!enemies) return nullptr;
     for (const auto& child : enemies->children())
-        if (child->is_in_group(Enemy::TARGETS_GROUP))
-            if (auto* enemy = dynamic_cast<Enemy*>(child.get())) return enemy;
+        // Enemy is final: its exact type is what a dynamic_cast would look for, asked for less.
+        if (child->is_in_group(Enemy::TARGETS_GROUP) && typeid(*child) == typeid(Enemy))
+            return static_cast<Enemy*>(child.get());
     return nullptr;
 }
 
 void ShotJudge::_process_power_up(const engine::InputState& input, bool charged) {
-    if (input.is_action_just_pressed(POWERUP_ACTION) && charged) power_up.emit();
+    if (charged && input.is_action_just_pressed(POWERUP_ACTION)) power_up.emit();
 }
 
 void ShotJudge::_process_input(const engine::InputState& input) {
+    // Most frames press nothing: one question instead of one lookup per lane key.
+    if (!input.any_action_just_pressed()) return;
     for (const auto& [action, lane] : keys_) {
         if (!input.is_action_just_pressed(action)) continue;
 

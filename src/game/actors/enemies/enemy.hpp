@@ -24,7 +24,7 @@ namespace game {
 // Index into the enemy kinds of scene_paths::ENEMIES.
 enum class EnemyKind : uint8_t { Slime = 0, Mage = 1 };
 
-class Enemy : public engine::Area2D, public SpeedFollower, public Shootable {
+class Enemy final : public engine::Area2D, public SpeedFollower, public Shootable {
 public:
     static constexpr std::string_view TARGETS_TAG = "targets";
     static constexpr std::string_view ENEMIES_TAG = "enemies";

@@ -163,7 +163,42 @@ bool comes_before(const Node* a, const Node* b) {
     return false;
 }
 
+// The node before `n` in tree order: the last of the previous sibling's subtree, or the parent.
+const Node* tree_predecessor(const Node* n) {
+    const Node* parent = n->parent();
+    if (!parent) return nullptr;
+    // From the back: entering nodes are most often among the children added last.
+    const auto& siblings = parent->children();
+    std::size_t i = siblings.size();
+    while (i > 0 && siblings[i - 1].get() != n) --i;
+    if (i <= 1) return parent;
+    const Node* last = siblings[i - 2].get();
+    while (last->child_count() > 0) last = last->children().back().get();
+    return last;
+}
+
 }  // namespace
+
+std::size_t SceneTree::place_in_list(const Node& node, int hook) const {
+    const std::vector<Node*>& listed = walk_lists_[hook].nodes;
+    // Most often the listed node just before the subtree in tree order is a few steps back: the
+    // subtree goes right after it. A node the list may hold but not at its noted slot (moved by
+    // an insert of this refresh, or entered with this subtree's batch) ends the shortcut.
+    const Node* at = &node;
+    for (int step = 0; step < 16; ++step) {
+        at = tree_predecessor(at);
+        if (!at || at->walk_epoch_ != walk_epoch_) break;
+        const uint32_t slot = at->walk_slots_[hook];
+        if (slot == Node::NOT_LISTED) continue;
+        if (slot < listed.size() && listed[slot] == at) return slot + 1;
+        break;
+    }
+    // The list holds none of this subtree yet, so everything before the subtree's place comes
+    // before its root.
+    const auto at_place =
+        std::partition_point(listed.begin(), listed.end(), [&node](const Node* n) { return comes_before(n, &node); });
+    return static_cast<std::size_t>(at_place - listed.begin());
+}
 
 void SceneTree::insert_entered(Node& node, std::size_t (&changed)[Node::HOOKS]) {
     for (WalkList& scratch : walk_scratch_) scratch.nodes.clear();
@@ -171,13 +206,13 @@ void SceneTree::insert_entered(Node& node, std::size_t (&changed)[Node::HOOKS]) 
     for (int hook = 0; hook < Node::HOOKS; ++hook) {
         const std::vector<Node*>& entering = walk_scratch_[hook].nodes;
         if (entering.empty()) continue;
-        // The list holds none of this subtree yet, so everything before the subtree's place comes
-        // before its root.
         std::vector<Node*>& listed = walk_lists_[hook].nodes;
-        const auto at = std::partition_point(listed.begin(), listed.end(),
-                                             [&node](const Node* n) { return comes_before(n, &node); });
-        changed[hook] = std::min(changed[hook], static_cast<std::size_t>(at - listed.begin()));
-        listed.insert(at, entering.begin(), entering.end());
+        const std::size_t at = place_in_list(node, hook);
+        changed[hook] = std::min(changed[hook], at);
+        listed.insert(listed.begin() + static_cast<std::ptrdiff_t>(at), entering.begin(), entering.end());
+        // Noted at once, so the next subtree of this refresh, most often the next sibling, finds
+        // its place after them without a search; the slots after them wait for the refresh's end.
+        for (std::size_t i = at; i < at + entering.size(); ++i) listed[i]->walk_slots_[hook] = static_cast<uint32_t>(i);
     }
 }
 

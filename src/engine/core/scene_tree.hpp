@@ -141,6 +141,8 @@ private:
     // Puts an entered subtree's running nodes in the lists; lowers each list's `changed` to where
     // its nodes went.
     void insert_entered(Node& node, std::size_t (&changed)[Node::HOOKS]);
+    // Where an entering subtree rooted at `node` goes in a hook's list.
+    std::size_t place_in_list(const Node& node, int hook) const;
     // The running nodes of one hook (Node::HOOK_*) in tree order, less those whose type was seen to
     // leave that hook to the base: a walk calls every entry that is not null. An entry is cleared
     // (and counted a hole) when its node leaves the tree or is seen to skip the hook; holes go at

@@ -10,10 +10,11 @@ namespace game {
 Enemy* ShotJudge::find_closest_enemy() const {
     const engine::Node* enemies = enemies_.get();
     if (!enemies) return nullptr;
-    for (const auto& child : enemies->children())
+    for (const auto& child : enemies->children()) {
+        engine::Node* node = child.get();
         // Enemy is final: its exact type is what a dynamic_cast would look for, asked for less.
-        if (child->is_in_group(Enemy::TARGETS_GROUP) && typeid(*child) == typeid(Enemy))
-            return static_cast<Enemy*>(child.get());
+        if (node->is_in_group(Enemy::TARGETS_GROUP) && typeid(*node) == typeid(Enemy)) return static_cast<Enemy*>(node);
+    }
     return nullptr;
 }
 

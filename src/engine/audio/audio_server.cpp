@@ -219,7 +219,10 @@ bool AudioServer::advance_clock(Voice& v, double seconds) {
 }
 
 void AudioServer::process_step(SceneTree& tree, double, double real_delta) {
+    // Taken from the member, so a step run from a handler below starts with a list of its own.
     std::vector<std::pair<uint64_t, Handle<Node>>> ended;
+    ended.swap(ended_);
+    ended.clear();
     for (auto& [key, v] : voices_) {
         auto* player = static_cast<AudioPlayer*>(v.player.get());
         if (!player || !v.playing || !v.stream) continue;
@@ -248,6 +251,8 @@ void AudioServer::process_step(SceneTree& tree, double, double real_delta) {
     std::sort(ended.begin(), ended.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [order, h] : ended)
         if (auto* p = static_cast<AudioPlayer*>(h.get())) p->finished.emit();
+    ended.clear();
+    if (ended.capacity() > ended_.capacity()) ended.swap(ended_);
 }
 
 void AudioServer::node_exiting(Node& node) {

@@ -115,6 +115,8 @@ private:
     std::vector<Bus> buses_;
     std::unordered_map<const AudioPlayer*, Voice> voices_;
     uint64_t next_order_ = 0;
+    // The voices that ended in a step, kept between steps so reporting them allocates nothing.
+    std::vector<std::pair<uint64_t, Handle<Node>>> ended_;
 };
 
 }  // namespace engine

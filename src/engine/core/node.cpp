@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/core/sibling_names.hpp"
@@ -189,22 +191,59 @@ std::string Node::path() const {
     return parent_->path() + "/" + name_;
 }
 
-void Node::add_to_group(std::string tag) {
-    if (!is_in_group(tag)) groups_.push_back(std::move(tag));
+void Node::add_to_group(GroupId tag) {
+    if (!is_in_group(tag)) groups_.push_back(tag);
 }
 
+void Node::remove_from_group(GroupId tag) {
+    std::erase(groups_, tag);
+}
+
+// A name never interned is no node's group.
 void Node::remove_from_group(std::string_view tag) {
-    std::erase_if(groups_, [&](const std::string& g) { return g == tag; });
+    if (const auto id = GroupId::find(tag)) remove_from_group(*id);
 }
 
 bool Node::is_in_group(std::string_view tag) const {
-    return std::any_of(groups_.begin(), groups_.end(), [&](const std::string& g) { return g == tag; });
+    if (groups_.empty()) return false;
+    const auto id = GroupId::find(tag);
+    return id && is_in_group(*id);
 }
 
-void Node::process(double) { skips_ |= SKIPS_PROCESS; }
-void Node::physics_process(double) { skips_ |= SKIPS_PHYSICS; }
+namespace {
+
+// Per thread, so no lock: a thread that has not met a type learns it again from its first node.
+std::unordered_map<const std::type_info*, uint8_t>& skips_by_type() {
+    thread_local std::unordered_map<const std::type_info*, uint8_t> known;
+    return known;
+}
+
+}  // namespace
+
+uint8_t Node::hook_skips() {
+    if (!(skips_ & SKIPS_LOOKED_UP)) {
+        const auto& known = skips_by_type();
+        if (const auto it = known.find(&typeid(*this)); it != known.end()) skips_ |= it->second;
+        skips_ |= SKIPS_LOOKED_UP;
+    }
+    return skips_;
+}
+
+void Node::learn_skips(int hook) {
+    const auto bit = static_cast<uint8_t>(1u << hook);
+    skips_ |= bit;
+    skips_by_type()[&typeid(*this)] |= bit;
+    if (tree_) tree_->drop_from_hook(*this, hook);
+}
+
+void Node::process(double) {
+    learn_skips(HOOK_PROCESS);
+}
+void Node::physics_process(double) {
+    learn_skips(HOOK_PHYSICS);
+}
 bool Node::input(const InputEvent&) {
-    skips_ |= SKIPS_INPUT;
+    learn_skips(HOOK_INPUT);
     return false;
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/base/math.hpp"
 #include "engine/core/anchor.hpp"
+#include "engine/core/group_id.hpp"
 #include "engine/core/signal.hpp"
 #include "engine/input/input_event.hpp"
 
@@ -78,11 +79,18 @@ public:
     Node* find_child(std::string_view name) const;
     std::string path() const;
 
-    // --- tags
-    void add_to_group(std::string tag);
+    // --- tags. The forms taking a name intern it; loops that ask every frame keep a GroupId.
+    void add_to_group(std::string_view tag) { add_to_group(GroupId(tag)); }
+    void add_to_group(GroupId tag);
     void remove_from_group(std::string_view tag);
+    void remove_from_group(GroupId tag);
     bool is_in_group(std::string_view tag) const;
-    const std::vector<std::string>& groups() const { return groups_; }
+    bool is_in_group(GroupId tag) const {
+        for (const GroupId g : groups_)
+            if (g == tag) return true;
+        return false;
+    }
+    const std::vector<GroupId>& groups() const { return groups_; }
 
     // --- processing
     ProcessMode process_mode() const { return process_mode_; }
@@ -147,17 +155,26 @@ private:
     // Made once the children reach INDEXED_SIBLINGS; below that a pass over them is cheaper.
     std::unique_ptr<SiblingNames> names_;
     static constexpr std::size_t INDEXED_SIBLINGS = 32;
-    std::vector<std::string> groups_;
+    std::vector<GroupId> groups_;
     SceneTree* tree_ = nullptr;
     ProcessMode process_mode_ = ProcessMode::Inherit;
     NodeKind kind_ = NodeKind::Plain;
-    // Hooks the node's type leaves to the base (SKIPS_* bits), learned on their first call.
-    static constexpr uint8_t SKIPS_PROCESS = 1, SKIPS_PHYSICS = 2, SKIPS_INPUT = 4, SKIPS_ALL = 7;
+    // The per-frame hooks, each with a walk list of its own in the tree.
+    static constexpr int HOOK_PROCESS = 0, HOOK_PHYSICS = 1, HOOK_INPUT = 2, HOOKS = 3;
+    // Hooks the node's type leaves to the base (bit 1 << HOOK_*), learned on their first call by
+    // a node of the type, so a node whose type was met before never has the base hooks called.
+    // hook_skips() adds what the type is known for, once (SKIPS_LOOKED_UP).
+    static constexpr uint8_t SKIPS_LOOKED_UP = 0x80;
+    uint8_t hook_skips();
+    // The base hook was called: from now on the tree's walks of `hook` pass the node by.
+    void learn_skips(int hook);
     uint8_t skips_ = 0;
     bool ready_done_ = false;
     bool queued_free_ = false;
-    // Position in the tree's current walk, so a node that leaves mid-walk is skipped.
-    std::size_t walk_slot_ = SIZE_MAX;
+    // Position in each of the tree's walk lists (NOT_LISTED: not in it), for walk_epoch_, so a
+    // node that leaves mid-walk has its entries cleared.
+    static constexpr uint32_t NOT_LISTED = UINT32_MAX;
+    uint32_t walk_slots_[HOOKS] = {NOT_LISTED, NOT_LISTED, NOT_LISTED};
     uint64_t walk_epoch_ = 0;
     // The walk list's epoch when it last found this node running (hooks or not).
     uint64_t runs_epoch_ = 0;

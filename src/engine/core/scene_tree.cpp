@@ -41,13 +41,10 @@ void SceneTree::push_input(const InputEvent& event) {
     refresh_walk_list();
     const bool outer = walking_;
     walking_ = true;
-    for (std::size_t i = walk_list_.size(); i-- > 0;) {
-        WalkEntry& e = walk_list_[i];
-        Node* n = e.node;
-        if (!n || (e.skips & Node::SKIPS_INPUT) || n->tree_ != this) continue;
-        const bool handled = n->input(event);
-        if (e.node == n) e.skips = n->skips_;
-        if (handled) break;
+    Node* const* const listed = walk_lists_[Node::HOOK_INPUT].nodes.data();  // fixed while walking
+    for (std::size_t i = walk_lists_[Node::HOOK_INPUT].nodes.size(); i-- > 0;) {
+        Node* n = listed[i];
+        if (n && n->input(event)) break;
     }
     walking_ = outer;
 }
@@ -86,7 +83,7 @@ void SceneTree::advance(double real_delta) {
     frame_begun_ = false;
 }
 
-void SceneTree::collect(Node& node, bool parent_runs, std::vector<WalkEntry>& out) {
+void SceneTree::collect(Node& node, bool parent_runs, WalkLists& out) {
     bool runs = parent_runs;
     switch (node.process_mode_) {
         case ProcessMode::Disabled:
@@ -103,12 +100,17 @@ void SceneTree::collect(Node& node, bool parent_runs, std::vector<WalkEntry>& ou
     }
     // A node that entered again may carry what it learned at an earlier place in this list.
     node.runs_epoch_ = runs ? walk_epoch_ : 0;
-    // A node whose type has none of the per-frame hooks is left out.
-    if (runs && node.skips_ != Node::SKIPS_ALL) {
-        node.walk_epoch_ = walk_epoch_;
-        out.push_back({&node, node.skips_});
-    } else {
-        node.walk_epoch_ = 0;
+    // A list leaves out the nodes whose type leaves its hook to the base.
+    node.walk_epoch_ = walk_epoch_;
+    const uint8_t skips = node.hook_skips();
+    for (int hook = 0; hook < Node::HOOKS; ++hook) {
+        std::vector<Node*>& listed = out[hook].nodes;
+        if (runs && !((skips >> hook) & 1)) {
+            node.walk_slots_[hook] = static_cast<uint32_t>(listed.size());
+            listed.push_back(&node);
+        } else {
+            node.walk_slots_[hook] = Node::NOT_LISTED;
+        }
     }
     for (auto& c : node.children_) collect(*c, runs, out);
 }
@@ -161,32 +163,71 @@ bool comes_before(const Node* a, const Node* b) {
     return false;
 }
 
+// The node before `n` in tree order: the last of the previous sibling's subtree, or the parent.
+const Node* tree_predecessor(const Node* n) {
+    const Node* parent = n->parent();
+    if (!parent) return nullptr;
+    // From the back: entering nodes are most often among the children added last.
+    const auto& siblings = parent->children();
+    std::size_t i = siblings.size();
+    while (i > 0 && siblings[i - 1].get() != n) --i;
+    if (i <= 1) return parent;
+    const Node* last = siblings[i - 2].get();
+    while (last->child_count() > 0) last = last->children().back().get();
+    return last;
+}
+
 }  // namespace
 
-std::size_t SceneTree::insert_entered(Node& node) {
-    walk_scratch_.clear();
-    collect(node, node.parent_ ? modes_let_run(*node.parent_) : !paused_, walk_scratch_);
-    if (walk_scratch_.empty()) return walk_list_.size();
+std::size_t SceneTree::place_in_list(const Node& node, int hook) const {
+    const std::vector<Node*>& listed = walk_lists_[hook].nodes;
+    // Most often the listed node just before the subtree in tree order is a few steps back: the
+    // subtree goes right after it. A node the list may hold but not at its noted slot (moved by
+    // an insert of this refresh, or entered with this subtree's batch) ends the shortcut.
+    const Node* at = &node;
+    for (int step = 0; step < 16; ++step) {
+        at = tree_predecessor(at);
+        if (!at || at->walk_epoch_ != walk_epoch_) break;
+        const uint32_t slot = at->walk_slots_[hook];
+        if (slot == Node::NOT_LISTED) continue;
+        if (slot < listed.size() && listed[slot] == at) return slot + 1;
+        break;
+    }
     // The list holds none of this subtree yet, so everything before the subtree's place comes
     // before its root.
-    const auto at = std::partition_point(walk_list_.begin(), walk_list_.end(),
-                                         [&node](const WalkEntry& listed) { return comes_before(listed.node, &node); });
-    const std::size_t index = static_cast<std::size_t>(at - walk_list_.begin());
-    walk_list_.insert(at, walk_scratch_.begin(), walk_scratch_.end());
-    return index;
+    const auto at_place =
+        std::partition_point(listed.begin(), listed.end(), [&node](const Node* n) { return comes_before(n, &node); });
+    return static_cast<std::size_t>(at_place - listed.begin());
+}
+
+void SceneTree::insert_entered(Node& node, std::size_t (&changed)[Node::HOOKS]) {
+    for (WalkList& scratch : walk_scratch_) scratch.nodes.clear();
+    collect(node, node.parent_ ? modes_let_run(*node.parent_) : !paused_, walk_scratch_);
+    for (int hook = 0; hook < Node::HOOKS; ++hook) {
+        const std::vector<Node*>& entering = walk_scratch_[hook].nodes;
+        if (entering.empty()) continue;
+        std::vector<Node*>& listed = walk_lists_[hook].nodes;
+        const std::size_t at = place_in_list(node, hook);
+        changed[hook] = std::min(changed[hook], at);
+        listed.insert(listed.begin() + static_cast<std::ptrdiff_t>(at), entering.begin(), entering.end());
+        // Noted at once, so the next subtree of this refresh, most often the next sibling, finds
+        // its place after them without a search; the slots after them wait for the refresh's end.
+        for (std::size_t i = at; i < at + entering.size(); ++i) listed[i]->walk_slots_[hook] = static_cast<uint32_t>(i);
+    }
 }
 
 void SceneTree::rebuild_walk_list() {
     walk_dirty_ = false;
     for (Node* n : walk_entered_) n->walk_entered_ = false;
     walk_entered_.clear();
-    walk_holes_ = 0;
-    walk_list_.clear();
+    for (WalkList& list : walk_lists_) {
+        list.nodes.clear();  // keeps its room: the next frames refill it to about the same size
+        list.holes = 0;
+    }
     // Unique across trees, so what a node learned in one tree never matches another's list.
     static std::atomic<uint64_t> epochs{0};
     walk_epoch_ = epochs.fetch_add(1, std::memory_order_relaxed) + 1;
-    collect(*root_, !paused_, walk_list_);
-    for (std::size_t i = 0; i < walk_list_.size(); ++i) walk_list_[i].node->walk_slot_ = i;
+    collect(*root_, !paused_, walk_lists_);
 }
 
 void SceneTree::refresh_walk_list() {
@@ -196,45 +237,53 @@ void SceneTree::refresh_walk_list() {
         rebuild_walk_list();
         return;
     }
-    if (walk_holes_ == 0 && walk_entered_.empty()) return;
+    const bool holes = walk_lists_[0].holes > 0 || walk_lists_[1].holes > 0 || walk_lists_[2].holes > 0;
+    if (!holes && walk_entered_.empty()) return;
     // Slots before the first change stay as they are.
-    std::size_t changed = walk_list_.size();
-    if (walk_holes_ > 0) {
-        auto left = [](const WalkEntry& e) { return e.node == nullptr; };
-        const auto first = std::find_if(walk_list_.begin(), walk_list_.end(), left);
-        changed = static_cast<std::size_t>(first - walk_list_.begin());
-        walk_list_.erase(std::remove_if(first, walk_list_.end(), left), walk_list_.end());
-        walk_holes_ = 0;
+    std::size_t changed[Node::HOOKS];
+    for (int hook = 0; hook < Node::HOOKS; ++hook) {
+        WalkList& list = walk_lists_[hook];
+        changed[hook] = list.nodes.size();
+        if (list.holes == 0) continue;
+        const auto first = std::find(list.nodes.begin(), list.nodes.end(), nullptr);
+        changed[hook] = static_cast<std::size_t>(first - list.nodes.begin());
+        list.nodes.erase(std::remove(first, list.nodes.end(), nullptr), list.nodes.end());
+        list.holes = 0;
     }
     for (Node* n : walk_entered_) {
         // A subtree that entered inside another one that entered comes in with it.
         bool inside_other = false;
         for (const Node* p = n->parent_; p && !inside_other; p = p->parent_) inside_other = p->walk_entered_;
-        if (!inside_other) changed = std::min(changed, insert_entered(*n));
+        if (!inside_other) insert_entered(*n, changed);
     }
     for (Node* n : walk_entered_) n->walk_entered_ = false;
     walk_entered_.clear();
-    for (std::size_t i = changed; i < walk_list_.size(); ++i) walk_list_[i].node->walk_slot_ = i;
+    for (int hook = 0; hook < Node::HOOKS; ++hook) {
+        const std::vector<Node*>& listed = walk_lists_[hook].nodes;
+        for (std::size_t i = changed[hook]; i < listed.size(); ++i)
+            listed[i]->walk_slots_[hook] = static_cast<uint32_t>(i);
+    }
 }
 
 void SceneTree::walk(Walk kind, double delta) {
     refresh_walk_list();
     const bool outer = walking_;
     walking_ = true;
-    const uint8_t skip = kind == Walk::Process ? Node::SKIPS_PROCESS : Node::SKIPS_PHYSICS;
     if (kind == Walk::Process && !outer)
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->process_walk_starting(*this, delta);
-    // The list keeps its size during a walk (nodes that leave only clear their entries), so an
-    // entry stays put across the hook it calls.
-    for (std::size_t i = 0; i < walk_list_.size(); ++i) {
-        WalkEntry& e = walk_list_[i];
-        Node* n = e.node;
-        if (!n || (e.skips & skip) || n->tree_ != this) continue;
+    // The list neither grows nor moves during a walk (only a refresh changes it, and none runs
+    // while walking; nodes that leave only clear their entries), so an entry stays put across the
+    // hook it calls and the loop may keep the list's bounds.
+    const int hook = kind == Walk::Process ? Node::HOOK_PROCESS : Node::HOOK_PHYSICS;
+    Node* const* const listed = walk_lists_[hook].nodes.data();
+    const std::size_t count = walk_lists_[hook].nodes.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Node* n = listed[i];
+        if (!n) continue;
         if (kind == Walk::Process)
             n->process(delta);
         else
             n->physics_process(delta);
-        if (e.node == n) e.skips = n->skips_;  // still here: note what the hook learned
     }
     walking_ = outer;
 }
@@ -261,13 +310,20 @@ void SceneTree::drop_from_walk(Node& node) {
         node.walk_entered_ = false;
         std::erase(walk_entered_, &node);
     }
-    if (node.walk_epoch_ == walk_epoch_ && node.walk_slot_ < walk_list_.size() &&
-        walk_list_[node.walk_slot_].node == &node) {
-        walk_list_[node.walk_slot_].node = nullptr;
-        ++walk_holes_;
-    }
+    for (int hook = 0; hook < Node::HOOKS; ++hook) drop_from_hook(node, hook);
     node.walk_epoch_ = 0;
     node.runs_epoch_ = 0;
+}
+
+void SceneTree::drop_from_hook(Node& node, int hook) {
+    const uint32_t slot = node.walk_slots_[hook];
+    node.walk_slots_[hook] = Node::NOT_LISTED;
+    if (node.walk_epoch_ != walk_epoch_) return;
+    WalkList& list = walk_lists_[hook];
+    if (slot < list.nodes.size() && list.nodes[slot] == &node) {
+        list.nodes[slot] = nullptr;
+        ++list.holes;
+    }
 }
 
 void SceneTree::node_exiting(Node& node) {
@@ -335,6 +391,16 @@ void SceneTree::flush_end_of_frame() {
 }
 
 std::vector<Node*> SceneTree::get_nodes_in_group(std::string_view tag) const {
+    const auto id = GroupId::find(tag);
+    return id ? get_nodes_in_group(*id) : std::vector<Node*>{};
+}
+
+Node* SceneTree::get_first_node_in_group(std::string_view tag) const {
+    const auto id = GroupId::find(tag);
+    return id ? get_first_node_in_group(*id) : nullptr;
+}
+
+std::vector<Node*> SceneTree::get_nodes_in_group(GroupId tag) const {
     std::vector<Node*> out;
     std::vector<Node*> stack{root_.get()};
     while (!stack.empty()) {
@@ -346,7 +412,7 @@ std::vector<Node*> SceneTree::get_nodes_in_group(std::string_view tag) const {
     return out;
 }
 
-Node* SceneTree::get_first_node_in_group(std::string_view tag) const {
+Node* SceneTree::get_first_node_in_group(GroupId tag) const {
     std::vector<Node*> stack{root_.get()};
     while (!stack.empty()) {
         Node* n = stack.back();

@@ -77,7 +77,10 @@ public:
                                                  bool ignore_time_scale = false);
 
     // --- tags
+    // In tree order. The forms taking a name look its id up once.
+    std::vector<Node*> get_nodes_in_group(GroupId tag) const;
     std::vector<Node*> get_nodes_in_group(std::string_view tag) const;
+    Node* get_first_node_in_group(GroupId tag) const;
     Node* get_first_node_in_group(std::string_view tag) const;
 
     // --- shared services
@@ -89,13 +92,9 @@ public:
     template <class T>
     T& system() {
         const std::size_t slot = system_slot<T>();
-        if (slot < systems_by_slot_.size() && systems_by_slot_[slot]) return static_cast<T&>(*systems_by_slot_[slot]);
-        auto owned = std::make_unique<T>();
-        T& ref = *owned;
-        systems_.push_back(std::move(owned));
-        if (slot >= systems_by_slot_.size()) systems_by_slot_.resize(slot + 1, nullptr);
-        systems_by_slot_[slot] = &ref;
-        return ref;
+        if (slot < systems_by_slot_.size())
+            if (TreeSystem* made = systems_by_slot_[slot]) return static_cast<T&>(*made);
+        return make_system<T>(slot);
     }
 
     // --- quitting
@@ -124,8 +123,9 @@ public:
     // Inline: tree systems ask it for each of their nodes every frame.
     bool in_walk(const Node& node) const {
         if (!walking_ || node.tree_ != this || node.walk_epoch_ != walk_epoch_) return false;
-        return node.walk_slot_ < walk_list_.size() && walk_list_[node.walk_slot_].node == &node &&
-               !(walk_list_[node.walk_slot_].skips & Node::SKIPS_PROCESS);
+        const std::vector<Node*>& listed = walk_lists_[Node::HOOK_PROCESS].nodes;
+        const uint32_t slot = node.walk_slots_[Node::HOOK_PROCESS];
+        return slot < listed.size() && listed[slot] == &node;
     }
 
 private:
@@ -133,20 +133,26 @@ private:
 
     enum class Walk { Process, Physics };
     void walk(Walk kind, double delta);
-    // The walk list is kept between frames. Subtrees that entered are inserted at their place in
+    // The walk lists are kept between frames. Subtrees that entered are inserted at their place in
     // tree order and nodes that left are dropped; only a change of a process mode, the pause or the
-    // order of siblings rebuilds it from the root.
+    // order of siblings rebuilds them from the root.
     void refresh_walk_list();
     void rebuild_walk_list();
-    // Puts an entered subtree's running nodes in the list; returns where they went.
-    std::size_t insert_entered(Node& node);
-    // A node in the walk list, with the hooks it was last seen to leave to the base, so the walks
-    // pass it by without reaching into it.
-    struct WalkEntry {
-        Node* node;
-        uint8_t skips;
+    // Puts an entered subtree's running nodes in the lists; lowers each list's `changed` to where
+    // its nodes went.
+    void insert_entered(Node& node, std::size_t (&changed)[Node::HOOKS]);
+    // Where an entering subtree rooted at `node` goes in a hook's list.
+    std::size_t place_in_list(const Node& node, int hook) const;
+    // The running nodes of one hook (Node::HOOK_*) in tree order, less those whose type was seen to
+    // leave that hook to the base: a walk calls every entry that is not null. An entry is cleared
+    // (and counted a hole) when its node leaves the tree or is seen to skip the hook; holes go at
+    // the next refresh, never during a walk, so an entry stays put across the hook it calls.
+    struct WalkList {
+        std::vector<Node*> nodes;
+        std::size_t holes = 0;
     };
-    void collect(Node& node, bool parent_runs, std::vector<WalkEntry>& out);
+    using WalkLists = WalkList[Node::HOOKS];
+    void collect(Node& node, bool parent_runs, WalkLists& out);
     // Whether the process modes of `node` and its ancestors let it run, worked out from scratch.
     bool modes_let_run(const Node& node) const;
     bool walk_list_current() const { return !walk_dirty_ && walk_entered_.empty(); }
@@ -155,6 +161,8 @@ private:
     void node_entering(Node& node);
     void node_exiting(Node& node);
     void drop_from_walk(Node& node);
+    // `node`'s type leaves `hook` to the base: its entry in that hook's list goes.
+    void drop_from_hook(Node& node, int hook);
     void tick_timers(double delta, double real_delta);
     void flush_end_of_frame();
 
@@ -172,12 +180,11 @@ private:
     bool quit_requested_ = false;
     int exit_code_ = 0;
 
-    std::vector<WalkEntry> walk_list_;  // null where a node left during a walk
+    WalkLists walk_lists_;
     uint64_t walk_epoch_ = 0;
-    bool walk_dirty_ = true;        // a rebuild from the root is due
-    std::size_t walk_holes_ = 0;    // null entries in walk_list_
+    bool walk_dirty_ = true;           // a rebuild from the root is due
     std::vector<Node*> walk_entered_;  // roots of subtrees that entered since the last refresh
-    std::vector<WalkEntry> walk_scratch_;  // an entered subtree's nodes, on their way into the list
+    WalkLists walk_scratch_;           // an entered subtree's nodes, on their way into the lists
     uint64_t structure_version_ = 0;
     bool walking_ = false;
 
@@ -190,6 +197,16 @@ private:
     int ticking_ = 0;  // tick_timers calls under way (a handler may step the tree)
     // Each system type gets a slot number of its own, the same in every tree.
     static std::size_t next_system_slot();
+    // Out of line, so the lookup above stays a few instructions where it is inlined.
+    template <class T>
+    [[gnu::noinline]] T& make_system(std::size_t slot) {
+        auto owned = std::make_unique<T>();
+        T& ref = *owned;
+        systems_.push_back(std::move(owned));
+        if (slot >= systems_by_slot_.size()) systems_by_slot_.resize(slot + 1, nullptr);
+        systems_by_slot_[slot] = &ref;
+        return ref;
+    }
     template <class T>
     static std::size_t system_slot() {
         static const std::size_t slot = next_system_slot();

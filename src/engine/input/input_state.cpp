@@ -19,7 +19,10 @@ void InputState::begin_frame(uint64_t frame) {
 
 void InputState::hold(ActionState& state, Source source) {
     if (std::find(state.held.begin(), state.held.end(), source) != state.held.end()) return;
-    if (state.held.empty()) state.pressed_frame = frame_;
+    if (state.held.empty()) {
+        state.pressed_frame = frame_;
+        any_pressed_frame_ = frame_;
+    }
     state.held.push_back(source);
 }
 

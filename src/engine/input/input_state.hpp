@@ -37,6 +37,8 @@ public:
     bool is_action_pressed(std::string_view action) const;
     bool is_action_just_pressed(std::string_view action) const;
     bool is_action_just_released(std::string_view action) const;
+    // Whether any action was just pressed: what a per-frame check of several actions asks first.
+    bool any_action_just_pressed() const { return any_pressed_frame_ == frame_; }
 
     bool is_key_pressed(Key key) const;
     bool is_mouse_button_pressed(int button) const;
@@ -86,6 +88,7 @@ private:
     };
     std::array<std::array<AxisValue, GAMEPAD_AXIS_COUNT>, MAX_GAMEPAD_ID + 1> axes_{};
     uint64_t frame_ = 0;
+    std::optional<uint64_t> any_pressed_frame_;
     BindingDevice last_device_ = BindingDevice::KeyboardMouse;
 };
 

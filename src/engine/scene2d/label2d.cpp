@@ -6,9 +6,10 @@ Label2D::Label2D(std::string name, std::string text) : Node2D(std::move(name)), 
     block_.set_text(source_);
 }
 
-void Label2D::set_text(std::string text) {
+// Copied into the label's own string, whose room is kept: a clock's text changes without allocating.
+void Label2D::set_text(std::string_view text) {
     if (text == source_) return;
-    source_ = std::move(text);
+    source_.assign(text);
     refresh_block();
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/markup.hpp"
@@ -31,7 +32,7 @@ public:
 
     // The text as set, tags included.
     const std::string& text() const { return source_; }
-    void set_text(std::string text);
+    void set_text(std::string_view text);
     bool markup_enabled() const { return markup_enabled_; }
     void set_markup_enabled(bool on);
     // Pixels per em, clamped to [1, MAX_FONT_SIZE].

@@ -5,6 +5,7 @@
 #include <climits>
 #include <system_error>
 #include <tuple>
+#include <typeinfo>
 
 #include "engine/base/console.hpp"
 #include "engine/core/scene_tree.hpp"
@@ -25,7 +26,10 @@ ConfigFileManager::ConfigFileManager(std::filesystem::path data_dir)
 
 ConfigFileManager* ConfigFileManager::of(const engine::Node& node) {
     engine::SceneTree* tree = node.tree();
-    return tree ? dynamic_cast<ConfigFileManager*>(tree->root().find_child("ConfigFileManager")) : nullptr;
+    engine::Node* found = tree ? tree->root().find_child("ConfigFileManager") : nullptr;
+    // The class is final, so comparing the exact type answers what a dynamic_cast would, for less:
+    // labels ask at every frame.
+    return found && typeid(*found) == typeid(ConfigFileManager) ? static_cast<ConfigFileManager*>(found) : nullptr;
 }
 
 void ConfigFileManager::set_defaults() {

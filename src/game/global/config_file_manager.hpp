@@ -26,7 +26,7 @@ using EnemySettings = engine::ValueMap;
 using KeyBindings = std::vector<std::pair<std::string, engine::InputEvent>>;
 using GamepadBindings = std::vector<std::pair<std::string, engine::GamepadButton>>;
 
-class ConfigFileManager : public engine::Node {
+class ConfigFileManager final : public engine::Node {
 public:
     static constexpr std::string_view FILE_NAME = "settings.ini";
 

@@ -1,5 +1,7 @@
 #include "game/levels/run_clock.hpp"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -125,7 +127,13 @@ void RunClock::process(double delta) {
     // The text changes once a second: in the other frames nothing is built or laid out again.
     const std::string_view shown = text();
     const bool same = gold ? shown.starts_with(GOLD_TAG) && shown.substr(GOLD_TAG.size()) == plain : shown == plain;
-    if (!same) set_text(gold ? std::string(GOLD_TAG).append(plain) : std::string(plain));
+    if (!same) {
+        // Written beside the tag in place: the text changes every second of a run.
+        std::array<char, GOLD_TAG.size() + std::tuple_size_v<TimeText>> tagged;
+        std::copy(GOLD_TAG.begin(), GOLD_TAG.end(), tagged.begin());
+        std::copy(plain.begin(), plain.end(), tagged.begin() + GOLD_TAG.size());
+        set_text(gold ? std::string_view(tagged.data(), GOLD_TAG.size() + plain.size()) : plain);
+    }
 
     // One tick at most, however long the frame; the next is due a full interval after this one.
     if (!should_emit_signal()) return;

@@ -10,7 +10,7 @@ namespace game {
 
 std::optional<ScreenFit> screen_fit_of(const engine::Node2D& node) {
     if (!node.is_inside_tree()) return std::nullopt;
-    const auto* parent = dynamic_cast<const engine::CanvasItem*>(node.parent());
+    const engine::CanvasItem* parent = engine::as_canvas_item(node.parent());
     const engine::Transform2D parent_global = parent ? parent->global_transform() : engine::Transform2D{};
     ScreenFit fit;
     fit.to_screen = node.tree()->system<engine::Viewport>().canvas_transform() * parent_global;

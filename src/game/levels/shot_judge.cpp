@@ -1,5 +1,7 @@
 #include "game/levels/shot_judge.hpp"
 
+#include <typeinfo>
+
 #include "engine/input/input_state.hpp"
 #include "game/actors/enemies/enemy.hpp"
 
@@ -8,17 +10,21 @@ namespace game {
 Enemy* ShotJudge::find_closest_enemy() const {
     const engine::Node* enemies = enemies_.get();
     if (!enemies) return nullptr;
-    for (const auto& child : enemies->children())
-        if (child->is_in_group(Enemy::TARGETS_TAG))
-            if (auto* enemy = dynamic_cast<Enemy*>(child.get())) return enemy;
+    for (const auto& child : enemies->children()) {
+        engine::Node* node = child.get();
+        // Enemy is final: its exact type is what a dynamic_cast would look for, asked for less.
+        if (node->is_in_group(Enemy::TARGETS_GROUP) && typeid(*node) == typeid(Enemy)) return static_cast<Enemy*>(node);
+    }
     return nullptr;
 }
 
 void ShotJudge::_process_power_up(const engine::InputState& input, bool charged) {
-    if (input.is_action_just_pressed(POWERUP_ACTION) && charged) power_up.emit();
+    if (charged && input.is_action_just_pressed(POWERUP_ACTION)) power_up.emit();
 }
 
 void ShotJudge::_process_input(const engine::InputState& input) {
+    // Most frames press nothing: one question instead of one lookup per lane key.
+    if (!input.any_action_just_pressed()) return;
     for (const auto& [action, lane] : keys_) {
         if (!input.is_action_just_pressed(action)) continue;
 
@@ -28,7 +34,7 @@ void ShotJudge::_process_input(const engine::InputState& input) {
         const bool is_hit = target && lane_at && spawn_points_[*lane_at] == target->initialPosition;
         if (is_hit) {
             ++hits_;
-            target->remove_from_group(Enemy::TARGETS_TAG);
+            target->remove_from_group(Enemy::TARGETS_GROUP);
         }
         accuracy_ = static_cast<double>(hits_) / static_cast<double>(shots_) * 100.0;
         if (is_hit)

@@ -77,7 +77,12 @@ Inputs* World::inputs() const {
 }
 
 Player* World::avatar() const {
-    return dynamic_cast<Player*>(player_.get());
+    return avatar_.get();
+}
+
+void World::set_player(engine::Node2D* who) {
+    player_ = who;
+    avatar_ = dynamic_cast<Player*>(who);
 }
 
 // The frame's steps in their order; what a judgement leads to runs in the listeners that

@@ -72,7 +72,7 @@ public:
     // The avatar that takes part in runs, or null until the first run or the end of key remapping.
     engine::Node2D* player() const { return player_.get(); }
     Player* avatar() const;
-    void set_player(engine::Node2D* who) { player_ = who; }
+    void set_player(engine::Node2D* who);
     const PerLane<engine::Vec2>& spawnPositions() const { return spawnPositions_; }
 
 private:
@@ -108,6 +108,8 @@ private:
     engine::Handle<engine::Node2D> bullets_;
     engine::Handle<Inputs> inputs_;
     engine::Handle<engine::Node2D> player_;
+    // The same node as the Player it is (or none), found once per set_player: asked every frame.
+    engine::Handle<Player> avatar_;
     // Created at start-up, added to the tree at the end of that frame.
     std::unique_ptr<Arena> pending_castle_;
     std::unique_ptr<Arena> pending_dark_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/node.hpp"
@@ -158,6 +159,64 @@ TEST(NodeTree, TagsAndGroupLookupInTreeOrder) {
     a1->remove_from_group("enemies");
     EXPECT_EQ(tree.get_first_node_in_group("enemies"), b);
     EXPECT_EQ(b->groups().size(), 1u);
+}
+
+// A group's id is the same for its name each time and in every thread; the forms of the calls
+// that take a name and those that take an id see one membership, which moves with the node when
+// it is moved and goes when it is freed.
+TEST(NodeTree, GroupIdsAreStableAndAgreeWithTheirNames) {
+    const GroupId enemies("enemies");
+    EXPECT_EQ(GroupId("enemies"), enemies);
+    EXPECT_NE(GroupId("enemies_too"), enemies);
+    EXPECT_EQ(enemies.name(), "enemies");
+    EXPECT_EQ(GroupId::find("enemies"), enemies);
+
+    std::vector<uint32_t> seen(4);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < seen.size(); ++t)
+        threads.emplace_back([&seen, t] {
+            for (int k = 0; k < 200; ++k) (void)GroupId(std::to_string(k).append("_of_many"));
+            seen[t] = GroupId("shared_by_threads").value();
+        });
+    for (auto& t : threads) t.join();
+    for (uint32_t v : seen) EXPECT_EQ(v, GroupId("shared_by_threads").value());
+    EXPECT_EQ(GroupId("199_of_many").name(), "199_of_many");
+
+    SceneTree tree;
+    Node* a = tree.root().emplace_child<Node>("A");
+    Node* b = tree.root().emplace_child<Node>("B");
+    // Asking after a name no node was ever given does not intern it.
+    EXPECT_FALSE(a->is_in_group("never_given_to_a_node"));
+    a->remove_from_group("never_given_to_a_node");
+    EXPECT_TRUE(tree.get_nodes_in_group("never_given_to_a_node").empty());
+    EXPECT_FALSE(GroupId::find("never_given_to_a_node").has_value());
+
+    a->add_to_group(enemies);
+    b->add_to_group("enemies");
+    b->add_to_group(enemies);
+    auto agree = [&](Node* n, bool expected) {
+        EXPECT_EQ(n->is_in_group(enemies), expected) << n->name();
+        EXPECT_EQ(n->is_in_group("enemies"), expected) << n->name();
+    };
+    agree(a, true);
+    agree(b, true);
+    EXPECT_EQ(b->groups().size(), 1u);
+    EXPECT_EQ(tree.get_nodes_in_group(enemies), (std::vector<Node*>{a, b}));
+    EXPECT_EQ(tree.get_nodes_in_group("enemies"), tree.get_nodes_in_group(enemies));
+
+    a->reparent(b);
+    agree(a, true);
+    EXPECT_EQ(tree.get_nodes_in_group(enemies), (std::vector<Node*>{b, a}));
+    EXPECT_EQ(tree.get_first_node_in_group("enemies"), b);
+
+    b->remove_from_group("enemies");
+    agree(b, false);
+    EXPECT_EQ(tree.get_first_node_in_group(enemies), a);
+    b->add_to_group("enemies");
+    b->queue_free();  // a goes with it
+    tree.step(1.0 / 60.0);
+    EXPECT_TRUE(tree.get_nodes_in_group(enemies).empty());
+    EXPECT_EQ(tree.get_first_node_in_group("enemies"), nullptr);
 }
 
 TEST(NodeTree, QueuedNodeGivesUpItsNameAtOnce) {

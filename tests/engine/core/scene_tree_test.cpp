@@ -160,7 +160,8 @@ TEST(SceneTreeWalk, CanProcessFollowsModesPauseAndMovesAtOnce) {
 }
 
 // A tree that changes at random, between frames and from inside the walks, for checking the kept
-// walk list against a collection from the root.
+// walk lists against a collection from the root. Its nodes' types have all three per-frame hooks,
+// one of them or none; some are in a group that changes as the walks go.
 class ChurningTree {
 public:
     explicit ChurningTree(uint64_t seed) : rng_(seed) {}
@@ -168,18 +169,21 @@ public:
     // One frame: what every walk visits must be what a collection from the root finds before the
     // frame, less the nodes that left during the walk before their turn.
     void frame() {
-        const std::vector<int> expected = collect_from_root();
+        const std::vector<int> inputs = collect_from_root(INPUT);
         log_.clear();
         tree_.push_input(KeyEvent{Key::A, true});
-        EXPECT_EQ(log_, std::vector<int>(expected.rbegin(), expected.rend())) << "input walk";
+        EXPECT_EQ(log_, std::vector<int>(inputs.rbegin(), inputs.rend())) << "input walk";
         check_can_process();  // the input walk brought the list up to date
+        const std::vector<int> expected = collect_from_root(PROCESS);
+        const std::vector<int> physics = collect_from_root(PHYSICS);
         log_.clear();
         physics_.clear();
         left_.clear();
         walking_ = true;
         tree_.step(FRAME);
         walking_ = false;
-        EXPECT_EQ(physics_, expected) << "fixed-step walk";
+        EXPECT_EQ(physics_, physics) << "fixed-step walk";
+        check_group();
         std::size_t next = 0;
         for (int id : expected) {
             if (next < log_.size() && log_[next] == id)
@@ -197,22 +201,54 @@ public:
     }
 
 private:
-    struct Walker : Node {
-        Walker(int id, ChurningTree& owner) : Node("W"), id(id), owner(owner) {}
+    static constexpr uint8_t PROCESS = 1, PHYSICS = 2, INPUT = 4, ALL = 7;
+    // A node of the churning tree; `hooks` says which of the per-frame hooks its type has.
+    struct Churned : Node {
+        Churned(int id, uint8_t hooks, ChurningTree& owner) : Node("W"), id(id), hooks(hooks), owner(owner) {}
+        int id;
+        uint8_t hooks;
+        ChurningTree& owner;
+        bool in_group = false;  // what the tree's group should hold
+    };
+    struct Walker : Churned {
+        Walker(int id, ChurningTree& owner) : Churned(id, ALL, owner) {}
         void process(double) override { owner.visited(*this); }
         void physics_process(double) override { owner.physics_.push_back(id); }
         bool input(const InputEvent&) override {
             owner.log_.push_back(id);
             return false;
         }
-        int id;
-        ChurningTree& owner;
+    };
+    struct ProcessOnly : Churned {
+        ProcessOnly(int id, ChurningTree& owner) : Churned(id, PROCESS, owner) {}
+        void process(double) override { owner.visited(*this); }
+    };
+    struct PhysicsOnly : Churned {
+        PhysicsOnly(int id, ChurningTree& owner) : Churned(id, PHYSICS, owner) {}
+        void physics_process(double) override { owner.physics_.push_back(id); }
+    };
+    struct InputOnly : Churned {
+        InputOnly(int id, ChurningTree& owner) : Churned(id, INPUT, owner) {}
+        bool input(const InputEvent&) override {
+            owner.log_.push_back(id);
+            return false;
+        }
     };
 
-    void visited(Walker& w) {
+    void visited(Churned& w) {
         EXPECT_FALSE(left_.count(w.id)) << "node " << w.id << " left during the walk but was visited";
         log_.push_back(w.id);
         if (rng_.randf() < 0.15) change(true);
+    }
+
+    // The group holds the nodes marked for it, in tree order, whichever form asks.
+    void check_group() {
+        std::vector<Node*> marked;
+        for (Node* n : nodes_in_tree())
+            if (auto* c = dynamic_cast<Churned*>(n); c && c->in_group) marked.push_back(n);
+        EXPECT_EQ(tree_.get_nodes_in_group(group_), marked);
+        EXPECT_EQ(tree_.get_nodes_in_group("churned"), marked);
+        EXPECT_EQ(tree_.get_first_node_in_group(group_), marked.empty() ? nullptr : marked.front());
     }
 
     std::vector<Node*> nodes_in_tree() {
@@ -239,11 +275,11 @@ private:
         return parent_runs;
     }
 
-    std::vector<int> collect_from_root() {
+    std::vector<int> collect_from_root(uint8_t hook) {
         std::vector<int> out;
         std::function<void(Node&, bool)> add = [&](Node& n, bool parent_runs) {
             const bool runs = runs_under(n, parent_runs);
-            if (auto* w = dynamic_cast<Walker*>(&n); w && runs) out.push_back(w->id);
+            if (auto* w = dynamic_cast<Churned*>(&n); w && runs && (w->hooks & hook)) out.push_back(w->id);
             for (const auto& c : n.children()) add(*c, runs);
         };
         add(tree_.root(), !tree_.paused());
@@ -266,11 +302,18 @@ private:
     }
 
     std::unique_ptr<Node> make_subtree(int depth) {
-        std::unique_ptr<Node> n;
-        if (rng_.randf() < 0.7)
+        std::unique_ptr<Churned> n;
+        const double kind = rng_.randf();
+        if (kind < 0.4)
             n = std::make_unique<Walker>(next_id_++, *this);
+        else if (kind < 0.55)
+            n = std::make_unique<ProcessOnly>(next_id_++, *this);
+        else if (kind < 0.7)
+            n = std::make_unique<PhysicsOnly>(next_id_++, *this);
+        else if (kind < 0.8)
+            n = std::make_unique<InputOnly>(next_id_++, *this);
         else
-            n = std::make_unique<Node>("Plain");
+            n = std::make_unique<Churned>(next_id_++, 0, *this);
         n->set_process_mode(random_mode());
         while (depth > 0 && rng_.randf() < 0.4) n->add_child(make_subtree(depth - 1));
         return n;
@@ -278,7 +321,7 @@ private:
 
     void note_leaving(Node& n) {
         if (!walking_) return;
-        if (auto* w = dynamic_cast<Walker*>(&n)) left_.insert(w->id);
+        if (auto* w = dynamic_cast<Churned*>(&n)) left_.insert(w->id);
         for (const auto& c : n.children()) note_leaving(*c);
     }
 
@@ -286,7 +329,7 @@ private:
         const std::vector<Node*> nodes = nodes_in_tree();
         Node* at = nodes[static_cast<std::size_t>(rng_.randi_range(0, static_cast<int64_t>(nodes.size()) - 1))];
         const bool crowded = nodes.size() > 60;
-        switch (rng_.randi_range(0, 8)) {
+        switch (rng_.randi_range(0, 9)) {
             case 0:
             case 1:
                 if (!crowded) at->add_child(make_subtree(2));
@@ -325,10 +368,21 @@ private:
                 if (at->parent()) at->queue_free();  // goes at the end of the frame
                 if (!in_walk && !detached_.empty()) detached_.erase(detached_.begin());
                 break;
+            case 9:
+                if (auto* c = dynamic_cast<Churned*>(at)) {
+                    c->in_group = !c->in_group;
+                    const bool by_name = rng_.randf() < 0.5;
+                    if (c->in_group && by_name) c->add_to_group("churned");
+                    if (c->in_group && !by_name) c->add_to_group(group_);
+                    if (!c->in_group && by_name) c->remove_from_group("churned");
+                    if (!c->in_group && !by_name) c->remove_from_group(group_);
+                }
+                break;
         }
     }
 
     SceneTree tree_;
+    const GroupId group_{"churned"};
     Random rng_;
     int next_id_ = 1;
     std::vector<std::unique_ptr<Node>> detached_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <ostream>
 
 namespace engine {
@@ -248,9 +250,40 @@ TEST_F(InputStateTest, LastDeviceFollowsThePressesAndNothingElse) {
 TEST_F(InputStateTest, FrameZeroIsAnOrdinaryFrame) {
     InputState fresh;
     EXPECT_FALSE(fresh.is_action_just_pressed("jump")) << "no press yet, even though the frame is 0";
+    EXPECT_FALSE(fresh.any_action_just_pressed());
     fresh.begin_frame(0);
     fresh.feed(KeyEvent{Key::Space}, map);
     EXPECT_TRUE(fresh.is_action_just_pressed("jump"));
+    EXPECT_TRUE(fresh.any_action_just_pressed());
+}
+
+// Asked first by per-frame checks of several actions: it must be true in exactly the frames in
+// which one of them is just pressed.
+TEST_F(InputStateTest, AnyActionJustPressedAgreesWithEachAction) {
+    auto any_of_them = [&] {
+        return state.is_action_just_pressed("jump") || state.is_action_just_pressed("left") ||
+               state.is_action_just_pressed("boost");
+    };
+    const std::function<void()> steps[] = {
+        [] {},
+        [&] { key(Key::Space, true); },
+        [&] { state.begin_frame(2); },    // held, not just pressed
+        [&] { key(Key::Space, true); },   // a repeated press of a held key
+        [&] { key(Key::Space, false); },  // a release is no press
+        [&] { key(Key::A, true); },       // another action in the same frame
+        [&] { state.begin_frame(3); },
+        [&] { key(Key::A, false); },
+        [&] { key(Key::Z, true); },  // bound to nothing
+        [&] { button(MOUSE_BUTTON_LEFT, true); },
+        [&] { state.begin_frame(4); },
+        [&] { state.action_press("left"); },
+        [&] { state.begin_frame(5); },
+        [&] { state.release_all(); },
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        steps[i]();
+        EXPECT_EQ(state.any_action_just_pressed(), any_of_them()) << "after step " << i;
+    }
 }
 
 }  // namespace

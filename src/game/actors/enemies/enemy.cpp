@@ -31,8 +31,8 @@ Enemy::Enemy(Services& services, EnemyKind kind, engine::TemplatePtr score_popup
       services_(services),
       kind_(kind),
       score_popup_(std::move(score_popup)) {
-    add_to_group(std::string(TARGETS_TAG));
-    add_to_group(std::string(ENEMIES_TAG));
+    add_to_group(TARGETS_GROUP);
+    add_to_group(ENEMIES_GROUP);
     set_collision_layer(1u | ENEMY_LAYER_BIT);
     // Enemies are what others detect; they watch nothing themselves.
     set_collision_mask(0);
@@ -100,8 +100,8 @@ void Enemy::die(double shot_direction) {
     dying_ = true;
 
     speed = 0.0;
-    if (is_in_group(TARGETS_TAG)) remove_from_group(TARGETS_TAG);
-    remove_from_group(ENEMIES_TAG);
+    remove_from_group(TARGETS_GROUP);
+    remove_from_group(ENEMIES_GROUP);
 
     if (auto* particles = burst()) {
         const double tilt = std::isfinite(shot_direction) ? shot_direction : 0.0;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/core/anchor.hpp"
+#include "engine/core/group_id.hpp"
 #include "engine/resource/template.hpp"
 #include "engine/scene2d/animated_sprite2d.hpp"
 #include "engine/scene2d/area2d.hpp"
@@ -23,10 +24,13 @@ namespace game {
 // Index into the enemy kinds of scene_paths::ENEMIES.
 enum class EnemyKind : uint8_t { Slime = 0, Mage = 1 };
 
-class Enemy : public engine::Area2D, public SpeedFollower, public Shootable {
+class Enemy final : public engine::Area2D, public SpeedFollower, public Shootable {
 public:
     static constexpr std::string_view TARGETS_TAG = "targets";
     static constexpr std::string_view ENEMIES_TAG = "enemies";
+    // The same groups as ids, for what asks them every frame or at every overlap.
+    static inline const engine::GroupId TARGETS_GROUP{TARGETS_TAG};
+    static inline const engine::GroupId ENEMIES_GROUP{ENEMIES_TAG};
     static constexpr std::string_view BULLETS_CONTAINER = "Bullets";
     static constexpr std::string_view SPRITE_NAME = "AnimatedSprite2D";
     static constexpr std::string_view BURST_NAME = "Burst";

@@ -7,6 +7,7 @@
 #include "engine/audio/audio_server.hpp"
 #include "engine/core/scene_tree.hpp"
 #include "engine/scene2d/properties.hpp"
+#include "game/actors/enemies/enemy.hpp"
 #include "game/actors/enemies/enemy_templates.hpp"
 #include "game/art/actor_art.hpp"
 #include "game/common/collision_layers.hpp"
@@ -310,7 +311,7 @@ void Player::stop_emitting_particles() {
 // --- death
 
 void Player::_on_area_entered(engine::Area2D* area) {
-    if (immortal || !area || !area->is_in_group("enemies")) return;
+    if (immortal || !area || !area->is_in_group(Enemy::ENEMIES_GROUP)) return;
     // A second enemy arriving while the avatar is already dead (the same step, or the end of the
     // run) must not end the run a second time.
     if (dying()) return;

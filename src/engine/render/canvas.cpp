@@ -36,51 +36,39 @@ void Canvas::draw_quads(const std::shared_ptr<const Texture>& texture, std::span
 
 namespace {
 
-// The four corners of `rect` under `t`: p, (e.x, p.y), e and (p.x, e.y). Each product of the
-// transform serves two of them and is summed in the order Transform2D::xform sums it, so the
-// result is the same to the last bit.
+// A quad's corners as floats, in the order p, (e.x, p.y), e, (p.x, e.y).
 struct Corners {
-    DrawVertex v[4];
+    float x[4], y[4];
 };
 
-Corners corners(const Transform2D& t, const Rect2& rect, const TexCoords& uv, const Color& c, float effect) {
+// The corners of `rect` under `t`. Each product of the transform serves two of them and is summed
+// in the order Transform2D::xform sums it, so the result is the same to the last bit.
+Corners corners(const Transform2D& t, const Rect2& rect) {
     const Vec2 p = rect.position, e = rect.end();
     const double xpx = t.x.x * p.x, xex = t.x.x * e.x, ypx = t.y.x * p.y, yex = t.y.x * e.y;
     const double xpy = t.x.y * p.x, xey = t.x.y * e.x, ypy = t.y.y * p.y, yey = t.y.y * e.y;
-    const float r = static_cast<float>(c.r), g = static_cast<float>(c.g), b = static_cast<float>(c.b),
-                a = static_cast<float>(c.a);
-    const auto corner = [&](double x, double y, float u, float v) {
-        return DrawVertex{static_cast<float>(x), static_cast<float>(y), u, v, r, g, b, a, effect};
-    };
-    return {{corner(xpx + ypx + t.origin.x, xpy + ypy + t.origin.y, uv.u0, uv.v0),
-             corner(xex + ypx + t.origin.x, xey + ypy + t.origin.y, uv.u1, uv.v0),
-             corner(xex + yex + t.origin.x, xey + yey + t.origin.y, uv.u1, uv.v1),
-             corner(xpx + yex + t.origin.x, xpy + yey + t.origin.y, uv.u0, uv.v1)}};
-}
-
-// Two triangles.
-void put(DrawVertex* w, const Corners& c) {
-    w[0] = c.v[0];
-    w[1] = c.v[1];
-    w[2] = c.v[2];
-    w[3] = c.v[0];
-    w[4] = c.v[2];
-    w[5] = c.v[3];
+    return {{static_cast<float>(xpx + ypx + t.origin.x), static_cast<float>(xex + ypx + t.origin.x),
+             static_cast<float>(xex + yex + t.origin.x), static_cast<float>(xpx + yex + t.origin.x)},
+            {static_cast<float>(xpy + ypy + t.origin.y), static_cast<float>(xey + ypy + t.origin.y),
+             static_cast<float>(xey + yey + t.origin.y), static_cast<float>(xpy + yey + t.origin.y)}};
 }
 
 struct Bounds {
     float x0, y0, x1, y1;
 };
 
+float min_of(float a, float b) {
+    return std::min(a, b);
+}
+float max_of(float a, float b) {
+    return std::max(a, b);
+}
+
+// Folded from the first corner on, as std::min and std::max fold.
 Bounds bounds_of(const Corners& c) {
-    Bounds b{c.v[0].x, c.v[0].y, c.v[0].x, c.v[0].y};
-    for (const DrawVertex& v : c.v) {
-        b.x0 = std::min(b.x0, v.x);
-        b.y0 = std::min(b.y0, v.y);
-        b.x1 = std::max(b.x1, v.x);
-        b.y1 = std::max(b.y1, v.y);
-    }
-    return b;
+    return {
+        min_of(min_of(min_of(c.x[0], c.x[1]), c.x[2]), c.x[3]), min_of(min_of(min_of(c.y[0], c.y[1]), c.y[2]), c.y[3]),
+        max_of(max_of(max_of(c.x[0], c.x[1]), c.x[2]), c.x[3]), max_of(max_of(max_of(c.y[0], c.y[1]), c.y[2]), c.y[3])};
 }
 
 bool outside(const Bounds& b, const Rect2& view) {
@@ -89,6 +77,26 @@ bool outside(const Bounds& b, const Rect2& view) {
 
 bool covers(const Bounds& b, const Rect2& view) {
     return b.x0 <= view.position.x && b.y0 <= view.position.y && b.x1 >= view.end().x && b.y1 >= view.end().y;
+}
+
+// Two triangles, (0, 1, 2) and (0, 2, 3); the colour and effect are the same in all six.
+void put(DrawVertex* w, const Corners& c, const TexCoords& uv, const DrawVertex& tint) {
+    DrawVertex v = tint;
+    const auto corner = [&](int k, float u, float tv) {
+        v.x = c.x[k];
+        v.y = c.y[k];
+        v.u = u;
+        v.v = tv;
+        return v;
+    };
+    const DrawVertex a = corner(0, uv.u0, uv.v0), b = corner(1, uv.u1, uv.v0), e = corner(2, uv.u1, uv.v1),
+                     d = corner(3, uv.u0, uv.v1);
+    w[0] = a;
+    w[1] = b;
+    w[2] = e;
+    w[3] = a;
+    w[4] = e;
+    w[5] = d;
 }
 
 }  // namespace
@@ -105,7 +113,7 @@ void Canvas::put_quads(const Texture* texture, std::span<const CanvasQuad> quads
     for (const CanvasQuad& q : quads) {
         const Color c = q.color * modulate_;
         if (c.a <= 0.0) continue;
-        const Corners quad = corners(transform_, q.rect, texture ? q.uv : PLAIN, c, effect_);
+        const Corners quad = corners(transform_, q.rect);
         if (view_) {
             const Bounds b = bounds_of(quad);
             if (outside(b, *view_)) continue;
@@ -120,7 +128,16 @@ void Canvas::put_quads(const Texture* texture, std::span<const CanvasQuad> quads
             }
         }
         if (w == out.data() + start) open_batch(texture, start);
-        put(w, quad);
+        const DrawVertex tint{0.0f,
+                              0.0f,
+                              0.0f,
+                              0.0f,
+                              static_cast<float>(c.r),
+                              static_cast<float>(c.g),
+                              static_cast<float>(c.b),
+                              static_cast<float>(c.a),
+                              effect_};
+        put(w, quad, texture ? q.uv : PLAIN, tint);
         w += 6;
     }
     const auto written = static_cast<std::size_t>(w - (out.data() + start));

@@ -66,7 +66,6 @@ private:
     // Sprites go line by line and, within a line, atlas page by page.
     struct Sprite {
         Rect2 rect;  // from its line's origin
-        TexCoords uv;
         std::size_t source_index = 0;
         int line = 0;
         int page = 0;
@@ -74,6 +73,9 @@ private:
     const Font* font_ = nullptr;
     int font_size_ = 0;
     std::vector<Sprite> sprites_;
+    // Each sprite's quad from its line's origin, in white: text of one colour is drawn from
+    // these as they stand, its colour folded into the canvas's modulate.
+    std::vector<CanvasQuad> quads_;
 };
 
 // Draws the layout tinted `color`; a styled code point takes its span's colour and wave offset.

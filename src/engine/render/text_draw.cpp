@@ -101,9 +101,11 @@ void GlyphSprites::rebuild(const Font* font, const TextLayout& layout) {
     font_size_ = layout.font_size();
     sprites_.clear();
     quads_.clear();
+    pages_ = nullptr;
     if (!font) return;
     const FontSize& fs = font->at(font_size_);
     const auto& pages = fs.atlases();
+    pages_ = &pages;
     thread_local std::vector<GlyphQuad> quads;
     sprites_.reserve(layout.glyphs().size());
     quads_.reserve(layout.glyphs().size());
@@ -136,7 +138,6 @@ void GlyphSprites::draw(Canvas& canvas, const TextLayout& layout, const TextPlac
     // Each line is drawn in its own space, moved to where it starts.
     const Transform2D saved = canvas.transform();
     const Color saved_modulate = canvas.modulate();
-    const auto* pages = font_ ? &font_->at(font_size_).atlases() : nullptr;
     // One colour for every glyph: the white quads tinted by the modulate, which gives the same
     // products as tinting each quad (a product by 1 is exact).
     const bool plain = !styles.markup;
@@ -155,7 +156,7 @@ void GlyphSprites::draw(Canvas& canvas, const TextLayout& layout, const TextPlac
             const int page = sprites_[next].page;
             const std::size_t first = next;
             while (next < sprites_.size() && sprites_[next].line == line && sprites_[next].page == page) ++next;
-            const auto& texture = (*pages)[static_cast<std::size_t>(page)];
+            const auto& texture = (*pages_)[static_cast<std::size_t>(page)];
             if (plain) {
                 canvas.draw_quads(texture, std::span<const CanvasQuad>(quads_).subspan(first, next - first));
                 continue;

@@ -72,6 +72,8 @@ private:
     };
     const Font* font_ = nullptr;
     int font_size_ = 0;
+    // The size's atlas pages: a baked size keeps the same pages for as long as its font lives.
+    const std::vector<std::shared_ptr<const Texture>>* pages_ = nullptr;
     std::vector<Sprite> sprites_;
     // Each sprite's quad from its line's origin, in white: text of one colour is drawn from
     // these as they stand, its colour folded into the canvas's modulate.

@@ -1,6 +1,7 @@
 #include "engine/render/canvas.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace engine {
@@ -99,6 +100,39 @@ void put(DrawVertex* w, const Corners& c, const TexCoords& uv, const DrawVertex&
     w[5] = d;
 }
 
+// Whether every corner of the run lies well inside `view`, worked out from the run's extremes
+// in its own space: a corner's products and sums never decrease as a coordinate grows (never
+// increase, for a negative factor), so the corners made from the extremes bound every quad's.
+// The margin (a pixel, more far out) keeps that true through the rounding to float and whatever
+// way the compiler fuses the products.
+bool run_inside(const Transform2D& t, std::span<const CanvasQuad> quads, const Rect2& view) {
+    double lo_x = quads[0].rect.position.x, lo_y = quads[0].rect.position.y, hi_x = lo_x, hi_y = lo_y;
+    double probe = 0.0;  // stays zero while every coordinate is finite
+    for (const CanvasQuad& q : quads) {
+        const Vec2 p = q.rect.position, e = q.rect.end();
+        probe += (p.x + p.y + e.x + e.y) * 0.0;
+        lo_x = std::min({lo_x, p.x, e.x});
+        hi_x = std::max({hi_x, p.x, e.x});
+        lo_y = std::min({lo_y, p.y, e.y});
+        hi_y = std::max({hi_y, p.y, e.y});
+    }
+    if (probe != 0.0) return false;
+    const auto span_of = [](double k, double lo, double hi, double& low, double& high) {
+        low = k * (k >= 0.0 ? lo : hi);
+        high = k * (k >= 0.0 ? hi : lo);
+    };
+    double xx0, xx1, yx0, yx1, xy0, xy1, yy0, yy1;
+    span_of(t.x.x, lo_x, hi_x, xx0, xx1);
+    span_of(t.y.x, lo_y, hi_y, yx0, yx1);
+    span_of(t.x.y, lo_x, hi_x, xy0, xy1);
+    span_of(t.y.y, lo_y, hi_y, yy0, yy1);
+    const double x0 = xx0 + yx0 + t.origin.x, x1 = xx1 + yx1 + t.origin.x;
+    const double y0 = xy0 + yy0 + t.origin.y, y1 = xy1 + yy1 + t.origin.y;
+    const auto margin = [](double edge) { return 1.0 + std::abs(edge) * 1e-6; };
+    const Vec2 v0 = view.position, v1 = view.end();
+    return x0 > v0.x + margin(v0.x) && y0 > v0.y + margin(v0.y) && x1 < v1.x - margin(v1.x) && y1 < v1.y - margin(v1.y);
+}
+
 }  // namespace
 
 void Canvas::put_quads(const Texture* texture, std::span<const CanvasQuad> quads) {
@@ -110,11 +144,13 @@ void Canvas::put_quads(const Texture* texture, std::span<const CanvasQuad> quads
     DrawVertex* w = out.data() + start;
     // Only a rectangle kept square to the screen can cover it exactly; the effect changes alpha.
     const bool may_cover = view_ && !texture && effect_ < 0.0f && transform_.x.y == 0.0 && transform_.y.x == 0.0;
+    // A run well inside the view has nothing to leave out and covers nothing.
+    const bool check_view = view_ && !quads.empty() && !run_inside(transform_, quads, *view_);
     for (const CanvasQuad& q : quads) {
         const Color c = q.color * modulate_;
         if (c.a <= 0.0) continue;
         const Corners quad = corners(transform_, q.rect);
-        if (view_) {
+        if (check_view) {
             const Bounds b = bounds_of(quad);
             if (outside(b, *view_)) continue;
             if (may_cover && c.a >= 1.0 && covers(b, *view_)) {

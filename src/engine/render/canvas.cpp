@@ -16,7 +16,7 @@ TexCoords texture_coords(const Texture& texture, const Rect2& region, bool flip_
 
 void Canvas::draw_rect(const Rect2& rect, Color color) {
     const CanvasQuad q{rect, color, {}};
-    put_quads(nullptr, {&q, 1});
+    put_quads(nullptr, {&q, 1}, modulate_);
 }
 
 void Canvas::draw_texture(const std::shared_ptr<const Texture>& texture, const Rect2& rect, std::optional<Rect2> region,
@@ -26,13 +26,19 @@ void Canvas::draw_texture(const std::shared_ptr<const Texture>& texture, const R
                                 : texture_coords(*texture, {{0.0, 0.0}, texture->size()}, flip_h, flip_v);
     if (list_.textures.empty() || list_.textures.back() != texture) list_.textures.push_back(texture);
     const CanvasQuad q{rect, color, uv};
-    put_quads(texture.get(), {&q, 1});
+    put_quads(texture.get(), {&q, 1}, modulate_);
 }
 
 void Canvas::draw_quads(const std::shared_ptr<const Texture>& texture, std::span<const CanvasQuad> quads) {
     if (quads.empty() || (texture && texture->empty())) return;
     if (texture && (list_.textures.empty() || list_.textures.back() != texture)) list_.textures.push_back(texture);
-    put_quads(texture.get(), quads);
+    put_quads(texture.get(), quads, modulate_);
+}
+
+void Canvas::draw_quads(const std::shared_ptr<const Texture>& texture, std::span<const CanvasQuad> quads, Color tint) {
+    if (quads.empty() || (texture && texture->empty())) return;
+    if (texture && (list_.textures.empty() || list_.textures.back() != texture)) list_.textures.push_back(texture);
+    put_quads(texture.get(), quads, tint * modulate_);
 }
 
 namespace {
@@ -135,7 +141,7 @@ bool run_inside(const Transform2D& t, std::span<const CanvasQuad> quads, const R
 
 }  // namespace
 
-void Canvas::put_quads(const Texture* texture, std::span<const CanvasQuad> quads) {
+void Canvas::put_quads(const Texture* texture, std::span<const CanvasQuad> quads, const Color& modulate) {
     static constexpr TexCoords PLAIN{0.0f, 0.0f, 0.0f, 0.0f};
     // Room for all of them at once, given back after for those too faint to draw.
     DrawVertices& out = list_.vertices;
@@ -144,10 +150,11 @@ void Canvas::put_quads(const Texture* texture, std::span<const CanvasQuad> quads
     DrawVertex* w = out.data() + start;
     // Only a rectangle kept square to the screen can cover it exactly; the effect changes alpha.
     const bool may_cover = view_ && !texture && effect_ < 0.0f && transform_.x.y == 0.0 && transform_.y.x == 0.0;
+    const Color tint_of_run = modulate;
     // A run well inside the view has nothing to leave out and covers nothing.
     const bool check_view = view_ && !quads.empty() && !run_inside(transform_, quads, *view_);
     for (const CanvasQuad& q : quads) {
-        const Color c = q.color * modulate_;
+        const Color c = q.color * tint_of_run;
         if (c.a <= 0.0) continue;
         const Corners quad = corners(transform_, q.rect);
         if (check_view) {

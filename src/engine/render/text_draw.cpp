@@ -137,11 +137,9 @@ void GlyphSprites::draw(Canvas& canvas, const TextLayout& layout, const TextPlac
                         TextStyles styles) const {
     // Each line is drawn in its own space, moved to where it starts.
     const Transform2D saved = canvas.transform();
-    const Color saved_modulate = canvas.modulate();
-    // One colour for every glyph: the white quads tinted by the modulate, which gives the same
-    // products as tinting each quad (a product by 1 is exact).
+    // One colour for every glyph: the white quads under the colour times the modulate, which
+    // gives the same products as tinting each quad (a product by 1 is exact).
     const bool plain = !styles.markup;
-    if (plain && font_) canvas.set_modulate(color * saved_modulate);
     // Kept between calls so drawing text allocates nothing once warm.
     thread_local std::vector<CanvasQuad> quads;
     std::size_t next = 0;
@@ -158,7 +156,7 @@ void GlyphSprites::draw(Canvas& canvas, const TextLayout& layout, const TextPlac
             while (next < sprites_.size() && sprites_[next].line == line && sprites_[next].page == page) ++next;
             const auto& texture = (*pages_)[static_cast<std::size_t>(page)];
             if (plain) {
-                canvas.draw_quads(texture, std::span<const CanvasQuad>(quads_).subspan(first, next - first));
+                canvas.draw_quads(texture, std::span<const CanvasQuad>(quads_).subspan(first, next - first), color);
                 continue;
             }
             quads.clear();
@@ -172,7 +170,6 @@ void GlyphSprites::draw(Canvas& canvas, const TextLayout& layout, const TextPlac
         }
     }
     canvas.set_transform(saved);
-    canvas.set_modulate(saved_modulate);
 }
 
 void draw_text(Canvas& canvas, const Font* font, const TextLayout& layout, const TextPlacement& placement, Color color,

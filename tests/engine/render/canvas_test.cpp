@@ -132,6 +132,32 @@ TEST(Canvas, ARunOfQuadsDrawsAsTheQuadsOneByOne) {
     }
 }
 
+// Text of one colour draws its white quads under a tint: the same vertices as quads of that
+// colour, and the canvas's modulate is left as it was.
+TEST(Canvas, ATintedRunOfWhiteQuadsDrawsAsQuadsOfThatColour) {
+    const auto texture = make_texture(8, 8);
+    const Color tint{0.3, 0.65, 0.9, 0.45};
+    const Color modulate{0.7, 0.2, 1.0, 0.8};
+    std::vector<CanvasQuad> white = {{{{0.5, 0.25}, {3.3, 3.3}}, {1, 1, 1, 1}, {0.1f, 0.2f, 0.3f, 0.4f}},
+                                     {{{-2.1, 4.7}, {1.9, 2.2}}, {1, 1, 1, 1}, {0.5f, 0.5f, 0.9f, 0.7f}}};
+    std::vector<CanvasQuad> coloured = white;
+    for (CanvasQuad& q : coloured) q.color = tint;
+    DrawList tinted, plain;
+    for (DrawList* list : {&tinted, &plain}) {
+        Canvas canvas(*list);
+        canvas.set_transform(awkward_transform());
+        canvas.set_modulate(modulate);
+        if (list == &tinted)
+            canvas.draw_quads(texture, white, tint);
+        else
+            canvas.draw_quads(texture, coloured);
+        EXPECT_EQ(canvas.modulate(), modulate);
+    }
+    expect_same_vertices(tinted.vertices, std::vector<DrawVertex>(plain.vertices.begin(), plain.vertices.end()));
+    EXPECT_EQ(tinted.batches.size(), plain.batches.size());
+    EXPECT_EQ(tinted.textures, plain.textures);
+}
+
 // Runs of quads under a view, against the rule applied quad by quad to the exact vertices: a quad
 // whose float corners lie wholly outside is left out, every other one is kept as it is. Runs
 // well inside, straddling an edge or with a few quads far out, under turned, mirrored and

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace engine {
@@ -87,23 +88,21 @@ bool covers(const Bounds& b, const Rect2& view) {
 }
 
 // Two triangles, (0, 1, 2) and (0, 2, 3); the colour and effect are the same in all six.
-void put(DrawVertex* w, const Corners& c, const TexCoords& uv, const DrawVertex& tint) {
-    DrawVertex v = tint;
-    const auto corner = [&](int k, float u, float tv) {
-        v.x = c.x[k];
-        v.y = c.y[k];
-        v.u = u;
-        v.v = tv;
-        return v;
+// Written field group by field group, so no vertex is put together on the stack first.
+void put(DrawVertex* w, const Corners& c, const TexCoords& uv, const float (&rgba)[4], float effect) {
+    const float u[4] = {uv.u0, uv.u1, uv.u1, uv.u0}, v[4] = {uv.v0, uv.v0, uv.v1, uv.v1};
+    const auto vertex = [&](DrawVertex& out, int k) {
+        const float head[4] = {c.x[k], c.y[k], u[k], v[k]};
+        std::memcpy(&out.x, head, sizeof head);
+        std::memcpy(&out.r, rgba, sizeof rgba);
+        out.effect = effect;
     };
-    const DrawVertex a = corner(0, uv.u0, uv.v0), b = corner(1, uv.u1, uv.v0), e = corner(2, uv.u1, uv.v1),
-                     d = corner(3, uv.u0, uv.v1);
-    w[0] = a;
-    w[1] = b;
-    w[2] = e;
-    w[3] = a;
-    w[4] = e;
-    w[5] = d;
+    vertex(w[0], 0);
+    vertex(w[1], 1);
+    vertex(w[2], 2);
+    vertex(w[3], 0);
+    vertex(w[4], 2);
+    vertex(w[5], 3);
 }
 
 // Whether every corner of the run lies well inside `view`, worked out from the run's extremes
@@ -171,16 +170,9 @@ void Canvas::put_quads(const Texture* texture, std::span<const CanvasQuad> quads
             }
         }
         if (w == out.data() + start) open_batch(texture, start);
-        const DrawVertex tint{0.0f,
-                              0.0f,
-                              0.0f,
-                              0.0f,
-                              static_cast<float>(c.r),
-                              static_cast<float>(c.g),
-                              static_cast<float>(c.b),
-                              static_cast<float>(c.a),
-                              effect_};
-        put(w, quad, texture ? q.uv : PLAIN, tint);
+        const float rgba[4] = {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),
+                               static_cast<float>(c.a)};
+        put(w, quad, texture ? q.uv : PLAIN, rgba, effect_);
         w += 6;
     }
     const auto written = static_cast<std::size_t>(w - (out.data() + start));

@@ -17,7 +17,7 @@ TexCoords texture_coords(const Texture& texture, const Rect2& region, bool flip_
 
 void Canvas::draw_rect(const Rect2& rect, Color color) {
     const CanvasQuad q{rect, color, {}};
-    put_quads(nullptr, {&q, 1}, modulate_);
+    put_quads(nullptr, {&q, 1}, modulate_, {&transform_, 1});
 }
 
 void Canvas::draw_texture(const std::shared_ptr<const Texture>& texture, const Rect2& rect, std::optional<Rect2> region,
@@ -27,19 +27,24 @@ void Canvas::draw_texture(const std::shared_ptr<const Texture>& texture, const R
                                 : texture_coords(*texture, {{0.0, 0.0}, texture->size()}, flip_h, flip_v);
     if (list_.textures.empty() || list_.textures.back() != texture) list_.textures.push_back(texture);
     const CanvasQuad q{rect, color, uv};
-    put_quads(texture.get(), {&q, 1}, modulate_);
+    put_quads(texture.get(), {&q, 1}, modulate_, {&transform_, 1});
 }
 
 void Canvas::draw_quads(const std::shared_ptr<const Texture>& texture, std::span<const CanvasQuad> quads) {
     if (quads.empty() || (texture && texture->empty())) return;
     if (texture && (list_.textures.empty() || list_.textures.back() != texture)) list_.textures.push_back(texture);
-    put_quads(texture.get(), quads, modulate_);
+    put_quads(texture.get(), quads, modulate_, {&transform_, 1});
 }
 
 void Canvas::draw_quads(const std::shared_ptr<const Texture>& texture, std::span<const CanvasQuad> quads, Color tint) {
-    if (quads.empty() || (texture && texture->empty())) return;
+    draw_quads(texture, quads, tint, {&transform_, 1});
+}
+
+void Canvas::draw_quads(const std::shared_ptr<const Texture>& texture, std::span<const CanvasQuad> quads, Color tint,
+                        std::span<const Transform2D> transforms) {
+    if (quads.empty() || transforms.empty() || (texture && texture->empty())) return;
     if (texture && (list_.textures.empty() || list_.textures.back() != texture)) list_.textures.push_back(texture);
-    put_quads(texture.get(), quads, tint * modulate_);
+    put_quads(texture.get(), quads, tint * modulate_, transforms);
 }
 
 namespace {
@@ -140,40 +145,43 @@ bool run_inside(const Transform2D& t, std::span<const CanvasQuad> quads, const R
 
 }  // namespace
 
-void Canvas::put_quads(const Texture* texture, std::span<const CanvasQuad> quads, const Color& modulate) {
+void Canvas::put_quads(const Texture* texture, std::span<const CanvasQuad> quads, const Color& modulate,
+                       std::span<const Transform2D> transforms) {
     static constexpr TexCoords PLAIN{0.0f, 0.0f, 0.0f, 0.0f};
     // Room for all of them at once, given back after for those too faint to draw.
     DrawVertices& out = list_.vertices;
     std::size_t start = out.size();
-    grow(6 * quads.size());
+    grow(6 * quads.size() * transforms.size());
     DrawVertex* w = out.data() + start;
-    // Only a rectangle kept square to the screen can cover it exactly; the effect changes alpha.
-    const bool may_cover = view_ && !texture && effect_ < 0.0f && transform_.x.y == 0.0 && transform_.y.x == 0.0;
     const Color tint_of_run = modulate;
-    // A run well inside the view has nothing to leave out and covers nothing.
-    const bool check_view = view_ && !quads.empty() && !run_inside(transform_, quads, *view_);
-    for (const CanvasQuad& q : quads) {
-        const Color c = q.color * tint_of_run;
-        if (c.a <= 0.0) continue;
-        const Corners quad = corners(transform_, q.rect);
-        if (check_view) {
-            const Bounds b = bounds_of(quad);
-            if (outside(b, *view_)) continue;
-            if (may_cover && c.a >= 1.0 && covers(b, *view_)) {
-                // Everything before is hidden, and the quad itself is the colour the frame is
-                // cleared to: the list starts again after it.
-                list_.batches.clear();
-                list_.clear_color = Color{c.r, c.g, c.b, 1.0};
-                start = 0;
-                w = out.data();
-                continue;
+    for (const Transform2D& t : transforms) {
+        // Only a rectangle kept square to the screen can cover it exactly; the effect changes alpha.
+        const bool may_cover = view_ && !texture && effect_ < 0.0f && t.x.y == 0.0 && t.y.x == 0.0;
+        // A run well inside the view has nothing to leave out and covers nothing.
+        const bool check_view = view_ && !quads.empty() && !run_inside(t, quads, *view_);
+        for (const CanvasQuad& q : quads) {
+            const Color c = q.color * tint_of_run;
+            if (c.a <= 0.0) continue;
+            const Corners quad = corners(t, q.rect);
+            if (check_view) {
+                const Bounds b = bounds_of(quad);
+                if (outside(b, *view_)) continue;
+                if (may_cover && c.a >= 1.0 && covers(b, *view_)) {
+                    // Everything before is hidden, and the quad itself is the colour the frame is
+                    // cleared to: the list starts again after it.
+                    list_.batches.clear();
+                    list_.clear_color = Color{c.r, c.g, c.b, 1.0};
+                    start = 0;
+                    w = out.data();
+                    continue;
+                }
             }
+            if (w == out.data() + start) open_batch(texture, start);
+            const float rgba[4] = {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),
+                                   static_cast<float>(c.a)};
+            put(w, quad, texture ? q.uv : PLAIN, rgba, effect_);
+            w += 6;
         }
-        if (w == out.data() + start) open_batch(texture, start);
-        const float rgba[4] = {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),
-                               static_cast<float>(c.a)};
-        put(w, quad, texture ? q.uv : PLAIN, rgba, effect_);
-        w += 6;
     }
     const auto written = static_cast<std::size_t>(w - (out.data() + start));
     out.resize(start + written);

@@ -172,6 +172,30 @@ void GlyphSprites::draw(Canvas& canvas, const TextLayout& layout, const TextPlac
     canvas.set_transform(saved);
 }
 
+void GlyphSprites::draw_copies(Canvas& canvas, const TextLayout& layout, const TextPlacement& placement,
+                               std::span<const Vec2> offsets, Color color) const {
+    const bool one_run =
+        font_ && layout.line_count() == 1 && !sprites_.empty() && sprites_.front().page == sprites_.back().page;
+    if (!one_run) {
+        for (const Vec2& d : offsets) {
+            TextPlacement moved = placement;
+            moved.origin += d;
+            draw(canvas, layout, moved, color);
+        }
+        return;
+    }
+    const Transform2D saved = canvas.transform();
+    // Kept between calls so drawing text allocates nothing once warm.
+    thread_local std::vector<Transform2D> transforms;
+    transforms.clear();
+    for (const Vec2& d : offsets) {
+        TextPlacement moved = placement;
+        moved.origin += d;
+        transforms.push_back(saved * moved_to(line_origin(layout, 0, moved)));
+    }
+    canvas.draw_quads((*pages_)[static_cast<std::size_t>(sprites_.front().page)], quads_, color, transforms);
+}
+
 void draw_text(Canvas& canvas, const Font* font, const TextLayout& layout, const TextPlacement& placement, Color color,
                TextStyles styles) {
     thread_local GlyphSprites sprites;

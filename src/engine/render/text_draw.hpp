@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "engine/base/math.hpp"
@@ -61,6 +62,10 @@ public:
     // Draws the layout it was made for, as draw_text does.
     void draw(Canvas& canvas, const TextLayout& layout, const TextPlacement& placement, Color color,
               TextStyles styles = {}) const;
+    // Draws it once with the placement moved by each of `offsets` in turn, as draw() would each
+    // time; a line of one atlas page goes out as one run for all of them.
+    void draw_copies(Canvas& canvas, const TextLayout& layout, const TextPlacement& placement,
+                     std::span<const Vec2> offsets, Color color) const;
 
 private:
     // Sprites go line by line and, within a line, atlas page by page.

@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "same_batches.hpp"
+
 namespace engine {
 namespace {
 
@@ -120,13 +122,7 @@ TEST(Canvas, ARunOfQuadsDrawsAsTheQuadsOneByOne) {
             }
         }
         ASSERT_EQ(batched.vertices.size(), one_by_one.vertices.size());
-        ASSERT_EQ(batched.batches.size(), one_by_one.batches.size());
-        for (std::size_t i = 0; i < batched.batches.size(); ++i) {
-            EXPECT_EQ(batched.batches[i].texture, one_by_one.batches[i].texture);
-            EXPECT_EQ(batched.batches[i].first_vertex, one_by_one.batches[i].first_vertex);
-            EXPECT_EQ(batched.batches[i].vertex_count, one_by_one.batches[i].vertex_count);
-        }
-        EXPECT_EQ(batched.textures, one_by_one.textures);
+        test::expect_same_batches(batched, one_by_one);
         expect_same_vertices(batched.vertices,
                              std::vector<DrawVertex>(one_by_one.vertices.begin(), one_by_one.vertices.end()));
     }
@@ -154,8 +150,7 @@ TEST(Canvas, ATintedRunOfWhiteQuadsDrawsAsQuadsOfThatColour) {
         EXPECT_EQ(canvas.modulate(), modulate);
     }
     expect_same_vertices(tinted.vertices, std::vector<DrawVertex>(plain.vertices.begin(), plain.vertices.end()));
-    EXPECT_EQ(tinted.batches.size(), plain.batches.size());
-    EXPECT_EQ(tinted.textures, plain.textures);
+    test::expect_same_batches(tinted, plain);
 }
 
 // Runs of quads under a view, against the rule applied quad by quad to the exact vertices: a quad

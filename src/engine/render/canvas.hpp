@@ -110,12 +110,19 @@ public:
     // Many rectangles of one texture (plain colour when null) in one go: the same vertices as
     // drawing each in turn with draw_texture (or draw_rect), for a fraction of the work.
     void draw_quads(const std::shared_ptr<const Texture>& texture, std::span<const CanvasQuad> quads);
+    // The same under a modulate of `tint` times the current one, which stays as it is.
+    void draw_quads(const std::shared_ptr<const Texture>& texture, std::span<const CanvasQuad> quads, Color tint);
+    // The same once under each of `transforms` in turn, as setting each and drawing would, in one go
+    // (a label's outline: its text at eight offsets). The canvas's transform stays as it is.
+    void draw_quads(const std::shared_ptr<const Texture>& texture, std::span<const CanvasQuad> quads, Color tint,
+                    std::span<const Transform2D> transforms);
 
     std::size_t draw_calls() const { return list_.batches.size(); }
 
 private:
     // The quads that are not fully transparent, in the current batch or a new one for `texture`.
-    void put_quads(const Texture* texture, std::span<const CanvasQuad> quads);
+    void put_quads(const Texture* texture, std::span<const CanvasQuad> quads, const Color& modulate,
+                   std::span<const Transform2D> transforms);
     void open_batch(const Texture* texture, std::size_t first_vertex);
     // Appends `vertices` vertices, to be written over.
     void grow(std::size_t vertices);

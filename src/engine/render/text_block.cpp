@@ -55,14 +55,23 @@ Vec2 TextBlock::measure(const TextFace& face) const {
     return measured_;
 }
 
-void TextBlock::draw(Canvas& canvas, const TextFace& face, const TextPlacement& placement, Color color,
-                     TextStyles styles) const {
+const GlyphSprites& TextBlock::sprites(const TextFace& face) const {
     const TextLayout& laid = layout(face);
     if (sprites_stale_ || sprites_.font() != face.font) {
         sprites_.rebuild(face.font, laid);
         sprites_stale_ = false;
     }
-    sprites_.draw(canvas, laid, placement, color, styles);
+    return sprites_;
+}
+
+void TextBlock::draw(Canvas& canvas, const TextFace& face, const TextPlacement& placement, Color color,
+                     TextStyles styles) const {
+    sprites(face).draw(canvas, layout_, placement, color, styles);
+}
+
+void TextBlock::draw_copies(Canvas& canvas, const TextFace& face, const TextPlacement& placement,
+                            std::span<const Vec2> offsets, Color color) const {
+    sprites(face).draw_copies(canvas, layout_, placement, offsets, color);
 }
 
 }  // namespace engine

@@ -38,10 +38,15 @@ public:
     Vec2 measure(const TextFace& face) const;
     void draw(Canvas& canvas, const TextFace& face, const TextPlacement& placement, Color color,
               TextStyles styles = {}) const;
+    // Drawn with the placement moved by each offset in turn (GlyphSprites::draw_copies).
+    void draw_copies(Canvas& canvas, const TextFace& face, const TextPlacement& placement,
+                     std::span<const Vec2> offsets, Color color) const;
 
 private:
     // Holds `face`'s metrics for what is laid out or measured next.
     void take_metrics(const TextFace& face) const;
+    // The layout's quads for `face`, made again when stale; lays the text out first.
+    const GlyphSprites& sprites(const TextFace& face) const;
 
     std::string text_;
     int font_size_ = DEFAULT_FONT_SIZE;

@@ -100,32 +100,51 @@ void GlyphSprites::rebuild(const Font* font, const TextLayout& layout) {
     font_ = font;
     font_size_ = layout.font_size();
     sprites_.clear();
+    quads_.clear();
+    pages_ = nullptr;
     if (!font) return;
     const FontSize& fs = font->at(font_size_);
     const auto& pages = fs.atlases();
+    pages_ = &pages;
     thread_local std::vector<GlyphQuad> quads;
     sprites_.reserve(layout.glyphs().size());
+    quads_.reserve(layout.glyphs().size());
     for (int line = 0; line < layout.line_count(); ++line) {
         quads.clear();
         line_quads(fs, layout, line, quads);
         for (std::size_t page = 0; page < pages.size(); ++page)
             for (const GlyphQuad& q : quads)
-                if (q.atlas == static_cast<int>(page))
-                    sprites_.push_back(
-                        {q.rect, texture_coords(*pages[page], q.region), q.source_index, line, q.atlas});
+                if (q.atlas == static_cast<int>(page)) {
+                    sprites_.push_back({q.rect, q.source_index, line, q.atlas});
+                    // Lifted by nothing, as a styled glyph without a wave is: -0 becomes 0.
+                    Rect2 rect = q.rect;
+                    rect.position.y += 0.0;
+                    quads_.push_back({rect, Color{1.0, 1.0, 1.0, 1.0}, texture_coords(*pages[page], q.region)});
+                }
     }
 }
+
+namespace {
+
+// Transform2D::make(origin, 0, {1, 1}) without the trigonometry: the same bits.
+Transform2D moved_to(Vec2 origin) {
+    return {{1.0, 0.0}, {-0.0, 1.0}, origin};
+}
+
+}  // namespace
 
 void GlyphSprites::draw(Canvas& canvas, const TextLayout& layout, const TextPlacement& placement, Color color,
                         TextStyles styles) const {
     // Each line is drawn in its own space, moved to where it starts.
     const Transform2D saved = canvas.transform();
-    const auto* pages = font_ ? &font_->at(font_size_).atlases() : nullptr;
+    // One colour for every glyph: the white quads under the colour times the modulate, which
+    // gives the same products as tinting each quad (a product by 1 is exact).
+    const bool plain = !styles.markup;
     // Kept between calls so drawing text allocates nothing once warm.
     thread_local std::vector<CanvasQuad> quads;
     std::size_t next = 0;
     for (int line = 0; line < layout.line_count(); ++line) {
-        canvas.set_transform(saved * Transform2D::make(line_origin(layout, line, placement), 0.0, {1.0, 1.0}));
+        canvas.set_transform(saved * moved_to(line_origin(layout, line, placement)));
         if (!font_) {
             draw_line_blocks(canvas, layout, line, color, styles);
             continue;
@@ -133,18 +152,48 @@ void GlyphSprites::draw(Canvas& canvas, const TextLayout& layout, const TextPlac
         // One run of quads per atlas page of the line.
         while (next < sprites_.size() && sprites_[next].line == line) {
             const int page = sprites_[next].page;
-            quads.clear();
-            for (; next < sprites_.size() && sprites_[next].line == line && sprites_[next].page == page; ++next) {
-                const Sprite& s = sprites_[next];
-                const Look look = look_of(s.source_index, color, styles);
-                Rect2 rect = s.rect;
-                rect.position.y += look.lift;
-                quads.push_back({rect, look.color, s.uv});
+            const std::size_t first = next;
+            while (next < sprites_.size() && sprites_[next].line == line && sprites_[next].page == page) ++next;
+            const auto& texture = (*pages_)[static_cast<std::size_t>(page)];
+            if (plain) {
+                canvas.draw_quads(texture, std::span<const CanvasQuad>(quads_).subspan(first, next - first), color);
+                continue;
             }
-            canvas.draw_quads((*pages)[static_cast<std::size_t>(page)], quads);
+            quads.clear();
+            for (std::size_t i = first; i < next; ++i) {
+                const Look look = look_of(sprites_[i].source_index, color, styles);
+                Rect2 rect = sprites_[i].rect;
+                rect.position.y += look.lift;
+                quads.push_back({rect, look.color, quads_[i].uv});
+            }
+            canvas.draw_quads(texture, quads);
         }
     }
     canvas.set_transform(saved);
+}
+
+void GlyphSprites::draw_copies(Canvas& canvas, const TextLayout& layout, const TextPlacement& placement,
+                               std::span<const Vec2> offsets, Color color) const {
+    const bool one_run =
+        font_ && layout.line_count() == 1 && !sprites_.empty() && sprites_.front().page == sprites_.back().page;
+    if (!one_run) {
+        for (const Vec2& d : offsets) {
+            TextPlacement moved = placement;
+            moved.origin += d;
+            draw(canvas, layout, moved, color);
+        }
+        return;
+    }
+    const Transform2D saved = canvas.transform();
+    // Kept between calls so drawing text allocates nothing once warm.
+    thread_local std::vector<Transform2D> transforms;
+    transforms.clear();
+    for (const Vec2& d : offsets) {
+        TextPlacement moved = placement;
+        moved.origin += d;
+        transforms.push_back(saved * moved_to(line_origin(layout, 0, moved)));
+    }
+    canvas.draw_quads((*pages_)[static_cast<std::size_t>(sprites_.front().page)], quads_, color, transforms);
 }
 
 void draw_text(Canvas& canvas, const Font* font, const TextLayout& layout, const TextPlacement& placement, Color color,

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "engine/base/math.hpp"
@@ -61,19 +62,27 @@ public:
     // Draws the layout it was made for, as draw_text does.
     void draw(Canvas& canvas, const TextLayout& layout, const TextPlacement& placement, Color color,
               TextStyles styles = {}) const;
+    // Draws it once with the placement moved by each of `offsets` in turn, as draw() would each
+    // time; a line of one atlas page goes out as one run for all of them.
+    void draw_copies(Canvas& canvas, const TextLayout& layout, const TextPlacement& placement,
+                     std::span<const Vec2> offsets, Color color) const;
 
 private:
     // Sprites go line by line and, within a line, atlas page by page.
     struct Sprite {
         Rect2 rect;  // from its line's origin
-        TexCoords uv;
         std::size_t source_index = 0;
         int line = 0;
         int page = 0;
     };
     const Font* font_ = nullptr;
     int font_size_ = 0;
+    // The size's atlas pages: a baked size keeps the same pages for as long as its font lives.
+    const std::vector<std::shared_ptr<const Texture>>* pages_ = nullptr;
     std::vector<Sprite> sprites_;
+    // Each sprite's quad from its line's origin, in white: text of one colour is drawn from
+    // these as they stand, its colour folded into the canvas's modulate.
+    std::vector<CanvasQuad> quads_;
 };
 
 // Draws the layout tinted `color`; a styled code point takes its span's colour and wave offset.

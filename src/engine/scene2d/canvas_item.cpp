@@ -112,7 +112,17 @@ uint64_t CanvasItem::next_transform_version() {
     return next_global_version();
 }
 
-uint64_t CanvasItem::next_global_version() { return transform_versions.fetch_add(1, std::memory_order_relaxed) + 1; }
+uint64_t CanvasItem::next_global_version() {
+    // Taken from the shared count a block at a time: each thread's stamps stay unique without a
+    // shared write per transform.
+    constexpr uint64_t BLOCK = 1024;
+    thread_local uint64_t next = 0, end = 0;
+    if (next == end) {
+        next = transform_versions.fetch_add(BLOCK, std::memory_order_relaxed) + 1;
+        end = next + BLOCK;
+    }
+    return next++;
+}
 
 uint64_t CanvasItem::moves() { return move_count.load(std::memory_order_relaxed); }
 

@@ -16,15 +16,40 @@ void DrawListBuilder::collect_layers(Node& node) {
     }
 }
 
+namespace {
+
+bool is_white(const Color& c) {
+    return c.r == 1.0 && c.g == 1.0 && c.b == 1.0 && c.a == 1.0;
+}
+
+}  // namespace
+
 void DrawListBuilder::draw_subtree(Node& node, const Transform2D& base, Canvas& canvas, bool in_layer) {
-    if (auto* item = as_canvas_item(&node)) {
+    // The modulates of the items above this node, nearest last, those of exact white left out.
+    const std::size_t chain_begin = chain_begin_;
+    const std::size_t chain_end = tints_.size();
+    auto* item = as_canvas_item(&node);
+    if (item) {
         if (!item->visible()) return;
         canvas.set_base_transform(base);
         canvas.set_transform(base * item->global_transform());
-        canvas.set_modulate(item->effective_modulate());
+        // As CanvasItem::effective_modulate multiplies, nearest first; a product by white is exact.
+        Color tint = item->self_modulate() * item->modulate();
+        for (std::size_t i = chain_end; i > chain_begin; --i) tint = tint * tints_[i - 1];
+        canvas.set_modulate(tint);
         canvas.set_effect(item->shader_intensity());
         item->draw(canvas);
+        if (!is_white(item->modulate())) tints_.push_back(item->modulate());
+    } else {
+        // Below a plain node the chain starts again.
+        chain_begin_ = tints_.size();
     }
+    draw_children(node, base, canvas, in_layer);
+    tints_.resize(chain_end);
+    chain_begin_ = chain_begin;
+}
+
+void DrawListBuilder::draw_children(Node& node, const Transform2D& base, Canvas& canvas, bool in_layer) {
     const auto& children = node.children();
     bool any_z = false;
     for (const auto& c : children)
@@ -51,6 +76,8 @@ void DrawListBuilder::draw_subtree(Node& node, const Transform2D& base, Canvas& 
 
 void DrawListBuilder::build(SceneTree& tree, DrawList& out) {
     out.clear();
+    tints_.clear();
+    chain_begin_ = 0;
     // A backdrop of the last frame may have set it.
     out.clear_color = DrawList{}.clear_color;
     Canvas canvas(out);
@@ -78,6 +105,8 @@ void DrawListBuilder::build(SceneTree& tree, DrawList& out) {
         if (!world_drawn && layer->layer() >= 0) draw_world();
         if (!layer->visible()) continue;
         const Transform2D base = layer->follow_viewport() ? world : Transform2D{};
+        // A layer starts the chain of modulates of its items.
+        chain_begin_ = tints_.size();
         for (const auto& child : layer->children())
             if (!as_canvas_layer(child.get())) draw_subtree(*child, base, canvas, true);
     }

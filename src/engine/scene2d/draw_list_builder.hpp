@@ -25,6 +25,7 @@ public:
 private:
     void collect_layers(Node& node);
     void draw_subtree(Node& node, const Transform2D& base, Canvas& canvas, bool in_layer);
+    void draw_children(Node& node, const Transform2D& base, Canvas& canvas, bool in_layer);
 
     std::vector<CanvasLayer*> layers_;
     // The layers, in tree order, are collected again only when the tree's shape changed since.
@@ -32,6 +33,10 @@ private:
     const SceneTree* layers_tree_ = nullptr;
     uint64_t layers_version_ = 0;
     std::vector<Node*> order_;  // reused per sibling list with z indices
+    // The modulates other than white of the items above the one being drawn, and where its
+    // chain starts (a layer or a plain node above ends it).
+    std::vector<Color> tints_;
+    std::size_t chain_begin_ = 0;
     bool culling_ = true;
 };
 

@@ -62,12 +62,8 @@ void Label2D::draw(Canvas& canvas) const {
     const TextPlacement p = placement(block_.layout(face));
     if (outline_size_ > 0) {
         const double o = outline_size_;
-        for (Vec2 d :
-             {Vec2{-o, 0}, Vec2{o, 0}, Vec2{0, -o}, Vec2{0, o}, Vec2{-o, -o}, Vec2{o, -o}, Vec2{-o, o}, Vec2{o, o}}) {
-            TextPlacement shifted = p;
-            shifted.origin += d;
-            block_.draw(canvas, face, shifted, outline_color_);
-        }
+        const Vec2 around[] = {{-o, 0}, {o, 0}, {0, -o}, {0, o}, {-o, -o}, {o, -o}, {-o, o}, {o, o}};
+        block_.draw_copies(canvas, face, p, around, outline_color_);
     }
     if (markup_enabled_)
         block_.draw(canvas, face, p, self_modulate(), {&markup_, 0.0});

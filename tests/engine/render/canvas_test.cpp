@@ -5,7 +5,10 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
+
+#include "same_batches.hpp"
 
 namespace engine {
 namespace {
@@ -119,15 +122,78 @@ TEST(Canvas, ARunOfQuadsDrawsAsTheQuadsOneByOne) {
             }
         }
         ASSERT_EQ(batched.vertices.size(), one_by_one.vertices.size());
-        ASSERT_EQ(batched.batches.size(), one_by_one.batches.size());
-        for (std::size_t i = 0; i < batched.batches.size(); ++i) {
-            EXPECT_EQ(batched.batches[i].texture, one_by_one.batches[i].texture);
-            EXPECT_EQ(batched.batches[i].first_vertex, one_by_one.batches[i].first_vertex);
-            EXPECT_EQ(batched.batches[i].vertex_count, one_by_one.batches[i].vertex_count);
-        }
-        EXPECT_EQ(batched.textures, one_by_one.textures);
+        test::expect_same_batches(batched, one_by_one);
         expect_same_vertices(batched.vertices,
                              std::vector<DrawVertex>(one_by_one.vertices.begin(), one_by_one.vertices.end()));
+    }
+}
+
+// Text of one colour draws its white quads under a tint: the same vertices as quads of that
+// colour, and the canvas's modulate is left as it was.
+TEST(Canvas, ATintedRunOfWhiteQuadsDrawsAsQuadsOfThatColour) {
+    const auto texture = make_texture(8, 8);
+    const Color tint{0.3, 0.65, 0.9, 0.45};
+    const Color modulate{0.7, 0.2, 1.0, 0.8};
+    std::vector<CanvasQuad> white = {{{{0.5, 0.25}, {3.3, 3.3}}, {1, 1, 1, 1}, {0.1f, 0.2f, 0.3f, 0.4f}},
+                                     {{{-2.1, 4.7}, {1.9, 2.2}}, {1, 1, 1, 1}, {0.5f, 0.5f, 0.9f, 0.7f}}};
+    std::vector<CanvasQuad> coloured = white;
+    for (CanvasQuad& q : coloured) q.color = tint;
+    DrawList tinted, plain;
+    for (DrawList* list : {&tinted, &plain}) {
+        Canvas canvas(*list);
+        canvas.set_transform(awkward_transform());
+        canvas.set_modulate(modulate);
+        if (list == &tinted)
+            canvas.draw_quads(texture, white, tint);
+        else
+            canvas.draw_quads(texture, coloured);
+        EXPECT_EQ(canvas.modulate(), modulate);
+    }
+    expect_same_vertices(tinted.vertices, std::vector<DrawVertex>(plain.vertices.begin(), plain.vertices.end()));
+    test::expect_same_batches(tinted, plain);
+}
+
+// Runs of quads under a view, against the rule applied quad by quad to the exact vertices: a quad
+// whose float corners lie wholly outside is left out, every other one is kept as it is. Runs
+// well inside, straddling an edge or with a few quads far out, under turned, mirrored and
+// plain transforms; a run wholly inside takes no per-quad test, so its bounds must hold.
+TEST(Canvas, RunsUnderAViewKeepExactlyTheQuadsThatShow) {
+    const Rect2 view{{0, 0}, {320, 180}};
+    std::mt19937 rng(11);
+    const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const double angle = round % 3 == 0 ? 0.0 : uniform(-3.2, 3.2);
+        const Vec2 scale{uniform(0.3, 2.0) * (round % 4 == 1 ? -1.0 : 1.0), uniform(0.3, 2.0)};
+        const Transform2D t = Transform2D::make({uniform(-40, 360), uniform(-40, 220)}, angle, scale);
+        const int spread = round % 5;  // 0: a tight run, 4: quads far and wide
+        std::vector<CanvasQuad> run;
+        const int count = 1 + static_cast<int>(rng() % 12);
+        for (int i = 0; i < count; ++i) {
+            const double reach = spread == 0 ? 8.0 : 60.0 * spread;
+            run.push_back({{{uniform(-reach, reach), uniform(-reach, reach)}, {uniform(0.5, 9.0), uniform(0.5, 9.0)}},
+                           {uniform(0, 1), uniform(0, 1), uniform(0, 1), 0.7},
+                           {}});
+        }
+        DrawList list;
+        Canvas canvas(list);
+        canvas.set_view(view);
+        canvas.set_transform(t);
+        canvas.draw_quads(nullptr, run);
+        std::vector<DrawVertex> want;
+        for (const CanvasQuad& q : run) {
+            const std::vector<DrawVertex> quad = expected_quad(t, q.rect, {0, 0, 0, 0}, q.color, -1.0f);
+            float x0 = quad[0].x, y0 = quad[0].y, x1 = x0, y1 = y0;
+            for (const DrawVertex& v : quad) {
+                x0 = std::min(x0, v.x);
+                y0 = std::min(y0, v.y);
+                x1 = std::max(x1, v.x);
+                y1 = std::max(y1, v.y);
+            }
+            if (x1 <= view.position.x || y1 <= view.position.y || x0 >= view.end().x || y0 >= view.end().y) continue;
+            want.insert(want.end(), quad.begin(), quad.end());
+        }
+        expect_same_vertices(list.vertices, want);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -10,6 +12,7 @@
 #include "engine/render/font.hpp"
 #include "engine/render/text_block.hpp"
 #include "engine/render/text_draw.hpp"
+#include "same_batches.hpp"
 
 namespace engine {
 namespace {
@@ -177,6 +180,61 @@ TEST_F(TextLayoutTest, DrawTextBatchesPerAtlasPage) {
     EXPECT_EQ(list.batches[0].texture, big.atlases()[0].get());
     EXPECT_EQ(list.batches[1].texture, big.atlases()[1].get());
     EXPECT_EQ(list.quad_count(), 6u);
+}
+
+// An outline draws the text at eight offsets in one go: byte for byte what drawing it at each
+// offset in turn gives, for one line of one page (one run), two lines and two pages (drawn pass
+// by pass), under a turned transform and a modulate.
+TEST_F(TextLayoutTest, CopiesAtOffsetsDrawAsEachOffsetInTurn) {
+    const FontSize& big = font().at(Font::MAX_BAKED_SIZE);
+    std::string two_pages;
+    for (char32_t cp = 0x21; cp <= 0x7E; ++cp)
+        if (big.glyph(cp).atlas == 1) {
+            two_pages = "A";
+            utf8_append(two_pages, cp);
+            break;
+        }
+    ASSERT_FALSE(two_pages.empty());
+    struct Case {
+        const char* what;
+        int size;
+        std::string text;
+    };
+    const Vec2 offsets[] = {{-2, 0}, {2, 0}, {0, -2}, {0, 2}, {-2, -2}, {2, -2}, {-2, 2}, {2, 2}};
+    for (const Case& c : {Case{"one line", SIZE, "+250"}, Case{"two lines", SIZE, "x2\nCOMBO"},
+                          Case{"two pages", Font::MAX_BAKED_SIZE, two_pages}}) {
+        SCOPED_TRACE(c.what);
+        const TextLayout layout(font(), c.size, c.text);
+        GlyphSprites sprites;
+        sprites.rebuild(&font(), layout);
+        TextPlacement placement;
+        placement.origin = {-20.5, 3.25};
+        placement.box = {40.0, 0.0};
+        placement.horizontal = HorizontalAlignment::Center;
+        const Color outline{0.1, 0.2, 0.3, 0.9};
+        DrawList together, apart;
+        for (DrawList* list : {&together, &apart}) {
+            Canvas canvas(*list);
+            canvas.set_view({{0, 0}, {64, 48}});
+            canvas.set_transform(Transform2D::make({30.3, 20.7}, 0.2, {1.1, 0.9}));
+            canvas.set_modulate({1.0, 0.5, 0.8, 0.7});
+            if (list == &together) {
+                sprites.draw_copies(canvas, layout, placement, offsets, outline);
+            } else {
+                for (const Vec2& d : offsets) {
+                    TextPlacement moved = placement;
+                    moved.origin += d;
+                    sprites.draw(canvas, layout, moved, outline);
+                }
+            }
+        }
+        ASSERT_FALSE(apart.vertices.empty());
+        ASSERT_EQ(together.vertices.size(), apart.vertices.size());
+        EXPECT_EQ(
+            std::memcmp(together.vertices.data(), apart.vertices.data(), apart.vertices.size() * sizeof(DrawVertex)),
+            0);
+        test::expect_same_batches(together, apart);
+    }
 }
 
 // Without a face, text measures with fixed proportions: 0.6 em a glyph, 1.2 em a line.

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "engine/core/scene_tree.hpp"
 #include "engine/scene2d/camera2d.hpp"
 #include "engine/scene2d/canvas_layer.hpp"
 #include "engine/scene2d/draw_list_builder.hpp"
+#include "engine/scene2d/node2d.hpp"
 #include "engine/scene2d/particles2d.hpp"
 #include "engine/scene2d/sprite2d.hpp"
 #include "engine/scene2d/viewport.hpp"
@@ -172,6 +175,60 @@ TEST(DrawList, ReusedBuilderFollowsLayerChanges) {
     EXPECT_EQ(order(), (Order{green.get(), red.get(), blue.get()}));
     tree.root().remove_child(first);
     EXPECT_EQ(order(), (Order{green.get(), blue.get()}));
+}
+
+// Records the modulate the builder gave it, beside what the item itself works out.
+class TintProbe : public Node2D {
+public:
+    using Node2D::Node2D;
+    void draw(Canvas& canvas) const override { drawn.push_back({this, canvas.modulate()}); }
+    struct Seen {
+        const TintProbe* item;
+        Color modulate;
+    };
+    static inline std::vector<Seen> drawn;
+};
+
+bool same_bits(const Color& a, const Color& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The builder carries the modulates down the tree instead of asking each item to climb it: on
+// random trees of items, plain nodes and layers, with white and coloured modulates, every item
+// is drawn with exactly the colour effective_modulate() gives.
+TEST(DrawList, ModulatesCarriedDownMatchEachItemsOwnChain) {
+    std::mt19937 rng(7);
+    const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const auto channel = [&] { return pick(3) == 0 ? 1.0 : pick(1000) / 997.0; };
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        SceneTree tree;
+        std::vector<Node*> parents{&tree.root()};
+        std::vector<TintProbe*> probes;
+        for (int i = 0; i < 60; ++i) {
+            Node* parent = parents[static_cast<std::size_t>(pick(static_cast<int>(parents.size())))];
+            const int kind = pick(8);
+            if (kind == 0) {
+                parents.push_back(parent->emplace_child<Node>("N"));
+            } else if (kind == 1) {
+                auto* layer = parent->emplace_child<CanvasLayer>("L");
+                layer->set_layer(pick(3) - 1);
+                parents.push_back(layer);
+            } else {
+                auto* p = parent->emplace_child<TintProbe>("P");
+                if (pick(2)) p->set_modulate({channel(), channel(), channel(), channel()});
+                if (pick(3) == 0) p->set_self_modulate({channel(), channel(), channel(), channel()});
+                probes.push_back(p);
+                parents.push_back(p);
+            }
+        }
+        TintProbe::drawn.clear();
+        DrawList list;
+        DrawListBuilder().build(tree, list);
+        EXPECT_EQ(TintProbe::drawn.size(), probes.size());
+        for (const TintProbe::Seen& seen : TintProbe::drawn)
+            EXPECT_TRUE(same_bits(seen.modulate, seen.item->effective_modulate()));
+    }
 }
 
 TEST(DrawList, ShaderIntensityRidesOnTheVertices) {

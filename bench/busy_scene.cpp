@@ -375,9 +375,11 @@ void run_game(long frames, double floor) {
             if (f + 1 == frames) backend.set_build_draw_lists(true);
             for (const InputEvent& e : bot.frame_events()) backend.inject(e);
             run_frame(g.tree(), backend, loop, frame++);
-            // Still: no enemy came or went, and no shot, pop-up or flash was made.
-            allocs.add(bench::allocations() - allocs_before, counts.spawned != spawned_before,
-                       counts.kills + counts.shots_made != changed_before);
+            // Still: no enemy came or went, and no shot, pop-up or flash was made. The last frame's
+            // draw list is built for the bench to read, so its allocations are not the frame's.
+            if (f + 1 < frames)
+                allocs.add(bench::allocations() - allocs_before, counts.spawned != spawned_before,
+                           counts.kills + counts.shots_made != changed_before);
             if (f % NODE_SAMPLE == 0) peak_nodes = std::max(peak_nodes, count_nodes(g.tree().root()));
         }
         const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;

@@ -23,16 +23,18 @@ void Canvas::draw_rect(const Rect2& rect, Color color) {
 void Canvas::draw_texture(const std::shared_ptr<const Texture>& texture, const Rect2& rect, std::optional<Rect2> region,
                           Color color, bool flip_h, bool flip_v) {
     if (!texture || texture->empty()) return;
-    const TexCoords uv = region ? texture_coords(*texture, *region, flip_h, flip_v)
-                                : texture_coords(*texture, {{0.0, 0.0}, texture->size()}, flip_h, flip_v);
-    if (list_.textures.empty() || list_.textures.back() != texture) list_.textures.push_back(texture);
+    // The whole texture is 0 to 1 exactly (0 / w and w / w), so it needs no divisions.
+    const TexCoords uv =
+        region ? texture_coords(*texture, *region, flip_h, flip_v)
+               : TexCoords{flip_h ? 1.0f : 0.0f, flip_v ? 1.0f : 0.0f, flip_h ? 0.0f : 1.0f, flip_v ? 0.0f : 1.0f};
+    keep(texture);
     const CanvasQuad q{rect, color, uv};
     put_quads(texture.get(), {&q, 1}, modulate_, {&transform_, 1});
 }
 
 void Canvas::draw_quads(const std::shared_ptr<const Texture>& texture, std::span<const CanvasQuad> quads) {
     if (quads.empty() || (texture && texture->empty())) return;
-    if (texture && (list_.textures.empty() || list_.textures.back() != texture)) list_.textures.push_back(texture);
+    if (texture) keep(texture);
     put_quads(texture.get(), quads, modulate_, {&transform_, 1});
 }
 
@@ -43,7 +45,7 @@ void Canvas::draw_quads(const std::shared_ptr<const Texture>& texture, std::span
 void Canvas::draw_quads(const std::shared_ptr<const Texture>& texture, std::span<const CanvasQuad> quads, Color tint,
                         std::span<const Transform2D> transforms) {
     if (quads.empty() || transforms.empty() || (texture && texture->empty())) return;
-    if (texture && (list_.textures.empty() || list_.textures.back() != texture)) list_.textures.push_back(texture);
+    if (texture) keep(texture);
     put_quads(texture.get(), quads, tint * modulate_, transforms);
 }
 
@@ -186,6 +188,16 @@ void Canvas::put_quads(const Texture* texture, std::span<const CanvasQuad> quads
     const auto written = static_cast<std::size_t>(w - (out.data() + start));
     out.resize(start + written);
     if (written > 0) list_.batches.back().vertex_count += written;
+}
+
+void Canvas::keep(const std::shared_ptr<const Texture>& texture) {
+    // Sprites of a few textures drawn in turn (an enemy's frames, its shadow) find theirs among the
+    // last few kept, without a copy of the handle (an atomic count) each.
+    const auto& kept = list_.textures;
+    const std::size_t n = kept.size(), look = std::min<std::size_t>(n, 4);
+    for (std::size_t i = n; i > n - look; --i)
+        if (kept[i - 1].get() == texture.get()) return;
+    list_.textures.push_back(texture);
 }
 
 void Canvas::open_batch(const Texture* texture, std::size_t first_vertex) {

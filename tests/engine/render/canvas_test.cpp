@@ -80,6 +80,41 @@ TEST(Canvas, QuadsLandExactlyOnTheTransformedCorners) {
     }
 }
 
+// The whole texture (no region) under every mirroring lands on the coordinates worked out from
+// the full region, for sides whose quotients round.
+TEST(Canvas, WholeTextureCoordinatesMatchTheFullRegion) {
+    for (const auto& texture : {make_texture(7, 3), make_texture(1, 13), make_texture(640, 360)})
+        for (int flips = 0; flips < 4; ++flips) {
+            const bool flip_h = (flips & 1) != 0, flip_v = (flips & 2) != 0;
+            DrawList list;
+            Canvas canvas(list);
+            canvas.set_transform(awkward_transform());
+            const Rect2 rect{{1.1, 2.3}, {5.7, 0.9}};
+            canvas.draw_texture(texture, rect, std::nullopt, {}, flip_h, flip_v);
+            const TexCoords uv = texture_coords(*texture, {{0.0, 0.0}, texture->size()}, flip_h, flip_v);
+            expect_same_vertices(list.vertices, expected_quad(awkward_transform(), rect, uv, {}, -1.0f));
+        }
+}
+
+// Sprites of a few textures drawn in turn keep each texture once among the last few, and every
+// batch's texture stays owned by the list; a texture met again after many others is kept again.
+TEST(Canvas, TexturesDrawnInTurnAreKeptWithoutRepeats) {
+    std::vector<std::shared_ptr<const Texture>> textures;
+    for (int i = 0; i < 8; ++i) textures.push_back(make_texture(2 + i, 2));
+    DrawList list;
+    Canvas canvas(list);
+    for (int i = 0; i < 30; ++i) canvas.draw_texture(textures[static_cast<std::size_t>(i % 3)], {{0, 0}, {1, 1}});
+    EXPECT_EQ(list.textures.size(), 3u);
+    for (const auto& t : textures) canvas.draw_texture(t, {{0, 0}, {1, 1}});
+    canvas.draw_texture(textures[0], {{0, 0}, {1, 1}});
+    for (const DrawBatch& b : list.batches) {
+        bool owned = false;
+        for (const auto& t : list.textures) owned = owned || t.get() == b.texture;
+        EXPECT_TRUE(owned);
+    }
+    EXPECT_EQ(list.textures.back(), textures[0]);
+}
+
 // A run of quads must give exactly the list that drawing them one by one gives: the same
 // vertices, the same batches (none opened for quads too faint to show) and the same textures.
 TEST(Canvas, ARunOfQuadsDrawsAsTheQuadsOneByOne) {

@@ -232,6 +232,55 @@ TEST(Canvas, RunsUnderAViewKeepExactlyTheQuadsThatShow) {
     }
 }
 
+// A run under several transforms at once (an outline's copies) against setting each transform and
+// drawing the run: the same vertices and batches, textured or plain, with faint quads, under a
+// view the copies straddle, and the canvas's transform left as it was.
+TEST(Canvas, ARunUnderSeveralTransformsDrawsAsEachInTurn) {
+    const Rect2 view{{0, 0}, {320, 180}};
+    const auto texture = make_texture(8, 8);
+    std::mt19937 rng(5);
+    const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        const std::shared_ptr<const Texture> used = round % 3 == 2 ? nullptr : texture;
+        std::vector<Transform2D> transforms;
+        const int copies = 1 + static_cast<int>(rng() % 8);
+        for (int i = 0; i < copies; ++i)
+            transforms.push_back(Transform2D::make({uniform(-30, 350), uniform(-30, 210)},
+                                                   round % 2 == 0 ? 0.0 : uniform(-3.2, 3.2),
+                                                   {uniform(0.5, 2.0), 1.0}));
+        std::vector<CanvasQuad> run;
+        const int count = 1 + static_cast<int>(rng() % 10);
+        for (int i = 0; i < count; ++i)
+            run.push_back({{{uniform(-40, 40), uniform(-40, 40)}, {uniform(0.5, 9.0), uniform(0.5, 9.0)}},
+                           {uniform(0, 1), uniform(0, 1), uniform(0, 1), rng() % 4 == 0 ? 0.0 : uniform(0.1, 1.0)},
+                           {0.25f, 0.5f, 0.75f, 1.0f}});
+        const Color tint{0.9, 0.8, 0.7, 0.6};
+        const Transform2D own = awkward_transform();
+        DrawList at_once, in_turn;
+        {
+            Canvas canvas(at_once);
+            canvas.set_view(view);
+            canvas.set_transform(own);
+            canvas.set_modulate({1.0, 0.5, 1.0, 0.9});
+            canvas.draw_quads(used, run, tint, transforms);
+            EXPECT_EQ(canvas.transform().origin.x, own.origin.x);
+        }
+        {
+            Canvas canvas(in_turn);
+            canvas.set_view(view);
+            canvas.set_modulate({1.0, 0.5, 1.0, 0.9});
+            for (const Transform2D& t : transforms) {
+                canvas.set_transform(t);
+                canvas.draw_quads(used, run, tint);
+            }
+        }
+        expect_same_vertices(at_once.vertices,
+                             std::vector<DrawVertex>(in_turn.vertices.begin(), in_turn.vertices.end()));
+        test::expect_same_batches(at_once, in_turn);
+    }
+}
+
 // With a view: what lies wholly outside it is left out, and an opaque plain rectangle over all of
 // it becomes the clear colour, dropping everything drawn before it. Everything else stays.
 TEST(Canvas, ViewLeavesOutWhatCannotBeSeen) {

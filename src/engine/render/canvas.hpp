@@ -124,6 +124,8 @@ private:
     void put_quads(const Texture* texture, std::span<const CanvasQuad> quads, const Color& modulate,
                    std::span<const Transform2D> transforms);
     void open_batch(const Texture* texture, std::size_t first_vertex);
+    // Keeps `texture` alive with the list, once among the last few it kept.
+    void keep(const std::shared_ptr<const Texture>& texture);
     // Appends `vertices` vertices, to be written over.
     void grow(std::size_t vertices);
 

@@ -214,7 +214,10 @@ void AnimatedSprite2D::select(std::string_view name) {
 }
 
 void AnimatedSprite2D::draw(Canvas& canvas) const {
-    const std::shared_ptr<const Texture> texture = frame_texture();
+    // The frame's own handle, not a copy: the frames outlive the draw.
+    const SpriteFrames::Animation* anim = current();
+    if (!anim || frame_ < 0 || frame_ >= static_cast<int>(anim->frames.size())) return;
+    const std::shared_ptr<const Texture>& texture = anim->frames[static_cast<std::size_t>(frame_)].texture;
     if (!texture || texture->empty()) return;
     const Vec2 size = texture->size();
     const Vec2 origin = (centered_ ? size * -0.5 : Vec2{}) + offset_;

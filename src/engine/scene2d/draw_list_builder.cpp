@@ -63,15 +63,19 @@ void DrawListBuilder::draw_children(Node& node, const Transform2D& base, Canvas&
         for (std::size_t i = 0; i < children.size(); ++i) visit(children[i].get());
         return;
     }
-    std::vector<Node*> sorted;
-    sorted.reserve(children.size());
-    for (const auto& c : children) sorted.push_back(c.get());
-    std::stable_sort(sorted.begin(), sorted.end(), [](Node* a, Node* b) {
-        const auto* ca = as_canvas_item(a);
-        const auto* cb = as_canvas_item(b);
-        return (ca ? ca->z_index() : 0) < (cb ? cb->z_index() : 0);
-    });
-    for (Node* child : sorted) visit(child);
+    // Each sibling list with z indices sorts its own stretch at the end of the shared buffer, so no
+    // frame allocates once the buffer has grown; ties keep tree order by the index in the key.
+    const std::size_t begin = order_.size();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const auto* ci = as_canvas_item(children[i].get());
+        order_.push_back({ci ? ci->z_index() : 0, i, children[i].get()});
+    }
+    std::sort(order_.begin() + static_cast<std::ptrdiff_t>(begin), order_.end(),
+              [](const ZOrder& a, const ZOrder& b) { return a.z != b.z ? a.z < b.z : a.index < b.index; });
+    // By position: the children's own lists grow the buffer while they are drawn.
+    const std::size_t end = order_.size();
+    for (std::size_t i = begin; i < end; ++i) visit(order_[i].node);
+    order_.resize(begin);
 }
 
 void DrawListBuilder::build(SceneTree& tree, DrawList& out) {

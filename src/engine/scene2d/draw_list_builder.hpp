@@ -6,6 +6,7 @@
 // opaque full-screen rectangle drawn later hides, such as the play field under a menu's backdrop.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/render/canvas.hpp"
@@ -32,7 +33,12 @@ private:
     std::vector<CanvasLayer*> tree_order_layers_;
     const SceneTree* layers_tree_ = nullptr;
     uint64_t layers_version_ = 0;
-    std::vector<Node*> order_;  // reused per sibling list with z indices
+    struct ZOrder {
+        int z;
+        std::size_t index;  // among its siblings
+        Node* node;
+    };
+    std::vector<ZOrder> order_;  // the sibling lists with z indices being drawn, nested
     // The modulates other than white of the items above the one being drawn, and where its
     // chain starts (a layer or a plain node above ends it).
     std::vector<Color> tints_;

@@ -80,6 +80,41 @@ TEST(Canvas, QuadsLandExactlyOnTheTransformedCorners) {
     }
 }
 
+// The whole texture (no region) under every mirroring lands on the coordinates worked out from
+// the full region, for sides whose quotients round.
+TEST(Canvas, WholeTextureCoordinatesMatchTheFullRegion) {
+    for (const auto& texture : {make_texture(7, 3), make_texture(1, 13), make_texture(640, 360)})
+        for (int flips = 0; flips < 4; ++flips) {
+            const bool flip_h = (flips & 1) != 0, flip_v = (flips & 2) != 0;
+            DrawList list;
+            Canvas canvas(list);
+            canvas.set_transform(awkward_transform());
+            const Rect2 rect{{1.1, 2.3}, {5.7, 0.9}};
+            canvas.draw_texture(texture, rect, std::nullopt, {}, flip_h, flip_v);
+            const TexCoords uv = texture_coords(*texture, {{0.0, 0.0}, texture->size()}, flip_h, flip_v);
+            expect_same_vertices(list.vertices, expected_quad(awkward_transform(), rect, uv, {}, -1.0f));
+        }
+}
+
+// Sprites of a few textures drawn in turn keep each texture once among the last few, and every
+// batch's texture stays owned by the list; a texture met again after many others is kept again.
+TEST(Canvas, TexturesDrawnInTurnAreKeptWithoutRepeats) {
+    std::vector<std::shared_ptr<const Texture>> textures;
+    for (int i = 0; i < 8; ++i) textures.push_back(make_texture(2 + i, 2));
+    DrawList list;
+    Canvas canvas(list);
+    for (int i = 0; i < 30; ++i) canvas.draw_texture(textures[static_cast<std::size_t>(i % 3)], {{0, 0}, {1, 1}});
+    EXPECT_EQ(list.textures.size(), 3u);
+    for (const auto& t : textures) canvas.draw_texture(t, {{0, 0}, {1, 1}});
+    canvas.draw_texture(textures[0], {{0, 0}, {1, 1}});
+    for (const DrawBatch& b : list.batches) {
+        bool owned = false;
+        for (const auto& t : list.textures) owned = owned || t.get() == b.texture;
+        EXPECT_TRUE(owned);
+    }
+    EXPECT_EQ(list.textures.back(), textures[0]);
+}
+
 // A run of quads must give exactly the list that drawing them one by one gives: the same
 // vertices, the same batches (none opened for quads too faint to show) and the same textures.
 TEST(Canvas, ARunOfQuadsDrawsAsTheQuadsOneByOne) {
@@ -194,6 +229,55 @@ TEST(Canvas, RunsUnderAViewKeepExactlyTheQuadsThatShow) {
             want.insert(want.end(), quad.begin(), quad.end());
         }
         expect_same_vertices(list.vertices, want);
+    }
+}
+
+// A run under several transforms at once (an outline's copies) against setting each transform and
+// drawing the run: the same vertices and batches, textured or plain, with faint quads, under a
+// view the copies straddle, and the canvas's transform left as it was.
+TEST(Canvas, ARunUnderSeveralTransformsDrawsAsEachInTurn) {
+    const Rect2 view{{0, 0}, {320, 180}};
+    const auto texture = make_texture(8, 8);
+    std::mt19937 rng(5);
+    const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        const std::shared_ptr<const Texture> used = round % 3 == 2 ? nullptr : texture;
+        std::vector<Transform2D> transforms;
+        const int copies = 1 + static_cast<int>(rng() % 8);
+        for (int i = 0; i < copies; ++i)
+            transforms.push_back(Transform2D::make({uniform(-30, 350), uniform(-30, 210)},
+                                                   round % 2 == 0 ? 0.0 : uniform(-3.2, 3.2),
+                                                   {uniform(0.5, 2.0), 1.0}));
+        std::vector<CanvasQuad> run;
+        const int count = 1 + static_cast<int>(rng() % 10);
+        for (int i = 0; i < count; ++i)
+            run.push_back({{{uniform(-40, 40), uniform(-40, 40)}, {uniform(0.5, 9.0), uniform(0.5, 9.0)}},
+                           {uniform(0, 1), uniform(0, 1), uniform(0, 1), rng() % 4 == 0 ? 0.0 : uniform(0.1, 1.0)},
+                           {0.25f, 0.5f, 0.75f, 1.0f}});
+        const Color tint{0.9, 0.8, 0.7, 0.6};
+        const Transform2D own = awkward_transform();
+        DrawList at_once, in_turn;
+        {
+            Canvas canvas(at_once);
+            canvas.set_view(view);
+            canvas.set_transform(own);
+            canvas.set_modulate({1.0, 0.5, 1.0, 0.9});
+            canvas.draw_quads(used, run, tint, transforms);
+            EXPECT_EQ(canvas.transform().origin.x, own.origin.x);
+        }
+        {
+            Canvas canvas(in_turn);
+            canvas.set_view(view);
+            canvas.set_modulate({1.0, 0.5, 1.0, 0.9});
+            for (const Transform2D& t : transforms) {
+                canvas.set_transform(t);
+                canvas.draw_quads(used, run, tint);
+            }
+        }
+        expect_same_vertices(at_once.vertices,
+                             std::vector<DrawVertex>(in_turn.vertices.begin(), in_turn.vertices.end()));
+        test::expect_same_batches(at_once, in_turn);
     }
 }
 

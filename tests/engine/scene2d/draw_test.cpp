@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -142,6 +143,60 @@ TEST(DrawList, ZIndexOrdersSiblingsAndLayersOrderByIndex) {
     EXPECT_EQ(list.batches[1].texture, blue.get());  // B before A: A has the higher z
     EXPECT_EQ(list.batches[2].texture, red.get());
     EXPECT_EQ(list.batches[3].texture, blue.get());  // layer 5 on top
+}
+
+// Random trees of sprites with z indices (ties, negatives, z lists nested in z lists, plain nodes
+// between), each sprite its own texture, drawn by one builder over several changes: the batches
+// must follow a walk that stable-sorts every sibling list by z.
+TEST(DrawList, ZIndexOrderMatchesAStableSortOfEverySiblingList) {
+    std::mt19937 rng(23);
+    const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 20; ++round) {
+        SceneTree tree;
+        std::vector<Node*> parents{&tree.root()};
+        std::vector<Sprite2D*> sprites;
+        std::vector<std::shared_ptr<const Texture>> textures;
+        // Half under the root: sibling lists long enough for a sort to reorder ties.
+        for (int i = 0; i < 80; ++i) {
+            Node* parent =
+                pick(2) == 0 ? &tree.root() : parents[static_cast<std::size_t>(pick(static_cast<int>(parents.size())))];
+            if (pick(6) == 0) {
+                parents.push_back(parent->emplace_child<Node>("Plain"));
+                continue;
+            }
+            auto* s = parent->emplace_child<Sprite2D>("S");
+            textures.push_back(make_texture(1, 1, {1, 0, 0, 1}));
+            s->set_texture(textures.back());
+            s->set_z_index(pick(3) == 0 ? 0 : pick(5) - 2);
+            sprites.push_back(s);
+            parents.push_back(s);
+        }
+        DrawListBuilder builder;
+        DrawList list;
+        for (int frame = 0; frame < 4; ++frame) {
+            std::vector<const Texture*> expected;
+            const auto walk = [&](auto&& self, Node& node) -> void {
+                std::vector<Node*> order;
+                for (const auto& c : node.children()) order.push_back(c.get());
+                std::stable_sort(order.begin(), order.end(), [](Node* a, Node* b) {
+                    const auto* ca = as_canvas_item(a);
+                    const auto* cb = as_canvas_item(b);
+                    return (ca ? ca->z_index() : 0) < (cb ? cb->z_index() : 0);
+                });
+                for (Node* child : order) {
+                    if (auto* s = dynamic_cast<Sprite2D*>(child)) expected.push_back(s->texture().get());
+                    self(self, *child);
+                }
+            };
+            walk(walk, tree.root());
+            builder.build(tree, list);
+            std::vector<const Texture*> drawn;
+            for (const DrawBatch& b : list.batches) drawn.push_back(b.texture);
+            ASSERT_EQ(drawn, expected) << "round " << round << ", frame " << frame;
+            for (int k = 0; k < 5; ++k)
+                sprites[static_cast<std::size_t>(pick(static_cast<int>(sprites.size())))]->set_z_index(pick(5) - 2);
+        }
+    }
 }
 
 // One builder across frames keeps its layer list; layers added, freed or given another index since

@@ -1,6 +1,7 @@
 #include "engine/render/gl/gl_renderer.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -258,16 +259,23 @@ void GlRenderer::draw(const DrawList& list, int framebuffer_width, int framebuff
 
         // The list owns its textures; a batch naming one it does not own is skipped, since
         // nothing guarantees that texture is still alive.
-        std::unordered_map<const Texture*, const std::shared_ptr<const Texture>*> owned;
+        // Sorted by texture, the first handle of each first: kept between frames, so a frame
+        // allocates nothing for it once the list's textures have reached their peak.
+        owned_.clear();
         for (const auto& t : list.textures)
-            if (t) owned.emplace(t.get(), &t);
+            if (t) owned_.push_back({t.get(), &t});
+        std::sort(owned_.begin(), owned_.end(), [](const OwnedTexture& a, const OwnedTexture& b) {
+            return a.texture != b.texture ? std::less<>{}(a.texture, b.texture) : std::less<>{}(a.handle, b.handle);
+        });
         for (const DrawBatch& batch : list.batches) {
             if (batch.vertex_count == 0 || batch.first_vertex >= list.vertices.size()) continue;
             const std::size_t count = std::min(batch.vertex_count, list.vertices.size() - batch.first_vertex);
             uint32_t id = white_;
             if (batch.texture) {
-                const auto found = owned.find(batch.texture);
-                id = found == owned.end() ? 0 : texture_for(*found->second);
+                const auto found = std::lower_bound(
+                    owned_.begin(), owned_.end(), batch.texture,
+                    [](const OwnedTexture& o, const Texture* t) { return std::less<>{}(o.texture, t); });
+                id = found == owned_.end() || found->texture != batch.texture ? 0 : texture_for(*found->handle);
                 if (!id) continue;
             }
             gl::BindTexture(GL_TEXTURE_2D, id);

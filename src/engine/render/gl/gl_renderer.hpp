@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/canvas.hpp"
 #include "engine/render/gl/letterbox.hpp"
@@ -80,6 +81,12 @@ private:
     uint32_t white_ = 0;
     int screen_uniform_ = -1;
     std::size_t buffer_bytes_ = 0;
+    // The frame's list's textures by address, to find each batch's among them.
+    struct OwnedTexture {
+        const Texture* texture;
+        const std::shared_ptr<const Texture>* handle;
+    };
+    std::vector<OwnedTexture> owned_;
     int max_texture_size_ = 0;
     uint64_t frame_ = 0;
     std::size_t last_draw_calls_ = 0;

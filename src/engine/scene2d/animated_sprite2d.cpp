@@ -205,7 +205,7 @@ void AnimatedSprite2D::show_frame(int frame) {
 }
 
 void AnimatedSprite2D::select(std::string_view name) {
-    animation_ = std::string(name);
+    animation_.assign(name);  // keeps its room: switching between short and long names allocates once
     animation_index_ = SIZE_MAX;
     progress_ = 0.0;
     finished_ = false;

@@ -205,10 +205,11 @@ void print_allocations(const AllocCounts& a, long frames, long spawned) {
                 static_cast<double>(a.total) / static_cast<double>(frames),
                 a.quiet_frames ? static_cast<double>(a.quiet) / static_cast<double>(a.quiet_frames) : 0.0);
     if (a.still_frames)
-        std::printf("  allocations   %.2f per frame in which nothing was spawned or killed (goal 0; %ld such frames, %llu "
-                    "allocations in all)\n",
-                    static_cast<double>(a.still) / static_cast<double>(a.still_frames), a.still_frames,
-                    static_cast<unsigned long long>(a.still));
+        std::printf(
+            "  allocations   %.2f per frame in which nothing was spawned or killed (goal 0; %ld such frames, %llu "
+            "allocations in all)\n",
+            static_cast<double>(a.still) / static_cast<double>(a.still_frames), a.still_frames,
+            static_cast<unsigned long long>(a.still));
     if (spawned)
         std::printf("  allocations   %.1f per spawn\n", static_cast<double>(a.total) / static_cast<double>(spawned));
 }

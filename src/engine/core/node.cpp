@@ -236,6 +236,12 @@ void Node::learn_skips(int hook) {
     if (tree_) tree_->drop_from_hook(*this, hook);
 }
 
+void Node::input_follows_gate() {
+    if (skips_ & INPUT_GATED) return;
+    skips_ |= INPUT_GATED;
+    skips_by_type()[&typeid(*this)] |= INPUT_GATED;
+}
+
 void Node::process(double) {
     learn_skips(HOOK_PROCESS);
 }

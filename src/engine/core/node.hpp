@@ -134,6 +134,10 @@ public:
 
 protected:
     void set_kind(NodeKind kind) { kind_ = kind; }
+    // Called by an input hook that does nothing (and returns false) whenever the tree's input gate
+    // says an event passes: the input walk then asks the gate once for a run of such nodes instead
+    // of calling each. Learned for the node's type, like the base hooks.
+    void input_follows_gate();
 
 private:
     friend class SceneTree;
@@ -169,6 +173,8 @@ private:
     // The base hook was called: from now on the tree's walks of `hook` pass the node by.
     void learn_skips(int hook);
     uint8_t skips_ = 0;
+    // In skips_: the type's input hook follows the tree's input gate (input_follows_gate).
+    static constexpr uint8_t INPUT_GATED = 0x40;
     bool ready_done_ = false;
     bool queued_free_ = false;
     // Position in each of the tree's walk lists (NOT_LISTED: not in it), for walk_epoch_, so a

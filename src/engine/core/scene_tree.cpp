@@ -42,9 +42,19 @@ void SceneTree::push_input(const InputEvent& event) {
     const bool outer = walking_;
     walking_ = true;
     Node* const* const listed = walk_lists_[Node::HOOK_INPUT].nodes.data();  // fixed while walking
+    // The gate's answer holds until a node's hook runs (which may move the focus), so a run of
+    // nodes that follow it costs one question.
+    const InputGate* const gate = input_gate_;
+    enum { UNASKED, PASSES, ROUTED } gated = UNASKED;
     for (std::size_t i = walk_lists_[Node::HOOK_INPUT].nodes.size(); i-- > 0;) {
         Node* n = listed[i];
-        if (n && n->input(event)) break;
+        if (!n) continue;
+        if (gate && (n->skips_ & Node::INPUT_GATED)) {
+            if (gated == UNASKED) gated = gate->passes(event) ? PASSES : ROUTED;
+            if (gated == PASSES) continue;
+        }
+        gated = UNASKED;
+        if (n->input(event)) break;
     }
     walking_ = outer;
 }
@@ -179,41 +189,88 @@ const Node* tree_predecessor(const Node* n) {
 
 }  // namespace
 
-std::size_t SceneTree::place_in_list(const Node& node, int hook) const {
+std::pair<std::size_t, std::size_t> SceneTree::place_in_list(const Node& node, int hook) const {
     const std::vector<Node*>& listed = walk_lists_[hook].nodes;
+    const std::vector<Node*>& gathered = walk_scratch_[hook].nodes;
+    const std::vector<Entering>& batch = walk_batch_[hook];
     // Most often the listed node just before the subtree in tree order is a few steps back: the
-    // subtree goes right after it. A node the list may hold but not at its noted slot (moved by
-    // an insert of this refresh, or entered with this subtree's batch) ends the shortcut.
+    // subtree goes right after it. That node may be in the list or in a subtree gathered before in
+    // this refresh (then this one follows that subtree). A node the list may hold but not at its
+    // noted slot (moved when holes went) ends the shortcut.
     const Node* at = &node;
     for (int step = 0; step < 16; ++step) {
         at = tree_predecessor(at);
         if (!at || at->walk_epoch_ != walk_epoch_) break;
         const uint32_t slot = at->walk_slots_[hook];
         if (slot == Node::NOT_LISTED) continue;
-        if (slot < listed.size() && listed[slot] == at) return slot + 1;
+        if (slot < listed.size() && listed[slot] == at) return {slot + 1, NONE};
+        if (slot < gathered.size() && gathered[slot] == at) {
+            const auto holder = std::upper_bound(batch.begin(), batch.end(), std::size_t{slot},
+                                                 [](std::size_t s, const Entering& e) { return s < e.begin; });
+            const std::size_t index = static_cast<std::size_t>(holder - batch.begin()) - 1;
+            return {batch[index].place, index};
+        }
         break;
     }
     // The list holds none of this subtree yet, so everything before the subtree's place comes
     // before its root.
     const auto at_place =
         std::partition_point(listed.begin(), listed.end(), [&node](const Node* n) { return comes_before(n, &node); });
-    return static_cast<std::size_t>(at_place - listed.begin());
+    return {static_cast<std::size_t>(at_place - listed.begin()), NONE};
 }
 
-void SceneTree::insert_entered(Node& node, std::size_t (&changed)[Node::HOOKS]) {
-    for (WalkList& scratch : walk_scratch_) scratch.nodes.clear();
+void SceneTree::gather_entered(Node& node) {
+    std::size_t begins[Node::HOOKS];
+    for (int hook = 0; hook < Node::HOOKS; ++hook) begins[hook] = walk_scratch_[hook].nodes.size();
     collect(node, node.parent_ ? modes_let_run(*node.parent_) : !paused_, walk_scratch_);
     for (int hook = 0; hook < Node::HOOKS; ++hook) {
-        const std::vector<Node*>& entering = walk_scratch_[hook].nodes;
-        if (entering.empty()) continue;
-        std::vector<Node*>& listed = walk_lists_[hook].nodes;
-        const std::size_t at = place_in_list(node, hook);
-        changed[hook] = std::min(changed[hook], at);
-        listed.insert(listed.begin() + static_cast<std::ptrdiff_t>(at), entering.begin(), entering.end());
-        // Noted at once, so the next subtree of this refresh, most often the next sibling, finds
-        // its place after them without a search; the slots after them wait for the refresh's end.
-        for (std::size_t i = at; i < at + entering.size(); ++i) listed[i]->walk_slots_[hook] = static_cast<uint32_t>(i);
+        const std::size_t end = walk_scratch_[hook].nodes.size();
+        if (end == begins[hook]) continue;
+        // Its own nodes never precede it, so what it may follow is in the list or the batch so far.
+        const auto [place, after] = place_in_list(node, hook);
+        std::vector<Entering>& batch = walk_batch_[hook];
+        batch.push_back(Entering{&node, begins[hook], end, place, batch.size(), after});
     }
+}
+
+std::size_t SceneTree::merge_entered(int hook) {
+    std::vector<Entering>& batch = walk_batch_[hook];
+    std::vector<Node*>& listed = walk_lists_[hook].nodes;
+    const std::vector<Node*>& gathered = walk_scratch_[hook].nodes;
+    if (batch.empty()) return listed.size();
+    // By place, then in the order gathered. Subtrees entering at one place most often came one
+    // after another (each found its place from the one before); the places where they did not
+    // are put in tree order.
+    std::sort(batch.begin(), batch.end(), [](const Entering& a, const Entering& b) {
+        return a.place != b.place ? a.place < b.place : a.gathered < b.gathered;
+    });
+    for (std::size_t from = 0; from < batch.size();) {
+        std::size_t to = from + 1;
+        bool chained = true;
+        for (; to < batch.size() && batch[to].place == batch[from].place; ++to)
+            chained = chained && batch[to].after == batch[to - 1].gathered;
+        if (!chained)
+            std::sort(batch.begin() + static_cast<std::ptrdiff_t>(from),
+                      batch.begin() + static_cast<std::ptrdiff_t>(to),
+                      [](const Entering& a, const Entering& b) { return comes_before(a.root, b.root); });
+        from = to;
+    }
+    // From the back, so each node moves once.
+    const std::size_t old_size = listed.size();
+    listed.resize(old_size + gathered.size());
+    auto write = listed.end();
+    auto read = listed.begin() + static_cast<std::ptrdiff_t>(old_size);
+    for (std::size_t i = batch.size(); i-- > 0;) {
+        const Entering& e = batch[i];
+        const auto place = listed.begin() + static_cast<std::ptrdiff_t>(e.place);
+        write = std::move_backward(place, read, write);
+        read = place;
+        write = std::copy_backward(gathered.begin() + static_cast<std::ptrdiff_t>(e.begin),
+                                   gathered.begin() + static_cast<std::ptrdiff_t>(e.end), write);
+    }
+    const std::size_t first = batch.front().place;
+    batch.clear();
+    return first;
 }
 
 void SceneTree::rebuild_walk_list() {
@@ -250,14 +307,16 @@ void SceneTree::refresh_walk_list() {
         list.nodes.erase(std::remove(first, list.nodes.end(), nullptr), list.nodes.end());
         list.holes = 0;
     }
+    for (WalkList& scratch : walk_scratch_) scratch.nodes.clear();
     for (Node* n : walk_entered_) {
         // A subtree that entered inside another one that entered comes in with it.
         bool inside_other = false;
         for (const Node* p = n->parent_; p && !inside_other; p = p->parent_) inside_other = p->walk_entered_;
-        if (!inside_other) insert_entered(*n, changed);
+        if (!inside_other) gather_entered(*n);
     }
     for (Node* n : walk_entered_) n->walk_entered_ = false;
     walk_entered_.clear();
+    for (int hook = 0; hook < Node::HOOKS; ++hook) changed[hook] = std::min(changed[hook], merge_entered(hook));
     for (int hook = 0; hook < Node::HOOKS; ++hook) {
         const std::vector<Node*>& listed = walk_lists_[hook].nodes;
         for (std::size_t i = changed[hook]; i < listed.size(); ++i)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/node.hpp"
@@ -29,6 +30,14 @@ public:
     virtual void process_walk_starting(SceneTree&, double /*delta*/) {}
     // Called when a node leaves the tree, so systems drop what belongs to it.
     virtual void node_exiting(Node&) {}
+};
+
+// Answers for a kind of node whether an event would reach none of them (the interface's focus
+// manager for its controls).
+class InputGate {
+public:
+    virtual ~InputGate() = default;
+    virtual bool passes(const InputEvent& event) const = 0;
 };
 
 class SceneTree {
@@ -97,6 +106,10 @@ public:
         return make_system<T>(slot);
     }
 
+    // The gate that nodes whose input follows it (Node::input_follows_gate) answer to; it lives as
+    // long as the tree.
+    void set_input_gate(const InputGate* gate) { input_gate_ = gate; }
+
     // --- quitting
     void quit(int exit_code = 0) {
         quit_requested_ = true;
@@ -138,11 +151,22 @@ private:
     // order of siblings rebuilds them from the root.
     void refresh_walk_list();
     void rebuild_walk_list();
-    // Puts an entered subtree's running nodes in the lists; lowers each list's `changed` to where
-    // its nodes went.
-    void insert_entered(Node& node, std::size_t (&changed)[Node::HOOKS]);
-    // Where an entering subtree rooted at `node` goes in a hook's list.
-    std::size_t place_in_list(const Node& node, int hook) const;
+    // An entered subtree's running nodes of one hook, gathered in the scratch list at
+    // [begin, end), on their way to `place` in the hook's list as it was before the refresh.
+    struct Entering {
+        const Node* root;
+        std::size_t begin, end, place;
+        std::size_t gathered;  // its turn in the gathering
+        std::size_t after;     // the turn of the subtree right before it at the same place, or NONE
+    };
+    static constexpr std::size_t NONE = SIZE_MAX;
+    // Gathers an entered subtree's running nodes into the batch of each hook.
+    void gather_entered(Node& node);
+    // Where an entering subtree rooted at `node` goes in a hook's list, and which batch entry, if
+    // any, it follows there.
+    std::pair<std::size_t, std::size_t> place_in_list(const Node& node, int hook) const;
+    // Puts a hook's batch into its list in one pass; returns the first slot that moved.
+    std::size_t merge_entered(int hook);
     // The running nodes of one hook (Node::HOOK_*) in tree order, less those whose type was seen to
     // leave that hook to the base: a walk calls every entry that is not null. An entry is cleared
     // (and counted a hole) when its node leaves the tree or is seen to skip the hook; holes go at
@@ -184,9 +208,11 @@ private:
     uint64_t walk_epoch_ = 0;
     bool walk_dirty_ = true;           // a rebuild from the root is due
     std::vector<Node*> walk_entered_;  // roots of subtrees that entered since the last refresh
-    WalkLists walk_scratch_;           // an entered subtree's nodes, on their way into the lists
+    WalkLists walk_scratch_;           // the entered subtrees' nodes, on their way into the lists
+    std::vector<Entering> walk_batch_[Node::HOOKS];  // where each entered subtree's nodes go
     uint64_t structure_version_ = 0;
     bool walking_ = false;
+    const InputGate* input_gate_ = nullptr;
 
     std::vector<std::function<void()>> deferred_;
     std::vector<Handle<Node>> delete_queue_;

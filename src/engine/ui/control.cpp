@@ -125,6 +125,8 @@ bool Control::input(const InputEvent& event) {
     if (!focus_manager_) {
         if (!tree()) return false;
         focus_manager_ = &tree()->system<FocusManager>();
+        tree()->set_input_gate(focus_manager_);
+        input_follows_gate();
     }
     if (focus_manager_->passes_every_control(event)) return false;
     return focus_manager_->route(*this, event);

@@ -104,7 +104,9 @@ public:
     Signal<> mouse_entered;
     Signal<> mouse_exited;
 
-    // Routes the event through the tree's FocusManager to the right control.
+    // Routes the event through the tree's FocusManager to the right control. The tree passes a
+    // control by while the focus manager says no control takes the event, so an override that
+    // does more than this never calls it.
     bool input(const InputEvent& event) override;
 
     // Handlers the FocusManager calls; true means handled.

@@ -14,7 +14,7 @@
 
 namespace engine {
 
-class FocusManager : public TreeSystem {
+class FocusManager : public TreeSystem, public InputGate {
 public:
     Control* focused() const { return focused_.get(); }
     // Null clears the focus. A control that cannot take the focus is refused.
@@ -50,6 +50,8 @@ public:
         return key && !focused_.anchor_address() && !hovered_.anchor_address() && !holder_.anchor_address() &&
                !moves_focus_from_nothing(*key);
     }
+    // The tree asks this once for a run of controls instead of offering the event to each.
+    bool passes(const InputEvent& event) const override { return passes_every_control(event); }
 
     void process_step(SceneTree& tree, double delta, double real_delta) override;
     void node_exiting(Node& node) override;

@@ -325,11 +325,15 @@ private:
         for (const auto& c : n.children()) note_leaving(*c);
     }
 
+    Node* pick(const std::vector<Node*>& nodes) {
+        return nodes[static_cast<std::size_t>(rng_.randi_range(0, static_cast<int64_t>(nodes.size()) - 1))];
+    }
+
     void change(bool in_walk) {
         const std::vector<Node*> nodes = nodes_in_tree();
-        Node* at = nodes[static_cast<std::size_t>(rng_.randi_range(0, static_cast<int64_t>(nodes.size()) - 1))];
+        Node* at = pick(nodes);
         const bool crowded = nodes.size() > 60;
-        switch (rng_.randi_range(0, 9)) {
+        switch (rng_.randi_range(0, 10)) {
             case 0:
             case 1:
                 if (!crowded) at->add_child(make_subtree(2));
@@ -351,7 +355,7 @@ private:
                     at->parent()->move_child(at, static_cast<std::size_t>(rng_.randi_range(0, 4)));
                 break;
             case 5: {
-                Node* to = nodes[static_cast<std::size_t>(rng_.randi_range(0, static_cast<int64_t>(nodes.size()) - 1))];
+                Node* to = pick(nodes);
                 if (at->parent() && to != at->parent() && to != at && !at->is_ancestor_of(to)) {
                     note_leaving(*at);
                     at->reparent(to);
@@ -376,6 +380,19 @@ private:
                     if (c->in_group && !by_name) c->add_to_group(group_);
                     if (!c->in_group && by_name) c->remove_from_group("churned");
                     if (!c->in_group && !by_name) c->remove_from_group(group_);
+                }
+                break;
+            case 10:  // many subtrees enter under many parents, out of tree order; some leave again
+                if (!crowded) {
+                    const int count = static_cast<int>(rng_.randi_range(2, 12));
+                    for (int k = 0; k < count; ++k) {
+                        Node* parent = pick(nodes);
+                        Node* added = parent->add_child(make_subtree(1));
+                        if (rng_.randf() < 0.25) {
+                            note_leaving(*added);
+                            detached_.push_back(parent->remove_child(added));
+                        }
+                    }
                 }
                 break;
         }

@@ -229,6 +229,24 @@ struct ScreenToggle : Node {
     }
 };
 
+// A plain node among the controls that logs the keys it gets, gives a button the focus on Enter (a
+// key that reaches no control from nothing, so the button's press shows whether the walk still
+// offered it the key) and stops the event on its own key, so which nodes get an event, and in what order, shows in the
+// log.
+struct KeyCatcher : Node {
+    std::vector<std::string>* log = nullptr;
+    Button* target = nullptr;
+    Key stops = Key::Unknown;
+    KeyCatcher() : Node("Catcher") {}
+    bool input(const InputEvent& event) override {
+        const auto* k = std::get_if<KeyEvent>(&event);
+        if (!k) return false;
+        log->push_back(std::string(name()).append(" saw ").append(std::to_string(static_cast<int>(k->key))));
+        if (k->pressed && k->key == Key::Enter) target->grab_focus();
+        return k->pressed && k->key == stops;
+    }
+};
+
 // Two screens of buttons, a label and a text field, built from real or model controls; every
 // focus, hover and press goes into the log.
 struct Screens {
@@ -264,6 +282,21 @@ struct Screens {
         }
         static_cast<ScreenToggle*>(tree.root().child(1))->screen = screens[1];
         make<LineEdit>(model, screens[0], "Field")->set_custom_minimum_size({120, 30});
+        // One among the first screen's controls (its button after it in the walk), one seeing
+        // events before every control.
+        const struct {
+            Node* parent;
+            std::size_t at;
+            std::size_t target;
+            Key stops;
+        } catchers[] = {{screens[0], 2, 0, Key::Left}, {&tree.root(), 3, 1, Key::Right}};
+        for (const auto& c : catchers) {
+            auto* catcher = c.parent->emplace_child<KeyCatcher>();
+            c.parent->move_child(catcher, c.at);
+            catcher->log = &log;
+            catcher->target = buttons[c.target];
+            catcher->stops = c.stops;
+        }
     }
     std::string state() {
         auto& focus = tree.system<FocusManager>();
@@ -273,8 +306,9 @@ struct Screens {
 };
 
 // Random keys, pointer events, focus changes, hidden and shown screens, controls moved between
-// screens and focus modes changed under the router: the real controls give the same focus, hover,
-// presses and log as controls that route every event.
+// screens and focus modes changed under the router, plain nodes among the controls that move the
+// focus or stop an event: the real controls give the same focus, hover, presses and log as
+// controls that route every event.
 TEST(FocusManager, RoutingMatchesVisitingEveryControl) {
     for (unsigned seed = 1; seed <= 20; ++seed) {
         Screens real(false), model(true);
